@@ -1,0 +1,89 @@
+// Object and Ref: everything the engine owns (scene objects, components, assets) is an Object;
+// game code holds weak handles, Ref<T>, which test false once the object is destroyed.
+//
+// Notes
+// - An Object carries a shared liveness token. A Ref copies the token and the raw pointer, so a
+//   Ref never dangles: after destruction it reads as empty, and dereferencing an empty Ref throws.
+// - Destruction is driven by the owner (the engine); `MarkDestroyed` flips the token first so that
+//   handles already read as empty while "when destroyed" hooks still run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+ public:
+  Object();
+  explicit Object(std::string name);
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  uint64_t InstanceId() const { return id_; }
+  // False once destruction has begun.
+  bool IsAlive() const { return *alive_; }
+
+  const std::shared_ptr<const bool>& LifeToken() const { return alive_const_; }
+
+ protected:
+  void MarkDestroyed() { *alive_ = false; }
+
+ private:
+  std::string name_;
+  uint64_t id_;
+  std::shared_ptr<bool> alive_;
+  std::shared_ptr<const bool> alive_const_;
+};
+
+class NullRefError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// Weak handle to an Object of type T (or a subclass).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: a null handle reads like a null pointer
+  Ref(T* object) : ptr_(object) {  // NOLINT: any owned object can be handed out as a handle
+    if (object) token_ = static_cast<const Object*>(object)->LifeToken();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT: upcast
+
+  // Exists: it was set and has not been destroyed.
+  explicit operator bool() const { return ptr_ && token_ && *token_; }
+  // The object, or nullptr once destroyed.
+  T* Get() const { return *this ? ptr_ : nullptr; }
+  T* operator->() const { return &Checked(); }
+  T& operator*() const { return Checked(); }
+
+  template <class U>
+  Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
+
+  void Reset() { ptr_ = nullptr; token_.reset(); }
+
+  // Two handles are equal when they name the same object; a destroyed object equals null.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  T& Checked() const {
+    if (!*this) throw NullRefError("The object of this handle does not exist (never set or destroyed)");
+    return *ptr_;
+  }
+
+  T* ptr_ = nullptr;
+  std::shared_ptr<const bool> token_;
+};
+
+}  // namespace engine
