@@ -1,0 +1,49 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return live_ && IsAlive(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !created_ || destroying_) return;
+  if (enabled && !live_ && owner_->ActiveInHierarchy()) {
+    live_ = true;
+    OnEnable();
+    if (!started_) Engine::Current().QueueStart(this);
+  } else if (!enabled && live_) {
+    live_ = false;
+    OnDisable();
+  }
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
+
+RoutineId Component::StartRoutine(std::string name, Routine routine) {
+  return Engine::Current().StartRoutine(this, std::move(name), std::move(routine));
+}
+
+void Component::StopRoutine(const std::string& name) { Engine::Current().StopRoutine(this, name); }
+void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(this, id); }
+void Component::StopAllRoutines() { Engine::Current().StopAllRoutines(this); }
+
+std::string_view Component::TypeName() const {
+  const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*this)));
+  return type ? std::string_view(type->name) : std::string_view();
+}
+
+void Component::ListenMessage(std::string name, MessageHandler handler) {
+  messageHandlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+}  // namespace engine

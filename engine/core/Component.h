@@ -1,0 +1,92 @@
+// Component: behaviour attached to a scene object. The engine calls its hooks at fixed moments:
+//
+//   OnCreate   once, when the component first exists on an object active in the hierarchy
+//   OnEnable   each time it becomes enabled on an active object (right after OnCreate, too)
+//   OnStart    once, at the start of the first frame it is enabled in
+//   OnUpdate   every frame while enabled on an active object
+//   OnDisable  each time it stops being enabled on an active object (and before OnDestroy)
+//   OnDestroy  once, when it is destroyed (only if OnCreate ran)
+//   OnQuit     at application quit
+//   OnGui      in the GUI pass, after the cameras rendered
+//
+// Named messages: a component listens with ListenMessage("Name", handler); SendMessage on the
+// object calls every listening component with the argument (a std::any, empty when none).
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+
+using MessageHandler = std::function<void(const std::any& argument)>;
+
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  SceneObject& Owner() const { return *owner_; }
+  Transform& GetTransform() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, created and on an object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Timed routines (see Routine.h).
+  RoutineId StartRoutine(Routine routine);
+  RoutineId StartRoutine(std::string name, Routine routine);
+  void StopRoutine(const std::string& name);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Shorthands that forward to the owner.
+  template <class T>
+  T* GetComponent() const;
+
+  // Registered type name ("" for a type that was never registered).
+  std::string_view TypeName() const;
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnQuit() {}
+  virtual void OnGui() {}
+
+  void ListenMessage(std::string name, MessageHandler handler);
+  template <class Arg, class F>
+  void ListenMessage(std::string name, F&& handler) {
+    ListenMessage(std::move(name), MessageHandler([h = std::forward<F>(handler)](const std::any& a) {
+                    h(std::any_cast<const Arg&>(a));
+                  }));
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // OnCreate ran
+  bool live_ = false;        // OnEnable ran without a matching OnDisable
+  bool started_ = false;     // OnStart ran
+  bool destroying_ = false;
+  std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
+};
+
+}  // namespace engine

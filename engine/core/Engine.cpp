@@ -1,0 +1,459 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+// Waits are given in single precision and frame times summed in double: a deadline within a
+// microsecond counts as reached, so 0.1f seconds end after five frames of 0.02.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Engine::Engine() {
+  if (g_current) throw std::logic_error("Only one Engine may exist at a time");
+  g_current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  resources_ = std::make_unique<Resources>();
+}
+
+Engine::~Engine() {
+  // Scene objects first (their OnDestroy may still read the clock or the scenes), then the rest.
+  for (SceneObject* o : AllObjects(true))
+    if (o->IsAlive() && !o->GetTransform().Parent()) DestroyObjectNow(o);
+  for (auto& state : routines_)
+    if (state->top) state->top.destroy();
+  routines_.clear();
+  objects_.clear();
+  templates_.clear();
+  resources_.reset();
+  scenes_.reset();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("No Engine exists");
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::RunFrame(double realDeltaSeconds) {
+  ++frame_;
+  unscaledDeltaTime_ = static_cast<float>(realDeltaSeconds);
+  deltaTime_ = static_cast<float>(realDeltaSeconds * timeScale_);
+  gameTime_ += realDeltaSeconds * timeScale_;
+  realTime_ += realDeltaSeconds;
+
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->ReadInput();
+  scenes_->Step();
+  RunStarts();
+  RunUpdates();
+  ResumeRoutines(false);
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->StepPhysics();
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
+  RunGui();
+  ResumeRoutines(true);
+  RunDestroys();
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();
+  EraseFinishedRoutines();
+  Compact();
+}
+
+void Engine::Shutdown() {
+  for (SceneObject* o : AllObjects(true))
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->IsAlive() && c->created_) c->OnQuit();
+    }
+  for (SceneObject* o : AllObjects(true))
+    if (o->IsAlive() && !o->GetTransform().Parent()) DestroyObjectNow(o);
+  EraseFinishedRoutines();
+  Compact();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+SceneObject* Engine::CreateObject(std::string name, Scene* scene) {
+  if (!scene) scene = scenes_->GetActiveScene();
+  if (!scene) scene = scenes_->CreateScene("Untitled");
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
+  SceneObject* raw = object.get();
+  raw->index_ = objects_.size();
+  objects_.push_back(std::move(object));
+  scene->roots_.push_back(raw->transform_);
+  return raw;
+}
+
+SceneObject* Engine::CreateTemplateObject(std::string name) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), nullptr));
+  object->isTemplate_ = true;
+  SceneObject* raw = object.get();
+  templates_.push_back(std::move(object));
+  return raw;
+}
+
+std::vector<SceneObject*> Engine::AllObjects(bool includeInactive) const {
+  std::vector<SceneObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (o && o->IsAlive() && !o->unborn_ && (includeInactive || o->ActiveInHierarchy())) out.push_back(o.get());
+  return out;
+}
+
+void Engine::MoveToScene(SceneObject* root, Scene* scene) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) o->scene_ = scene;
+}
+
+void Engine::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) {
+  out.push_back(object);
+  for (Transform* child : object->transform_->children_) CollectSubtree(&child->Owner(), out);
+}
+
+void Engine::QueueStart(Component* component) {
+  pendingStarts_.push_back(component);
+  pendingStartTokens_.push_back(component->LifeToken());
+}
+
+void Engine::BringToLife(Component* c) {
+  if (!c->IsAlive() || c->destroying_) return;
+  if (!c->created_) {
+    c->created_ = true;
+    c->OnCreate();
+  }
+  if (c->IsAlive() && c->enabled_ && !c->live_ && c->owner_->ActiveInHierarchy()) {
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->started_) QueueStart(c);
+  }
+}
+
+void Engine::HierarchyActiveChanged(SceneObject* object, bool active) {
+  if (!object->IsAlive() || object->destroying_) return;
+  // Handles: a hook may destroy anything below.
+  std::vector<Ref<Component>> components(object->components_.size());
+  for (size_t i = 0; i < object->components_.size(); ++i) components[i] = object->components_[i].get();
+  for (auto& c : components) {
+    if (!c || !object->IsAlive()) continue;
+    if (active) {
+      if (object->ActiveInHierarchy()) BringToLife(c.Get());
+    } else {
+      StopAllRoutines(c.Get());
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  std::vector<Ref<SceneObject>> children;
+  for (Transform* t : object->transform_->children_) children.emplace_back(&t->Owner());
+  for (auto& child : children)
+    if (child && child->activeSelf_) HierarchyActiveChanged(child.Get(), active);
+}
+
+void Engine::Awaken(SceneObject* root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* o : subtree) o->unborn_ = false;
+  std::vector<Ref<SceneObject>> handles(subtree.begin(), subtree.end());
+  for (auto& o : handles) {
+    if (!o || !o->ActiveInHierarchy()) continue;
+    std::vector<Ref<Component>> components(o->components_.size());
+    for (size_t i = 0; i < o->components_.size(); ++i) components[i] = o->components_[i].get();
+    for (auto& c : components)
+      if (c && o->ActiveInHierarchy()) BringToLife(c.Get());
+  }
+}
+
+void Engine::MarkUnborn(SceneObject* object) { object->unborn_ = true; }
+
+SceneObject* Engine::Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
+  CloneContext ctx;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+  Scene* scene = parent ? parent->Owner().GetScene() : scenes_->GetActiveScene();
+
+  // Copies the tree without hooks, then the fields (references into the tree go to the copies).
+  auto copyTree = [&](auto& self, const SceneObject& from, Transform* newParent) -> SceneObject* {
+    SceneObject* to = CreateObject(from.Name(), scene);
+    to->unborn_ = true;
+    to->activeSelf_ = from.activeSelf_;
+    to->layer_ = from.layer_;
+    ctx.copies[&from] = to;
+    ctx.copies[from.transform_] = to->transform_;
+    if (newParent) to->transform_->SetParent(newParent, false);
+    pairs.emplace_back(&from, to);
+    for (size_t i = 1; i < from.components_.size(); ++i) {
+      const Component* c = from.components_[i].get();
+      if (!c->IsAlive()) continue;
+      const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+      if (!type) throw std::logic_error("Cannot clone \"" + from.Name() + "\": a component type is not registered");
+      Component* copy = type->add(*to);
+      copy->enabled_ = c->enabled_;
+      ctx.copies[c] = copy;
+    }
+    for (Transform* child : from.transform_->children_)
+      if (child->Owner().IsAlive()) self(self, child->Owner(), to->transform_);
+    return to;
+  };
+  SceneObject* root = copyTree(copyTree, original, nullptr);
+
+  for (auto& [from, to] : pairs) {
+    to->transform_->CopyLocalFrom(*from->transform_);
+    size_t j = 1;
+    for (size_t i = 1; i < from->components_.size(); ++i) {
+      const Component* c = from->components_[i].get();
+      if (!c->IsAlive()) continue;
+      Component* copy = to->components_[j++].get();
+      if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*c))))
+        for (const FieldInfo& f : type->fields) f.copy(*c, *copy, ctx);
+    }
+  }
+  if (parent) root->transform_->SetParent(parent, worldPositionStays);
+  Awaken(root);
+  return root;
+}
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(object); o && o->isTemplate_) {
+    Log::Warning("Templates are not destroyed: \"" + o->Name() + "\"");
+    return;
+  }
+  double at = delaySeconds > 0 ? gameTime_ + delaySeconds : 0;
+  pendingDestroys_.push_back({object, object->LifeToken(), at});
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object || !object->IsAlive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(object)) {
+    if (o->isTemplate_) {
+      Log::Warning("Templates are not destroyed: \"" + o->Name() + "\"");
+      return;
+    }
+    DestroyObjectNow(o);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponentNow(c);
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->destroying_) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Error("A transform cannot be destroyed; destroy its scene object instead");
+    return;
+  }
+  c->destroying_ = true;
+  StopAllRoutines(c);
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  if (c->created_) c->OnDestroy();
+  StopAllRoutines(c);
+  c->MarkDestroyed();
+}
+
+void Engine::DestroyObjectNow(SceneObject* object) {
+  if (object->destroying_) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree) o->destroying_ = true;
+  for (SceneObject* o : subtree)
+    for (auto& c : o->components_) {
+      StopAllRoutines(c.get());
+      if (c->IsAlive() && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+    }
+  for (SceneObject* o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->IsAlive() && c->created_ && !c->destroying_) {
+        c->destroying_ = true;
+        c->OnDestroy();
+      }
+      StopAllRoutines(c);
+    }
+  object->transform_->DetachFromParentList();
+  object->transform_->parent_ = nullptr;
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) c->MarkDestroyed();
+    o->MarkDestroyed();
+  }
+}
+
+void Engine::RunDestroys() {
+  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy> later;
+  for (auto& p : pendingDestroys_) {
+    if (!*p.token) continue;
+    if (p.at == 0 || gameTime_ + kTimeEpsilon >= p.at) due.push_back(p);
+    else later.push_back(p);
+  }
+  pendingDestroys_ = std::move(later);
+  for (auto& p : due)
+    if (*p.token) DestroyImmediate(p.object);
+}
+
+void Engine::Compact() {
+  bool any = false;
+  for (auto& o : objects_) {
+    if (!o->IsAlive()) {
+      any = true;
+      continue;
+    }
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+  }
+  if (any) {
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame passes
+
+void Engine::RunStarts() {
+  // Starts may enable more components; those start in this pass too.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    if (!*pendingStartTokens_[i]) continue;
+    Component* c = pendingStarts_[i];
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+  pendingStarts_.clear();
+  pendingStartTokens_.clear();
+}
+
+void Engine::RunUpdates() {
+  size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->IsAlive() && c->live_ && c->started_) c->OnUpdate();
+    }
+  }
+}
+
+void Engine::RunGui() {
+  size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->IsAlive() && c->live_ && c->started_) c->OnGui();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineId Engine::StartRoutine(Component* owner, std::string name, Routine routine) {
+  if (!routine.Valid()) return {};
+  if (!owner->IsAlive() || !owner->owner_->ActiveInHierarchy() || owner->destroying_) {
+    Log::Error("Routine \"" + name + "\" couldn't be started because the scene object \"" +
+               owner->owner_->Name() + "\" is inactive");
+    return {};
+  }
+  auto state = std::make_unique<RoutineState>();
+  RoutineState* raw = state.get();
+  raw->top = routine.Release();
+  raw->top.promise().root = raw;
+  raw->current = raw->top;
+  raw->owner = owner;
+  raw->name = std::move(name);
+  raw->id = nextRoutineId_++;
+  routines_.push_back(std::move(state));
+  ResumeState(*raw);
+  return RoutineId{raw->id};
+}
+
+void Engine::ResumeState(RoutineState& state) {
+  state.running = true;
+  state.wait = WaitKind::None;
+  state.current.resume();
+  state.running = false;
+  if (state.stopRequested) state.finished = true;
+  if (state.finished && state.top) {
+    state.top.destroy();
+    state.top = {};
+  }
+}
+
+static void StopState(RoutineState& state) {
+  if (state.finished) return;
+  state.stopRequested = true;
+  if (state.running) return;  // it ends when it next suspends
+  state.finished = true;
+  if (state.top) {
+    state.top.destroy();
+    state.top = {};
+  }
+}
+
+void Engine::StopRoutine(Component* owner, const std::string& name) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i]->owner == owner && routines_[i]->name == name) StopState(*routines_[i]);
+}
+
+void Engine::StopRoutine(Component* owner, RoutineId id) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i]->owner == owner && routines_[i]->id == id.value) StopState(*routines_[i]);
+}
+
+void Engine::StopAllRoutines(Component* owner) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i]->owner == owner) StopState(*routines_[i]);
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+  inEndOfFramePass_ = endOfFrame;
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineState& s = *routines_[i];
+    if (s.finished || s.stopRequested || s.running) continue;
+    bool ready = false;
+    bool earlierFrame = s.waitFrame < frame_;
+    switch (s.wait) {
+      case WaitKind::NextFrame: ready = !endOfFrame && earlierFrame; break;
+      case WaitKind::Seconds: ready = !endOfFrame && earlierFrame && gameTime_ + kTimeEpsilon >= s.resumeAt; break;
+      case WaitKind::Until: ready = !endOfFrame && earlierFrame && s.until && s.until(); break;
+      case WaitKind::EndOfFrame: ready = endOfFrame && (earlierFrame || !s.waitInEndPass); break;
+      case WaitKind::None: break;
+    }
+    if (ready && !s.finished && !s.stopRequested) ResumeState(s);
+  }
+  inEndOfFramePass_ = false;
+}
+
+void Engine::EraseFinishedRoutines() {
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->finished && !s->running; });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Destroy(Object* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
+void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// Engine: the runtime that owns every scene object, runs the frame and keeps the clock.
+//
+// Frame order (RunFrame):
+//   1. the clock advances; systems read touch input
+//   2. pending scene loads and unloads take their next step
+//   3. new components get OnStart
+//   4. OnUpdate on every enabled component of an active object
+//   5. routines waiting a frame, seconds or a condition resume
+//   6. systems step physics (and deliver contact messages)
+//   7. systems render the cameras, then the GUI pass (OnGui)
+//   8. routines waiting for the end of the frame resume
+//   9. destroys due at the end of the frame (or whose delay ran out) happen
+//
+// Exactly one Engine exists at a time; Engine::Current() reaches it. Tests make their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Scene;
+class SceneManager;
+class Object;
+class Resources;
+class Transform;
+
+// A module that takes part in the frame (input, physics, rendering) without the core knowing it.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void ReadInput() {}
+  virtual void StepPhysics() {}
+  virtual void Render() {}
+  virtual void EndFrame() {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // Runs one frame that lasted `realDeltaSeconds` (the real clock advances by it).
+  void RunFrame(double realDeltaSeconds);
+  // Calls OnQuit on every component, then destroys every scene object.
+  void Shutdown();
+
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  SceneManager& Scenes() { return *scenes_; }
+  Resources& Assets() { return *resources_; }
+
+  // Clock.
+  float DeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double GameTime() const { return gameTime_; }
+  double RealTime() const { return realTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  uint64_t FrameCount() const { return frame_; }
+  bool InEndOfFramePass() const { return inEndOfFramePass_; }
+
+  // Objects.
+  SceneObject* CreateObject(std::string name, Scene* scene);
+  void Destroy(Object* object, float delaySeconds);
+  void DestroyImmediate(Object* object);
+  // Every live object of loaded scenes (and the persistent one), in creation order.
+  std::vector<SceneObject*> AllObjects(bool includeInactive) const;
+  SceneObject* Clone(const SceneObject& original, Transform* parent, bool worldPositionStays);
+
+  // Routines.
+  RoutineId StartRoutine(Component* owner, std::string name, Routine routine);
+  void StopRoutine(Component* owner, const std::string& name);
+  void StopRoutine(Component* owner, RoutineId id);
+  void StopAllRoutines(Component* owner);
+
+  // Bookkeeping the hooks need.
+  void QueueStart(Component* component);
+  // OnCreate (first time) and OnEnable for a component now on an active object.
+  void BringToLife(Component* component);
+  // Runs the hooks of a subtree whose active-in-hierarchy state just changed.
+  void HierarchyActiveChanged(SceneObject* object, bool active);
+  // Gives life to a tree that was built without hooks (scene load, clone), parents first.
+  void Awaken(SceneObject* root);
+  void MarkUnborn(SceneObject* object);
+  void MoveToScene(SceneObject* root, Scene* scene);
+  // Templates: scene objects outside every scene, owned here for the engine's lifetime.
+  SceneObject* CreateTemplateObject(std::string name);
+
+ private:
+  friend class SceneObject;
+  friend class SceneManager;
+  friend class Component;
+
+  struct PendingDestroy {
+    Object* object;
+    std::shared_ptr<const bool> token;
+    double at;       // game time; 0 = this frame's end
+  };
+
+  void RunStarts();
+  void RunUpdates();
+  void ResumeRoutines(bool endOfFrame);
+  void RunGui();
+  void RunDestroys();
+  void Compact();
+  void DestroyObjectNow(SceneObject* object);
+  void DestroyComponentNow(Component* component);
+  void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
+  void ResumeState(RoutineState& state);
+  void EraseFinishedRoutines();
+
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Resources> resources_;
+  std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<std::shared_ptr<const bool>> pendingStartTokens_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  uint64_t nextRoutineId_ = 1;
+
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  double gameTime_ = 0;
+  double realTime_ = 0;
+  float timeScale_ = 1;
+  uint64_t frame_ = 0;
+  bool inEndOfFramePass_ = false;
+};
+
+// The clock, as the game reads it.
+struct Time {
+  static float DeltaTime() { return Engine::Current().DeltaTime(); }
+  static float UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
+  // Scaled game time since start-up.
+  static float GameTime() { return static_cast<float>(Engine::Current().GameTime()); }
+  // Real time since start-up, unaffected by the time scale.
+  static float RealtimeSinceStartup() { return static_cast<float>(Engine::Current().RealTime()); }
+  static float TimeScale() { return Engine::Current().TimeScale(); }
+  static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+  static uint64_t FrameCount() { return Engine::Current().FrameCount(); }
+};
+
+// Destroys a scene object (with its children) or a component at the end of this frame, or
+// after `delaySeconds` of game time.
+void Destroy(Object* object, float delaySeconds = 0);
+template <class T>
+void Destroy(const Ref<T>& ref, float delaySeconds = 0) {
+  if (ref) Destroy(ref.Get(), delaySeconds);
+}
+// Destroys at once: OnDisable and OnDestroy run before it returns.
+void DestroyImmediate(Object* object);
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/core/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneReader.h"
+
+namespace engine {
+
+struct SceneManager::Request {
+  enum class Kind { Load, Unload } kind = Kind::Load;
+  std::string name;
+  LoadSceneMode mode = LoadSceneMode::Single;
+  std::shared_ptr<AsyncOperation> op;
+  bool immediate = false;  // LoadScene: no held activation, no progress steps
+  bool parsed = false;
+  nlohmann::json document;
+};
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(std::make_unique<Scene>("Persistent", true)) {}
+
+SceneManager::~SceneManager() = default;
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+  for (const auto& s : scenes_)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+  scenes_.push_back(std::make_unique<Scene>(name));
+  Scene* scene = scenes_.back().get();
+  if (!active_) active_ = scene;
+  return scene;
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  auto r = std::make_unique<Request>();
+  r->name = name;
+  r->mode = mode;
+  r->op = std::make_shared<AsyncOperation>();
+  r->immediate = true;
+  requests_.push_back(std::move(r));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto r = std::make_unique<Request>();
+  r->name = name;
+  r->mode = mode;
+  r->op = std::make_shared<AsyncOperation>();
+  auto op = r->op;
+  requests_.push_back(std::move(r));
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  auto r = std::make_unique<Request>();
+  r->kind = Request::Kind::Unload;
+  r->name = name;
+  r->op = std::make_shared<AsyncOperation>();
+  auto op = r->op;
+  requests_.push_back(std::move(r));
+  return op;
+}
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+  auto file = SceneReader::SceneFile(name);
+  if (file.empty()) throw SceneFileError("scenes/" + name + ".json", "", "no such scene file");
+  nlohmann::json doc = SceneReader::ParseFile(file, name);
+  Activate(file.string(), &doc, mode);
+  Scene* scene = nullptr;
+  for (auto it = scenes_.rbegin(); it != scenes_.rend() && !scene; ++it)
+    if ((*it)->Name() == name) scene = it->get();
+  return scene;
+}
+
+void SceneManager::Step() {
+  // Requests made while this step runs (by hooks of a scene being built) wait for the next one.
+  std::vector<std::unique_ptr<Request>> current = std::move(requests_);
+  requests_.clear();
+  std::vector<std::unique_ptr<Request>> keep;
+  for (auto& r : current) {
+    AsyncOperation& op = *r->op;
+    if (r->kind == Request::Kind::Unload) {
+      Scene* scene = GetSceneByName(r->name);
+      if (!scene) {
+        op.error_ = "no loaded scene \"" + r->name + "\"";
+        Log::Error("Cannot unload scene: " + op.error_);
+      } else {
+        UnloadNow(scene);
+      }
+      op.progress_ = 1;
+      op.done_ = true;
+      continue;
+    }
+    if (!r->parsed) {
+      try {
+        auto file = SceneReader::SceneFile(r->name);
+        if (file.empty()) throw SceneFileError("scenes/" + r->name + ".json", "", "no such scene file");
+        r->document = SceneReader::ParseFile(file, r->name);
+        r->name = r->name;
+        r->parsed = true;
+        op.progress_ = 0.9f;
+        r->document["__file"] = file.string();
+      } catch (const std::exception& e) {
+        op.error_ = e.what();
+        Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());
+        op.progress_ = 1;
+        op.done_ = true;
+        continue;
+      }
+      if (!r->immediate) {
+        keep.push_back(std::move(r));
+        continue;
+      }
+    }
+    if (!r->immediate && !op.allowActivation_) {
+      keep.push_back(std::move(r));
+      continue;
+    }
+    std::string file = r->document["__file"];
+    r->document.erase("__file");
+    try {
+      Activate(file, &r->document, r->mode);
+    } catch (const std::exception& e) {
+      op.error_ = e.what();
+      Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());
+    }
+    op.progress_ = 1;
+    op.done_ = true;
+  }
+  for (auto& r : requests_) keep.push_back(std::move(r));
+  requests_ = std::move(keep);
+}
+
+void SceneManager::Activate(const std::string& file, const void* parsedDocument, LoadSceneMode mode) {
+  const auto& doc = *static_cast<const nlohmann::json*>(parsedDocument);
+  std::string name = std::filesystem::path(file).stem().string();
+  auto scene = std::make_unique<Scene>(name);
+  Scene* raw = scene.get();
+  // Built first, without hooks: a faulty file throws here and the loaded scenes stay.
+  std::vector<SceneObject*> roots = SceneReader::BuildScene(doc, file, raw);
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (auto& s : scenes_) old.push_back(s.get());
+    for (Scene* s : old) UnloadNow(s);
+  }
+  scenes_.push_back(std::move(scene));
+  if (mode == LoadSceneMode::Single || !active_) active_ = raw;
+  for (SceneObject* root : roots)
+    if (root->IsAlive()) engine_.Awaken(root);
+}
+
+void SceneManager::UnloadNow(Scene* scene) {
+  for (SceneObject* root : scene->GetRootObjects()) engine_.DestroyImmediate(root);
+  scene->loaded_ = false;
+  if (active_ == scene) active_ = nullptr;
+  std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+  if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+}
+
+void SceneManager::Clear() {
+  std::vector<Scene*> all;
+  for (auto& s : scenes_) all.push_back(s.get());
+  for (Scene* s : all) UnloadNow(s);
+  requests_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/core/SceneReader.h"
+
+#include <functional>
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct PendingFields {
+  Component* component;
+  const ComponentType* type;
+  const json* description;
+  std::string path;
+};
+
+class Builder {
+ public:
+  Builder(std::string file, Scene* scene, bool asTemplate) : file_(std::move(file)), scene_(scene), template_(asTemplate) {}
+
+  SceneObject* BuildObject(const json& j, const std::string& path, Transform* parent) {
+    if (!j.is_object()) Fail(path, "expected an object");
+    std::string name = "New Object";
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) Fail(path + "/name", "expected a text");
+      name = j["name"];
+    }
+    Engine& engine = Engine::Current();
+    SceneObject* o = template_ ? engine.CreateTemplateObject(name) : engine.CreateObject(name, scene_);
+    built_.push_back(o);
+    MarkUnborn(o);
+    if (parent) o->GetTransform().SetParent(parent, false);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const std::string at = path + "/" + key;
+      if (key == "name" || key == "children" || key == "components" || key == "transform") continue;
+      if (key == "active") {
+        if (!it->is_boolean()) Fail(at, "expected true or false");
+        SetActiveQuietly(o, it->get<bool>());
+      } else if (key == "layer") {
+        if (!it->is_number_integer()) Fail(at, "expected a whole number");
+        o->SetLayer(it->get<int>());
+      } else {
+        Fail(at, "unknown member of a scene object");
+      }
+    }
+    if (j.contains("transform")) ReadTransform(o, j["transform"], path + "/transform");
+    if (j.contains("components")) {
+      const json& list = j["components"];
+      if (!list.is_array()) Fail(path + "/components", "expected an array");
+      for (size_t i = 0; i < list.size(); ++i) AddComponent(o, list[i], path + "/components/" + std::to_string(i));
+    }
+    if (j.contains("children")) {
+      const json& list = j["children"];
+      if (!list.is_array()) Fail(path + "/children", "expected an array");
+      for (size_t i = 0; i < list.size(); ++i)
+        BuildObject(list[i], path + "/children/" + std::to_string(i), &o->GetTransform());
+    }
+    return o;
+  }
+
+  void ReadAllFields(const std::vector<SceneObject*>& roots) {
+    ReadContext ctx;
+    ctx.file = file_;
+    ctx.findObject = [&roots](const std::string& objectPath) -> SceneObject* {
+      size_t slash = objectPath.find('/');
+      std::string first = objectPath.substr(0, slash);
+      for (SceneObject* r : roots) {
+        if (r->Name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->GetTransform().Find(objectPath.substr(slash + 1))) return &t->Owner();
+      }
+      return nullptr;
+    };
+    for (PendingFields& p : pending_) {
+      for (auto it = p.description->begin(); it != p.description->end(); ++it) {
+        if (it.key() == "type" || it.key() == "enabled") continue;
+        ctx.path = p.path + "/" + it.key();
+        const FieldInfo* field = p.type->FindField(it.key());
+        if (!field) ctx.Fail("unknown field of " + p.type->name);
+        field->read(*p.component, it.value(), ctx);
+      }
+    }
+  }
+
+  void Abandon() {
+    for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+      if ((*it)->IsAlive() && !(*it)->GetTransform().Parent()) Engine::Current().DestroyImmediate(*it);
+  }
+
+  [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
+    throw SceneFileError(file_, path, what);
+  }
+
+ private:
+  static void MarkUnborn(SceneObject* o);
+  static void SetActiveQuietly(SceneObject* o, bool active) { o->SetActive(active); }
+
+  void ReadTransform(SceneObject* o, const json& j, const std::string& path) {
+    if (!j.is_object()) Fail(path, "expected an object");
+    Transform* transform = &o->GetTransform();
+    if (j.contains("type")) {
+      if (!j["type"].is_string()) Fail(path + "/type", "expected a text");
+      const ComponentType* type = ComponentRegistry::Instance().Find(j["type"].get<std::string>());
+      if (!type) Fail(path + "/type", "unknown component type \"" + j["type"].get<std::string>() + "\"");
+      Component* c = type->add(*o);
+      transform = dynamic_cast<Transform*>(c);
+      if (!transform) Fail(path + "/type", "not a transform type");
+    }
+    const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*transform)));
+    if (!type) Fail(path, "the transform type is not registered");
+    pending_.push_back({transform, type, &j, path});
+  }
+
+  void AddComponent(SceneObject* o, const json& j, const std::string& path) {
+    if (!j.is_object()) Fail(path, "expected an object");
+    if (!j.contains("type") || !j["type"].is_string()) Fail(path + "/type", "a component needs its type name");
+    std::string typeName = j["type"];
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type) Fail(path + "/type", "unknown component type \"" + typeName + "\"");
+    Component* c = type->add(*o);
+    if (dynamic_cast<Transform*>(c)) Fail(path + "/type", "a transform goes in \"transform\"");
+    if (j.contains("enabled")) {
+      if (!j["enabled"].is_boolean()) Fail(path + "/enabled", "expected true or false");
+      c->SetEnabled(j["enabled"].get<bool>());
+    }
+    pending_.push_back({c, type, &j, path});
+  }
+
+  std::string file_;
+  Scene* scene_;
+  bool template_;
+  std::vector<SceneObject*> built_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+// Unborn objects get no hooks until Engine::Awaken; templates never do.
+void Builder::MarkUnborn(SceneObject* o) { Engine::Current().MarkUnborn(o); }
+
+json SceneReader::ParseFile(const std::filesystem::path& file, const std::string& displayName) {
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+    throw SceneFileError(displayName, "", "no such file");
+  std::string text = Resources::ReadFile(file);
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    // Parse again with exceptions for the position of the fault.
+    try {
+      json reparsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw SceneFileError(file.string(), "", std::string("malformed JSON: ") + e.what());
+    }
+    throw SceneFileError(file.string(), "", "malformed JSON");
+  }
+  return doc;
+}
+
+std::filesystem::path SceneReader::SceneFile(const std::string& sceneName) {
+  if (sceneName.empty() || sceneName.find("..") != std::string::npos || sceneName.find('/') != std::string::npos)
+    return {};
+  return Application::FindContent(std::filesystem::path("scenes") / (sceneName + ".json"));
+}
+
+std::vector<SceneObject*> SceneReader::BuildScene(const json& doc, const std::string& file, Scene* scene) {
+  Builder builder(file, scene, false);
+  std::vector<SceneObject*> roots;
+  try {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      builder.Fail("", "a scene file holds {\"objects\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects") builder.Fail("/" + it.key(), "unknown member of a scene file");
+    const json& objects = doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+      roots.push_back(builder.BuildObject(objects[i], "objects/" + std::to_string(i), nullptr));
+    builder.ReadAllFields(roots);
+  } catch (...) {
+    builder.Abandon();
+    throw;
+  }
+  return roots;
+}
+
+SceneObject* SceneReader::ReadTemplate(const std::filesystem::path& file, const std::string& resourcePath) {
+  json doc = ParseFile(file, resourcePath);
+  Builder builder(file.string(), nullptr, true);
+  if (!doc.is_object() || !doc.contains("object")) builder.Fail("", "a template file holds {\"object\": {...}}");
+  SceneObject* root = builder.BuildObject(doc["object"], "object", nullptr);
+  builder.ReadAllFields({root});
+  return root;
+}
+
+}  // namespace engine

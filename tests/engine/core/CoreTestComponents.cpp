@@ -1,0 +1,3 @@
+#include "CoreTestComponents.h"
+
+ENGINE_REGISTER_COMPONENT(coretest::Recorder, "Recorder")
