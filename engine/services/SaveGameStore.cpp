@@ -1,0 +1,253 @@
+#include "engine/services/SaveGameStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kExtension = ".json";
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+// Writes all of text to fd, going on after short writes and interruptions.
+bool WriteAll(int fd, std::string_view text, int& error) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool ReadAll(const std::filesystem::path& path, std::string& text, int& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  char buffer[16384];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+void AppendNumber(std::string& out, double number) {
+  if (!std::isfinite(number)) {  // JSON has no infinity or NaN
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void AppendText(std::string& out, const SaveGameStore::Json& value) {
+  using Json = SaveGameStore::Json;
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        out += Json(key).dump();
+        out += ':';
+        AppendText(out, member);
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& element : value) {
+        if (!first) out += ',';
+        first = false;
+        AppendText(out, element);
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::number_float:
+      AppendNumber(out, value.get<double>());
+      return;
+    default:  // null, booleans, integers and strings as the JSON library writes them
+      out += value.dump();
+      return;
+  }
+}
+
+// A name no other writer of this process or another one uses at the same time; the leading dot
+// keeps it out of plain folder listings should a crash leave it behind.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = "." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+                     std::to_string(counter++);
+  return target.parent_path() / name;
+}
+
+// Makes the rename itself durable. Best effort: some file systems cannot sync a folder.
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+SaveGameStore::SaveGameStore(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+std::filesystem::path SaveGameStore::Folder() const {
+  if (_folder.empty()) return Application::PersistentDataPath();
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(_folder, ec);
+  return ec ? _folder : absolute;
+}
+
+std::filesystem::path SaveGameStore::PathFor(std::string_view name) const {
+  return Folder() / (std::string(name) + kExtension);
+}
+
+bool SaveGameStore::IsValidName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool SaveGameStore::Exists(std::string_view name) const {
+  if (!IsValidName(name)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(PathFor(name), ec);
+}
+
+std::string SaveGameStore::ToText(const Json& value) {
+  std::string out;
+  AppendText(out, value);
+  return out;
+}
+
+bool SaveGameStore::Save(std::string_view name, const Json& value) const {
+  std::string text;
+  try {
+    text = ToText(value);
+  } catch (const std::exception& e) {
+    Log::Error("[SaveGameStore] Cannot write \"" + std::string(name) + "\" as JSON: " + e.what());
+    return false;
+  }
+  return SaveText(name, text);
+}
+
+bool SaveGameStore::SaveText(std::string_view name, std::string_view text) const {
+  if (!IsValidName(name)) {
+    Log::Error("[SaveGameStore] Not a valid save name: \"" + std::string(name) + "\"");
+    return false;
+  }
+  const std::filesystem::path target = PathFor(name);
+  auto fail = [&](const std::string& step, int error) {
+    Log::Error("[SaveGameStore] Cannot save " + target.string() + ": " + step + ": " + ErrnoText(error));
+    return false;
+  };
+
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = TemporaryPathFor(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("creating the temporary file", errno);
+
+  int error = 0;
+  std::string step;
+  if (!WriteAll(fd, text, error)) {
+    step = "writing";
+  } else if (::fsync(fd) != 0) {
+    error = errno;
+    step = "syncing";
+  }
+  // close can report a deferred write error too.
+  if (::close(fd) != 0 && step.empty()) {
+    error = errno;
+    step = "closing";
+  }
+  if (step.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = errno;
+    step = "replacing the old file";
+  }
+  if (!step.empty()) {
+    ::unlink(temporary.c_str());
+    return fail(step, error);
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
+  LoadResult result;
+  if (!IsValidName(name)) {
+    result.status = LoadResult::Status::Unreadable;
+    result.error = "not a valid save name: \"" + std::string(name) + "\"";
+    return result;
+  }
+  const std::filesystem::path path = PathFor(name);
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    result.status = LoadResult::Status::Missing;
+    return result;
+  }
+  if (ec || status.type() != std::filesystem::file_type::regular) {
+    result.status = LoadResult::Status::Unreadable;
+    result.error = path.string() + (ec ? ": " + ec.message() : std::string(": not a regular file"));
+    return result;
+  }
+
+  std::string text;
+  int error = 0;
+  if (!ReadAll(path, text, error)) {
+    result.status = LoadResult::Status::Unreadable;
+    result.error = path.string() + ": cannot be read: " + ErrnoText(error);
+    return result;
+  }
+
+  try {
+    result.value = Json::parse(text);
+    result.status = LoadResult::Status::Loaded;
+  } catch (const Json::parse_error& e) {
+    result.status = LoadResult::Status::NotJson;
+    result.error = path.string() + ": not JSON: " + e.what();
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// SaveGameStore: keeps JSON values as files "<name>.json" in one folder (by default the
+// application's persistent data folder) and reads them back.
+//
+// Notes
+// - Writing is atomic: the text goes to a temporary file in the same folder, is flushed and
+//   synced to the disk, and then renamed over the old file. A crash, a full disk or a folder that
+//   cannot be written leaves the old file exactly as it was, and no temporary file stays behind.
+// - Values are ordered JSON, so a record's members are written in the order it built them; the
+//   text is compact, on one line, UTF-8 without a byte-order mark. A number with a fraction is
+//   written the shortest way that reads back as the same double, and a whole one keeps ".0"
+//   (a float widened from its shortest text, 0.1f -> 0.1, is thus written as that text).
+// - Loading never changes the file. A missing file, a file that cannot be read and a file that
+//   is not JSON are told apart, so the caller can decide what each one means.
+// - A name is a plain file name without its extension: no folder separators, not "." or "..".
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class SaveGameStore {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  struct LoadResult {
+    enum class Status {
+      Loaded,      // value holds the parsed file
+      Missing,     // there is no file under the name
+      Unreadable,  // the file exists but could not be read (or the name is not valid)
+      NotJson,     // the file was read but is not one JSON value
+    };
+    Status status = Status::Missing;
+    Json value;         // the parsed value when Loaded, else null
+    std::string error;  // what went wrong, for the log; empty when Loaded or Missing
+
+    bool Ok() const { return status == Status::Loaded; }
+  };
+
+  // A store over the application's persistent data folder, asked anew at every operation.
+  SaveGameStore() = default;
+  // A store over a fixed folder.
+  explicit SaveGameStore(std::filesystem::path folder);
+
+  std::filesystem::path Folder() const;
+  // The absolute path a name is saved under: Folder() / (name + ".json").
+  std::filesystem::path PathFor(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+
+  // Writes value compactly under name, replacing any earlier file atomically. A failure is
+  // logged as an error and returns false; the earlier file is then left untouched.
+  bool Save(std::string_view name, const Json& value) const;
+  // The same for text that is already the file's content.
+  bool SaveText(std::string_view name, std::string_view text) const;
+
+  LoadResult Load(std::string_view name) const;
+
+  static bool IsValidName(std::string_view name);
+  // The compact text Save writes for value; throws nlohmann's type_error for a string that is
+  // not valid UTF-8.
+  static std::string ToText(const Json& value);
+
+ private:
+  std::filesystem::path _folder;  // empty: the persistent data folder
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// UserPref: owns the save record for the whole process. It reads the save file once at start
+// (writing a default one when there is none) and writes the whole record back whenever a caller
+// asks; there is no dirty tracking and no automatic save.
+//
+// Notes
+// - The file is "gameData.json" in the persistent data folder, written through the save-game
+//   store, so a failed write keeps the earlier file whole.
+// - A damaged file (not JSON, cut short, wrong member types, more level keys than values) is
+//   logged, the game runs on a default record, and the file stays as it was until the next save.
+// - A failed write is logged and swallowed: the game goes on with the record in memory.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/services/SaveGameStore.h"
+#include "game/frame/SaveData.h"
+
+namespace plumwick {
+
+class UserPref {
+ public:
+  // Raised with the record after every Load.
+  using LoadedHandler = std::function<void(const SaveData& data)>;
+  // Raised with the record after every Save; written tells whether the file was replaced.
+  using SavedHandler = std::function<void(const SaveData& data, bool written)>;
+
+  // Resets the notifications to ones that do nothing, starts from a default record and loads.
+  void Init();
+  // Replaces the record with the one in the file, or with a default record (see above).
+  void Load();
+  // Writes the record to the file, synchronously.
+  void Save();
+
+  SaveData& Data() { return _saveData; }
+  const SaveData& Data() const { return _saveData; }
+
+  void SetLoadedHandler(LoadedHandler handler) { _onLoaded = std::move(handler); }
+  void SetSavedHandler(SavedHandler handler) { _onSaved = std::move(handler); }
+
+  // The absolute path of the save file.
+  std::filesystem::path FilePath() const { return _store.PathFor(_fileName); }
+
+ private:
+  bool Write(SaveData& data);
+
+  SaveData _saveData;
+  std::string _fileName = "gameData";
+  engine::SaveGameStore _store;  // the persistent data folder
+  LoadedHandler _onLoaded;
+  SavedHandler _onSaved;
+};
+
+}  // namespace plumwick

@@ -1,0 +1,166 @@
+#include "engine/services/SaveGameStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/engine/services/TempFolder.h"
+
+using engine::SaveGameStore;
+using testing_support::ErrorCatcher;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using Json = SaveGameStore::Json;
+using Status = SaveGameStore::LoadResult::Status;
+
+TEST(SaveGameStore, SavesCompactJsonUnderTheNameAndLoadsItBack) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  Json value = Json::object();
+  value["zeta"] = 1;
+  value["alpha"] = Json::array({true, nullptr, "h\u00e9\"llo"});
+  value["mid"] = Json{{"keys", Json::array()}};
+
+  ASSERT_TRUE(store.Save("record", value));
+  EXPECT_EQ(store.PathFor("record"), folder.Path() / "record.json");
+  EXPECT_EQ(ReadFile(folder.Path() / "record.json"), "{\"zeta\":1,\"alpha\":[true,null,\"h\u00e9\\\"llo\"],\"mid\":{\"keys\":[]}}");
+
+  auto loaded = store.Load("record");
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  EXPECT_EQ(loaded.value, value);
+  EXPECT_EQ(loaded.value.begin().key(), "zeta");  // member order survives reading
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"record.json"});
+}
+
+TEST(SaveGameStore, WritesNumbersShortestWithWholeOnesKeepingTheirFraction) {
+  struct Case { Json value; const char* text; };
+  const Case cases[] = {
+      {Json(0.0), "0.0"},
+      {Json(-2.0), "-2.0"},
+      {Json(3.0), "3.0"},
+      {Json(0.5), "0.5"},
+      {Json(0.1), "0.1"},
+      {Json(static_cast<double>(0.1f)), "0.10000000149011612"},  // a double keeps all its digits
+      {Json(1e21), "1e+21"},
+      {Json(std::numeric_limits<double>::quiet_NaN()), "null"},
+      {Json(7), "7"},
+      {Json(-1), "-1"},
+  };
+  for (const Case& c : cases) {
+    std::string text = SaveGameStore::ToText(c.value);
+    EXPECT_EQ(text, c.text);
+    if (c.value.is_number_float() && std::isfinite(c.value.get<double>())) {
+      EXPECT_EQ(Json::parse(text).get<double>(), c.value.get<double>()) << text;
+    }
+  }
+}
+
+TEST(SaveGameStore, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  ASSERT_TRUE(store.Save("gameData", Json{{"n", 1}}));
+  ASSERT_TRUE(store.Save("gameData", Json{{"n", 2}}));
+  EXPECT_EQ(ReadFile(folder.Path() / "gameData.json"), "{\"n\":2}");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.json"});
+}
+
+TEST(SaveGameStore, DefaultStoreFollowsThePersistentDataFolder) {
+  SaveGameStore store;
+  TempFolder first;
+  ASSERT_TRUE(store.Save("a", Json{{"x", 1}}));
+  EXPECT_EQ(first.Entries(), std::vector<std::string>{"a.json"});
+  TempFolder second;
+  EXPECT_EQ(store.Load("a").status, Status::Missing);
+  EXPECT_EQ(store.Folder(), second.Path());
+}
+
+TEST(SaveGameStore, LoadTellsMissingUnreadableAndNotJsonApart) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  WriteFile(folder.Path() / "broken.json", "{\"useMagnet\":tr");
+  WriteFile(folder.Path() / "empty.json", "");
+  std::filesystem::create_directory(folder.Path() / "folder.json");
+
+  struct Case { const char* name; Status status; };
+  for (Case c : {Case{"absent", Status::Missing}, Case{"broken", Status::NotJson}, Case{"empty", Status::NotJson},
+                 Case{"folder", Status::Unreadable}, Case{"../escape", Status::Unreadable}}) {
+    auto loaded = store.Load(c.name);
+    EXPECT_EQ(loaded.status, c.status) << c.name;
+    EXPECT_TRUE(loaded.value.is_null()) << c.name;
+    EXPECT_EQ(loaded.error.empty(), c.status == Status::Missing) << c.name << ": " << loaded.error;
+  }
+  EXPECT_EQ(ReadFile(folder.Path() / "broken.json"), "{\"useMagnet\":tr");  // loading never writes
+}
+
+// Each case makes the write fail in a different step; none may touch the earlier file or leave a
+// temporary file behind, and each is logged as an error.
+TEST(SaveGameStore, FailedWriteKeepsTheOldFileAndCleansUp) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  ErrorCatcher log;
+
+  // The target is a folder: the temporary file is written, the rename fails.
+  std::filesystem::create_directory(folder.Path() / "target.json");
+  WriteFile(folder.Path() / "target.json" / "inside", "kept");
+  EXPECT_FALSE(store.Save("target", Json{{"n", 1}}));
+  EXPECT_EQ(ReadFile(folder.Path() / "target.json" / "inside"), "kept");
+
+  // Names that are not plain file names never reach the disk.
+  for (const char* name : {"", ".", "..", "../outside", "sub/file"}) EXPECT_FALSE(store.Save(name, Json{{"n", 1}})) << name;
+
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target.json"});
+  EXPECT_EQ(log.errors.size(), 6u);
+}
+
+TEST(SaveGameStore, WriteCutShortByAFullDiskKeepsTheOldFile) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  ASSERT_TRUE(store.Save("gameData", Json{{"old", true}}));
+  const std::string old = ReadFile(folder.Path() / "gameData.json");
+
+  // A file-size limit makes the write stop part-way, as a full disk does.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool written;
+  {
+    ErrorCatcher log;
+    written = store.Save("gameData", Json{{"big", std::string(4096, 'x')}});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(log.errors.size(), 1u);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(folder.Path() / "gameData.json"), old);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.json"});
+}
+
+TEST(SaveGameStore, WriteIntoAVanishedFolderFails) {
+  TempFolder folder;
+  ErrorCatcher log;
+  SaveGameStore gone(folder.Path() / "vanished");
+  EXPECT_FALSE(gone.Save("gameData", Json{{"n", 1}}));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "vanished"));
+  EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST(SaveGameStore, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  TempFolder folder;
+  ErrorCatcher log;
+  SaveGameStore store(folder.Path());
+  ASSERT_TRUE(store.Save("gameData", Json{{"n", 1}}));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(store.Save("gameData", Json{{"n", 2}}));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(folder.Path() / "gameData.json"), "{\"n\":1}");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.json"});
+}
