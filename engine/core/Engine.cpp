@@ -165,9 +165,10 @@ void Engine::HierarchyActiveChanged(SceneObject* object, bool active) {
     if (child && child->activeSelf_) HierarchyActiveChanged(child.Get(), active);
 }
 
-void Engine::Awaken(SceneObject* root) {
+void Engine::Awaken(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> subtree;
-  CollectSubtree(root, subtree);
+  for (SceneObject* root : roots)
+    if (root->IsAlive()) CollectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->unborn_ = false;
   std::vector<Ref<SceneObject>> handles(subtree.begin(), subtree.end());
   for (auto& o : handles) {

@@ -94,7 +94,9 @@ class Engine {
   // Runs the hooks of a subtree whose active-in-hierarchy state just changed.
   void HierarchyActiveChanged(SceneObject* object, bool active);
   // Gives life to a tree that was built without hooks (scene load, clone), parents first.
-  void Awaken(SceneObject* root);
+  void Awaken(SceneObject* root) { Awaken(std::vector<SceneObject*>{root}); }
+  // Several trees at once: all of them exist (and can be found) before the first hook runs.
+  void Awaken(const std::vector<SceneObject*>& roots);
   void MarkUnborn(SceneObject* object);
   void MoveToScene(SceneObject* root, Scene* scene);
   // Templates: scene objects outside every scene, owned here for the engine's lifetime.
