@@ -76,6 +76,11 @@ void Game::Update(float /*deltaTime*/) {
 
 void Game::Destroy() {}
 
+plumwick::UserPref* Game::UserPrefForTests() {
+  if (!S().userPref) S().userPref = std::make_unique<plumwick::UserPref>();
+  return S().userPref.get();
+}
+
 void Game::ResetForTests() {
   S() = Services();
   Singleton<GiftManager>::ResetForTests();

@@ -53,6 +53,8 @@ class Game {
 
   // Forgets every service, as a new process would start (tests only).
   static void ResetForTests();
+  // Makes the save-data owner alone, for tests of the services that stand on it.
+  static plumwick::UserPref* UserPrefForTests();
 };
 
 }  // namespace plumwick
