@@ -57,7 +57,8 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
   _asyncOperation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Single);
   _asyncOperation->SetAllowSceneActivation(false);
   std::shared_ptr<engine::AsyncOperation> operation = _asyncOperation;
-  co_await engine::WaitUntil([operation] { return operation->IsDone(); });
+  engine::WaitUntil loaded([operation] { return operation->IsDone(); });
+  co_await loaded;
   _asyncOperation.reset();
   if (_eventSystem) _eventSystem->Owner().SetActive(true);
   if (onLoad) co_await onLoad();
@@ -67,7 +68,8 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
 
 engine::Routine GameManager::AddScene(std::string level, std::function<void(const std::string&)> onLoad) {
   auto operation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Additive);
-  co_await engine::WaitUntil([operation] { return operation->IsDone(); });
+  engine::WaitUntil loaded([operation] { return operation->IsDone(); });
+  co_await loaded;
   if (onLoad) onLoad(level);
 }
 
