@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,7 @@ int Run(const app::Options& options) {
   roots.emplace_back(PLUMWICK_BUILD_CONTENT);
   roots.emplace_back(PLUMWICK_SOURCE_CONTENT);
   Application::SetContentRoots(roots);
+  engine::ProjectSettings::LoadFromContent();
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
   if (options.seed) engine::Random::InitState(*options.seed);
