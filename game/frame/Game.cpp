@@ -10,7 +10,13 @@
 #include "game/frame/LogoRoot.h"
 #include "game/frame/StateManager.h"
 #include "game/frame/UserPref.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/level/GiftManager.h"
+#include "game/menus/MenuRoot.h"
+#include "game/presentation/SelfDestroy.h"
 
 namespace plumwick {
 namespace {
@@ -19,6 +25,9 @@ struct Services {
   std::string lastError;
   engine::Ref<GameManager> gameManager;
   engine::Ref<plumwick::LogoRoot> logoRoot;
+  engine::Ref<plumwick::MenuRoot> menuRoot;
+  engine::Ref<MusicManager> music;
+  engine::Ref<SoundManager> sound;
   plumwick::States currentState = plumwick::States::Initializing;
   std::unique_ptr<EventSystem::EventManager> events;
   std::unique_ptr<StateManager> states;
@@ -48,9 +57,15 @@ plumwick::UserPref* Game::UserPref() { return S().userPref.get(); }
 plumwick::Config* Game::Config() { return S().config.get(); }
 plumwick::Localization* Game::Localization() { return S().localization.get(); }
 plumwick::LogoRoot* Game::LogoRoot() { return S().logoRoot.Get(); }
+plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
+MusicManager* Game::Music() { return S().music.Get(); }
+SoundManager* Game::Sound() { return S().sound.Get(); }
 
 void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
 void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }
+void Game::Set::MenuRoot(plumwick::MenuRoot* root) { S().menuRoot = root; }
+void Game::Set::Music(MusicManager* music) { S().music = music; }
+void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
 
 void Game::Init() {
   Services& s = S();
@@ -75,6 +90,17 @@ void Game::Update(float /*deltaTime*/) {
 }
 
 void Game::Destroy() {}
+
+engine::SceneObject* Game::Play2dSound(const engine::Ref<engine::AudioClip>& clip, float volume) {
+  if (!clip) return nullptr;
+  engine::SceneObject* object = engine::SceneObject::Create("Sound");
+  auto* source = object->AddComponent<engine::AudioSource>();
+  source->SetClip(clip);
+  source->SetVolume(volume);
+  source->Play();
+  object->AddComponent<SelfDestroy>()->timeToDestroy = clip->Length();
+  return object;
+}
 
 plumwick::UserPref* Game::UserPrefForTests() {
   if (!S().userPref) S().userPref = std::make_unique<plumwick::UserPref>();

@@ -6,8 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "game/frame/States.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace plumwick {
 
@@ -21,6 +26,9 @@ class UserPref;
 class Config;
 class Localization;
 class LogoRoot;
+class MenuRoot;
+class MusicManager;
+class SoundManager;
 
 class Game {
  public:
@@ -39,17 +47,26 @@ class Game {
   static plumwick::Config* Config();
   static plumwick::Localization* Localization();
   static plumwick::LogoRoot* LogoRoot();
+  static plumwick::MenuRoot* MenuRoot();
+  static MusicManager* Music();
+  static SoundManager* Sound();
 
   // The only write path for the scene-bound slots.
   struct Set {
     static void Manager(GameManager* manager);
     static void LogoRoot(plumwick::LogoRoot* root);
+    static void MenuRoot(plumwick::MenuRoot* root);
+    static void Music(MusicManager* music);
+    static void Sound(SoundManager* sound);
   };
 
   // Creates the services; a second call throws "Game repository already initialized!".
   static void Init();
   static void Update(float deltaTime);
   static void Destroy();
+  // Plays a clip once, unpositioned, on a new object "Sound" that removes itself when the clip has
+  // played; nullptr for a missing clip.
+  static engine::SceneObject* Play2dSound(const engine::Ref<engine::AudioClip>& clip, float volume = 1.0f);
 
   // Forgets every service, as a new process would start (tests only).
   static void ResetForTests();
