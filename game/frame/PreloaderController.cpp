@@ -1,5 +1,7 @@
 #include "game/frame/PreloaderController.h"
 
+#include "game/frame/AnimPreloaderScreen.h"
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -59,3 +61,4 @@ void PreloaderController::Deactivate() {
 
 ENGINE_REGISTER_COMPONENT(plumwick::PreloaderController, "PreloaderController")
 ENGINE_REGISTER_COMPONENT(plumwick::PreloaderScreen, "PreloaderScreen")
+ENGINE_REGISTER_COMPONENT(plumwick::AnimPreloaderScreen, "AnimPreloaderScreen")

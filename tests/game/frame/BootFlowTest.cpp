@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "GameFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Find.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -86,6 +87,9 @@ TEST_F(BootFlow, ASceneChangeBlocksTheInterfaceAndShowsTheScreenAcrossTheLoad) {
   ASSERT_NE(screen, nullptr);
   engine::Ref<engine::SceneObject> screenObject = &screen->Owner();
   EXPECT_TRUE(screenObject->ActiveInHierarchy());
+  engine::Animator* animator = screenObject->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsInState("Transition"));
 
   Frames(49);
   EXPECT_FALSE(manager->IsSceneLoading()) << "the screen's transition (1 s) is still running";
@@ -101,6 +105,7 @@ TEST_F(BootFlow, ASceneChangeBlocksTheInterfaceAndShowsTheScreenAcrossTheLoad) {
   int deactivated = IndexOf("Deactivate preloader ");
   ASSERT_GT(deactivated, IndexOf("BeginLoading preloader "));
   EXPECT_TRUE(screenObject) << "the screen plays its hide transition";
+  EXPECT_TRUE(animator->IsInState("HideTransition"));
   Frames(49);
   EXPECT_TRUE(screenObject);
   Frames(1);
