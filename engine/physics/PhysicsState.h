@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
@@ -59,6 +60,15 @@ struct BodyState {
   float writtenAngle = 0;
   bool massDirty = true;
 };
+
+inline b2BodyType ToBox2D(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
 
 inline ColliderState* StateOf(b2Fixture* f) {
   return reinterpret_cast<ColliderState*>(f->GetUserData().pointer);

@@ -35,15 +35,6 @@ b2Vec2 PositionOf(const Transform& t) {
   return {p.x, p.y};
 }
 
-b2BodyType ToBox2D(RigidbodyType2D type) {
-  switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
-  }
-  return b2_dynamicBody;
-}
-
 bool InMask(const Collider2D& c, int layerMask) {
   return (static_cast<unsigned>(layerMask) >> (static_cast<unsigned>(c.Owner().Layer()) & 31u)) & 1u;
 }
@@ -211,6 +202,7 @@ void PhysicsWorld::SyncBody(BodyState& state) {
   float angle = AngleOf(t);
   if (position == state.seenPosition && angle == state.seenAngle) return;
   // Game code moved the object: the body goes there at once.
+  WakeTouching(state.body);
   state.body->SetTransform(position, angle);
   state.body->SetAwake(true);
   state.seenPosition = state.writtenPosition = position;
@@ -229,6 +221,7 @@ void PhysicsWorld::SyncCollider(ColliderState& state) {
     b2Vec2 position = PositionOf(t);
     float angle = AngleOf(t);
     if (position != state.body->GetPosition() || angle != state.body->GetAngle()) {
+      WakeTouching(state.body);
       state.body->SetTransform(position, angle);
       moved = true;
     }
@@ -245,6 +238,12 @@ void PhysicsWorld::SyncCollider(ColliderState& state) {
     moved = true;
   }
   if (moved && state.ownsBody) WakeBodiesNear(state);
+}
+
+void PhysicsWorld::WakeTouching(b2Body* body) {
+  // Resting bodies keep their contacts without looking again: whatever rests on a body that is
+  // carried off must notice.
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
 void PhysicsWorld::WakeBodiesNear(const ColliderState& state) {

@@ -75,6 +75,7 @@ class PhysicsWorld : public Object, public EngineSystem {
   void ApplyMass(BodyState& state);
   void WriteBack(BodyState& state);
   void WakeBodiesNear(const ColliderState& state);
+  static void WakeTouching(b2Body* body);
   BodyState* BodyFor(const Collider2D& collider) const;
   void Step();
   // Colliders under a point, each once, into hits_ (fraction 0).

@@ -29,9 +29,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   bodyType_ = type;
   if (b2Body* body = BodyOf(state_)) {
-    body->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
-                  : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                       : b2_staticBody);
+    body->SetType(ToBox2D(type));
     state_->massDirty = true;
   }
 }

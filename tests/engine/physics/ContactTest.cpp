@@ -84,6 +84,18 @@ TEST_F(Contacts, FallingBodyHitsTheGroundAtTheSpeedOfItsFall) {
   ASSERT_TRUE(FramesUntil([&] { return crateLog->Count("OnCollisionEnter2D") == 2; }));
 }
 
+TEST_F(Contacts, CarryingAwayTheGroundWakesWhatRestsOnIt) {
+  BoxCollider2D* ground = Box("Ground", {0, 0}, {10, 1});
+  BoxCollider2D* crate = Box("Crate", {0, 1.1f}, {1, 1});
+  Rigidbody2D* body = Body(crate);
+  ContactLog* crateLog = Log(crate);
+  ASSERT_TRUE(FramesUntil([&] { return !body->IsAwake(); })) << "a resting body falls asleep";
+  ground->GetTransform().SetPosition({0, -3});
+  Frames(10);
+  EXPECT_EQ(crateLog->Count("OnCollisionExit2D"), 1);
+  EXPECT_LT(crate->GetTransform().Position().y, 0.9f);
+}
+
 TEST_F(Contacts, ADisabledColliderTouchesNothing) {
   BoxCollider2D* ground = Box("Ground", {0, 0}, {10, 1});
   ground->SetEnabled(false);
