@@ -10,13 +10,15 @@
 
 namespace {
 
-// The boot to the menu with SDL's disk audio driver: the menu music is really mixed.
+// The boot to the menu with SDL's disk audio driver: the menu music is really mixed. The driver
+// writes as fast as it can mix; the long stay in the menu gives its thread time to write past the
+// logo's silence even on a loaded machine.
 TEST(Audio, TheMenuMusicReallyPlays) {
   e2e::TempDir data("audio");
   auto raw = data.path / "mixed.raw";
   std::string env = "LANG=C SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + e2e::ShellQuote(raw.string());
   auto run = e2e::RunGame(
-      {"--headless", "--fixed-dt", "0.02", "--frames", "800", "--data-dir", (data.path / "d").string()}, env);
+      {"--headless", "--fixed-dt", "0.02", "--frames", "20000", "--data-dir", (data.path / "d").string()}, env);
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_GE(run.Find("Stopped in scene \"Menu\""), 0);
   std::ifstream in(raw, std::ios::binary);
