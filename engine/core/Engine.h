@@ -58,6 +58,8 @@ class Engine {
   void Shutdown();
 
   void AddSystem(EngineSystem* system);
+  // Adds a system that lives as long as this engine: after every scene object, before the assets.
+  EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
   void RemoveSystem(EngineSystem* system);
 
   SceneManager& Scenes() { return *scenes_; }
@@ -128,6 +130,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Resources> resources_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
   std::vector<PendingDestroy> pendingDestroys_;

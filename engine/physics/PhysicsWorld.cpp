@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,10 +13,9 @@
 namespace engine {
 namespace {
 
-// The world is owned by the engine's resources, which outlive every scene object; the handle
-// empties when that engine (and so the world) goes.
+// The world is owned by the engine as one of its systems, which outlive every scene object; the
+// handle empties when that engine (and so the world) goes.
 Ref<PhysicsWorld> g_world;
-const std::string kResourceKey = "physics2d";
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -46,7 +44,7 @@ PhysicsWorld& PhysicsWorld::Current() {
   Engine::Current();  // a world needs an engine; this throws without one
   auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld());
   PhysicsWorld* raw = world.get();
-  Resources::Add(kResourceKey, std::move(world), typeid(PhysicsWorld));
+  Engine::Current().AdoptSystem(std::move(world));
   g_world = raw;
   return *raw;
 }
@@ -57,7 +55,6 @@ PhysicsWorld::PhysicsWorld() : Object("Physics2D") {
   world_ = std::make_unique<b2World>(b2Vec2(0, -9.81f));
   world_->SetContactListener(&tracker_);
   world_->SetContactFilter(&filter_);
-  Engine::Current().AddSystem(this);
   hits_.reserve(16);
 }
 
