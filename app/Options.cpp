@@ -31,6 +31,7 @@ const char* UsageText() {
          "  --scene NAME          start in another scene (the boot still goes through Initializing)\n"
          "  --content DIR         an extra content folder, searched first\n"
          "  --seed N              seed of the random numbers\n"
+         "  --script FILE         replay the touches of FILE (JSON)\n"
          "  --help                this text\n";
 }
 
@@ -58,6 +59,8 @@ Options ParseOptions(int argc, char** argv) {
       o.contentRoots.push_back(Need(i, argc, argv));
     } else if (flag == "--seed") {
       o.seed = static_cast<unsigned>(PositiveNumber(flag, Need(i, argc, argv)));
+    } else if (flag == "--script") {
+      o.script = Need(i, argc, argv);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

@@ -16,6 +16,7 @@ struct Options {
   std::string scene = "Initializing";    // the scene to start in
   std::vector<std::string> contentRoots; // extra content roots, searched first
   std::optional<unsigned> seed;          // random seed
+  std::string script;                    // touches to replay
   bool help = false;
 };
 

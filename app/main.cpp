@@ -13,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/TouchScript.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ int Run(const app::Options& options) {
   if (!options.headless) engine::Log::Info("No window driver in this build yet: running headless");
 
   engine::Engine engine;
+  if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
+  engine::InputSystem::Install();
   engine.Scenes().LoadSceneNow(options.scene);
 
   using Clock = std::chrono::steady_clock;

@@ -60,6 +60,12 @@ class Engine {
   void AddSystem(EngineSystem* system);
   // Adds a system that lives as long as this engine: after every scene object, before the assets.
   EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
+  template <class T>
+  bool HasSystem() const {
+    for (EngineSystem* s : systems_)
+      if (dynamic_cast<T*>(s)) return true;
+    return false;
+  }
   void RemoveSystem(EngineSystem* system);
 
   SceneManager& Scenes() { return *scenes_; }
