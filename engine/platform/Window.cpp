@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LeakCheckPause.h"
 
 namespace engine {
 namespace {
@@ -48,8 +49,11 @@ Window::Window(const WindowDesc& desc) {
   for (bool es : {false, true}) {
     if ((es && !tryEs) || (!es && !tryCore)) continue;
     SetContextAttributes(es);
-    window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                               desc.height, flags);
+    {
+      LeakCheckPause driverAllocations;  // creating a GL window loads and starts the driver
+      window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                 desc.height, flags);
+    }
     if (!window_) {
       failures += std::string(failures.empty() ? "" : "; ") + "window: " + SdlError();
       continue;
@@ -85,7 +89,11 @@ Window::Window(const WindowDesc& desc) {
 }
 
 bool Window::TryCreateContext(bool es) {
-  SDL_GLContext context = SDL_GL_CreateContext(window_);
+  SDL_GLContext context = nullptr;
+  {
+    LeakCheckPause driverAllocations;
+    context = SDL_GL_CreateContext(window_);
+  }
   if (!context) return false;
   if (SDL_GL_MakeCurrent(window_, context) != 0) {
     SDL_GL_DeleteContext(context);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/LeakCheckPause.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,10 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
+  {
+    LeakCheckPause driverAllocations;
+    glCompileShader(shader);
+  }
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
@@ -254,7 +259,10 @@ GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
   glBindAttribLocation(program, kTexCoord, "aTexCoord");
   glBindAttribLocation(program, kQuadCoord, "aQuadCoord");
   glBindAttribLocation(program, kColor, "aColor");
-  glLinkProgram(program);
+  {
+    LeakCheckPause driverAllocations;
+    glLinkProgram(program);
+  }
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;
@@ -312,7 +320,10 @@ void OpenGlDevice::Clear(Color c) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
   glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT);
+  {
+    LeakCheckPause driverAllocations;  // a partial clear is a draw for software drivers
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -383,8 +394,11 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(firstQuad * 6 * sizeof(uint32_t)));
+  {
+    LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(firstQuad * 6 * sizeof(uint32_t)));
+  }
   CountDrawCall();
 }
 
