@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "game/frame/Config.h"
 #include "game/frame/EventManager.h"
@@ -17,6 +18,8 @@
 #include "game/level/GiftManager.h"
 #include "game/menus/MenuRoot.h"
 #include "game/presentation/SelfDestroy.h"
+#include "game/services/Advertising.h"
+#include "game/services/Analytics.h"
 
 namespace plumwick {
 namespace {
@@ -33,6 +36,8 @@ struct Services {
   std::unique_ptr<StateManager> states;
   std::unique_ptr<plumwick::UserPref> userPref;
   std::unique_ptr<plumwick::Config> config;
+  engine::Ref<plumwick::Analytics> analytics;
+  std::unique_ptr<plumwick::Advertising> advertising;
   std::unique_ptr<plumwick::Localization> localization;
 };
 
@@ -55,6 +60,9 @@ plumwick::States Game::CurrentState() { return S().currentState; }
 void Game::SetCurrentState(plumwick::States state) { S().currentState = state; }
 plumwick::UserPref* Game::UserPref() { return S().userPref.get(); }
 plumwick::Config* Game::Config() { return S().config.get(); }
+plumwick::Analytics* Game::Analytics() { return S().analytics.Get(); }
+void Game::SetAnalytics(plumwick::Analytics* analytics) { S().analytics = analytics; }
+plumwick::Advertising* Game::Advertising() { return S().advertising.get(); }
 plumwick::Localization* Game::Localization() { return S().localization.get(); }
 plumwick::LogoRoot* Game::LogoRoot() { return S().logoRoot.Get(); }
 plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
@@ -70,7 +78,8 @@ void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
 void Game::Init() {
   Services& s = S();
   if (Initialized()) throw std::logic_error("Game repository already initialized!");
-  // The developer console and the analytics component join here once they exist in the scenes.
+  // The developer console joins here once the debug overlay exists in the scenes.
+  s.analytics = engine::FindObjectOfType<plumwick::Analytics>();
   GiftManager* gifts = Singleton<GiftManager>::Instance();
   if (gifts) gifts->Init();
   s.events = std::make_unique<EventSystem::EventManager>();
@@ -80,6 +89,9 @@ void Game::Init() {
   s.userPref->Init();
   s.config = std::make_unique<plumwick::Config>();
   s.config->Init();
+  s.advertising = std::make_unique<plumwick::Advertising>();
+  s.advertising->SetAnalytics(s.analytics.Get());
+  s.advertising->Init();
   s.localization = std::make_unique<plumwick::Localization>();
   s.localization->Init();
   s.userPref->Data().playCount += 1;

@@ -24,6 +24,8 @@ class StateManager;
 class MenuState;
 class UserPref;
 class Config;
+class Analytics;
+class Advertising;
 class Localization;
 class LogoRoot;
 class MenuRoot;
@@ -45,6 +47,9 @@ class Game {
   static void SetCurrentState(plumwick::States state);
   static plumwick::UserPref* UserPref();
   static plumwick::Config* Config();
+  static plumwick::Analytics* Analytics();
+  static void SetAnalytics(plumwick::Analytics* analytics);
+  static plumwick::Advertising* Advertising();
   static plumwick::Localization* Localization();
   static plumwick::LogoRoot* LogoRoot();
   static plumwick::MenuRoot* MenuRoot();
