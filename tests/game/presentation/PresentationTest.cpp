@@ -32,21 +32,23 @@ TEST_F(Presentation, SelfDestroyWithoutNoticeGoesAtTheEndOfTheFrameAfterItsTime)
 
 TEST_F(Presentation, SelfDestroyWithNoticeSendsPreDestroyJustBeforeItGoes) {
   struct Listener : Component {
-    int heard = 0;
-    void OnCreate() override { ListenMessage("PreDestroy", [this](const std::any&) { ++heard; }); }
+    int* heard;
+    explicit Listener(int* h) : heard(h) {}
+    void OnCreate() override { ListenMessage("PreDestroy", [this](const std::any&) { ++*heard; }); }
   };
+  int heard = 0;
   SceneObject* o = SceneObject::Create("Balloon");
-  Listener* listener = o->AddComponent<Listener>();
+  o->AddComponent<Listener>(&heard);
   SelfDestroy* self = o->AddComponent<SelfDestroy>();
   self->timeToDestroy = 0.04f;
   self->withNotify = true;
   Ref<SceneObject> handle = o;
   engine.RunFrame(0.02);
   engine.RunFrame(0.02);
-  EXPECT_EQ(listener->heard, 0);
+  EXPECT_EQ(heard, 0);
   engine.RunFrame(0.02);
   EXPECT_FALSE(handle);
-  EXPECT_EQ(listener->heard, 1);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(Presentation, CloudsWrapAroundTheBound) {
