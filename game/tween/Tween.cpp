@@ -1,6 +1,8 @@
 #include "game/tween/Tween.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +16,8 @@ bool Tween::_TweenParam::update(float currentTime) const {
     callback(endValue, data);
     return false;
   }
-  callback(easingFunc(currentTime - initialTime, initialValue, endValue - initialValue, endTime - initialTime), data);
+  const float t = currentTime - initialTime, c = endValue - initialValue, d = endTime - initialTime;
+  callback(_plainEasing ? _plainEasing(t, initialValue, c, d) : easingFunc(t, initialValue, c, d), data);
   return true;
 }
 
@@ -25,7 +28,9 @@ void Tween::_ParamHolder::addParam(TweenType type, _TweenParam param) {
       return;
     }
   }
-  paramsList.emplace_back(type, _Params{}).second.data.push_back(std::move(param));
+  _Params track{0, std::pmr::vector<_TweenParam>(paramsList.get_allocator())};
+  track.data.push_back(std::move(param));
+  paramsList.emplace_back(type, std::move(track));
 }
 
 void Tween::_ParamHolder::update(float currentTime) {
@@ -81,6 +86,7 @@ Tween::_TweenParam Tween::parseParam(const TweenParam& param, const CallbackTabl
   resolved.playOnce = param.playOnce;
   resolved.callback = binding.setCallback;
   resolved.easingFunc = param.easing;
+  if (auto* plain = param.easing.target<float (*)(float, float, float, float)>()) resolved._plainEasing = *plain;
 
   const bool unset = param.initValue == TweenParam::NOT_SET;
   if (param.offsetType == OffsetType::GLOBAL) {
@@ -92,6 +98,27 @@ Tween::_TweenParam Tween::parseParam(const TweenParam& param, const CallbackTabl
   }
   return resolved;
 }
+
+namespace {
+// Sizes every track exactly, so that a tween's records take one block each from the pool.
+void ReserveTracks(Tween::_ParamHolder& holder, const std::vector<TweenParam>& params) {
+  std::array<uint32_t, kTweenTypeCount> counts{};
+  size_t tracks = 0;
+  for (const TweenParam& p : params) {
+    auto type = static_cast<size_t>(p.type);
+    if (type < kTweenTypeCount && counts[type]++ == 0) ++tracks;
+  }
+  holder.paramsList.reserve(tracks);
+  for (const TweenParam& p : params) {
+    auto type = static_cast<size_t>(p.type);
+    if (type >= kTweenTypeCount || counts[type] == 0) continue;
+    Tween::_ParamHolder::_Params track{0, std::pmr::vector<Tween::_TweenParam>(holder.paramsList.get_allocator())};
+    track.data.reserve(counts[type]);
+    holder.paramsList.emplace_back(p.type, std::move(track));
+    counts[type] = 0;
+  }
+}
+}  // namespace
 
 void Tween::addObjectTween(const engine::Ref<engine::SceneObject>& key, const std::vector<TweenParam>& tweenParams,
                            bool loop, float progress) {
@@ -106,7 +133,10 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
   if (!key) throw std::invalid_argument("Tween: a tween needs an existing object as its key");
 
   // Everything is resolved before the key's old tween goes, so a faulty list changes nothing.
-  auto tween = std::make_unique<_TweenData>();
+  std::pmr::memory_resource* pool = &tweensData.pool_;
+  _TweensDictionary::TweenRecord tween(std::pmr::polymorphic_allocator<>(pool).new_object<_TweenData>(pool),
+                                       _TweensDictionary::Release{pool});
+  ReserveTracks(tween->paramHolder, tweenParams);
   float maxTime = 0;
   for (const TweenParam& param : tweenParams) {
     maxTime = std::max(maxTime, param.endTime);
@@ -120,19 +150,19 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
   update(maxTime * progress);
 }
 
-void Tween::Store(const engine::Ref<engine::Object>& key, std::unique_ptr<_TweenData> tween) {
+void Tween::Store(const engine::Ref<engine::Object>& key, _TweensDictionary::TweenRecord tween) {
   auto& entries = tweensData.entries_;
   const engine::Object* raw = key.Get();
   auto it = tweensData.index_.find(raw);
   if (it == tweensData.index_.end()) {
     tweensData.index_.emplace(raw, entries.size());
-    entries.push_back({raw, key, std::move(tween), false});
+    entries.push_back({raw, key->LifeToken(), std::move(tween), false});
     return;
   }
   auto& entry = entries[it->second];
   if (walkDepth_ > 0) retired_.push_back(std::move(entry.tween));  // a callback may still run in it
   entry.tween = std::move(tween);
-  entry.handle = key;
+  entry.alive = key->LifeToken();
   if (entry.removed) {
     entry.removed = false;
     --tweensData.removed_;
@@ -169,6 +199,34 @@ void Tween::EndWalk() {
   retired_.clear();
 }
 
+namespace {
+// A frame touches a few records of every tween, each somewhere else in memory, one leading to
+// the next. Asking early for the records of the tweens a few steps ahead (the entry's own
+// records first, then the tracks they lead to, then the current segments) keeps the walk from
+// waiting on memory at every step.
+constexpr size_t kPrefetchRecords = 16;
+constexpr size_t kPrefetchTracks = 8;
+constexpr size_t kPrefetchSegments = 4;
+}  // namespace
+
+void Tween::Prefetch(const _TweensDictionary::Entry& entry, int stage) {
+  const _TweenData* tween = entry.tween.get();
+  if (!tween) return;
+  if (stage == 0) {
+    __builtin_prefetch(entry.alive.get());
+    __builtin_prefetch(tween);
+  } else if (stage == 1) {
+    __builtin_prefetch(tween->paramHolder.paramsList.data());
+  } else {
+    for (const auto& [type, track] : tween->paramHolder.paramsList) {
+      if (static_cast<size_t>(track.curParam) >= track.data.size()) continue;
+      const char* segment = reinterpret_cast<const char*>(track.data.data() + track.curParam);
+      __builtin_prefetch(segment);
+      __builtin_prefetch(segment + sizeof(_TweenParam) - 1);
+    }
+  }
+}
+
 void Tween::update(float dt) {
   CheckUsable();
   auto& entries = tweensData.entries_;
@@ -181,8 +239,11 @@ void Tween::update(float dt) {
   } guard{this};
 
   for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchRecords < count) Prefetch(entries[i + kPrefetchRecords], 0);
+    if (i + kPrefetchTracks < count) Prefetch(entries[i + kPrefetchTracks], 1);
+    if (i + kPrefetchSegments < count) Prefetch(entries[i + kPrefetchSegments], 2);
     if (entries[i].removed) continue;
-    if (!entries[i].handle) {  // the keyed object is gone: nothing to write to
+    if (!*entries[i].alive) {  // the keyed object is gone: nothing to write to
       RemoveAt(i);
       continue;
     }

@@ -32,6 +32,7 @@
 #include <any>
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -57,6 +58,9 @@ class Tween {
     TweenSetCallback callback;
     EasingCallback easingFunc;
     std::any data;
+    // easingFunc as a plain function when it is one (parseParam sets both): the frame's loop
+    // then calls it directly instead of through the std::function.
+    float (*_plainEasing)(float, float, float, float) = nullptr;
 
     // Writes the value at currentTime. True while the segment has not started or still runs,
     // false once it has written its end value.
@@ -69,11 +73,14 @@ class Tween {
     // One track: its segments in the order they were added and the one it is on.
     struct _Params {
       int curParam = 0;
-      std::vector<_TweenParam> data;
+      std::pmr::vector<_TweenParam> data;
     };
 
+    _ParamHolder() = default;
+    explicit _ParamHolder(std::pmr::memory_resource* memory) : paramsList(memory) {}
+
     // Track per property, in the order the types were first added (never removed).
-    std::vector<std::pair<TweenType, _Params>> paramsList;
+    std::pmr::vector<std::pair<TweenType, _Params>> paramsList;
 
     void addParam(TweenType type, _TweenParam param);
     // Runs every track at currentTime, one segment at a time.
@@ -86,6 +93,9 @@ class Tween {
 
   // One keyed tween.
   struct _TweenData {
+    _TweenData() = default;
+    explicit _TweenData(std::pmr::memory_resource* memory) : paramHolder(memory) {}
+
     bool loop = true;
     float curTime = 0;  // seconds since the tween (or its current cycle) began
     float maxTime = 1;  // the largest end time of its segments
@@ -110,10 +120,18 @@ class Tween {
 
    private:
     friend class Tween;
+    // Every record of the set comes from one pool: the tweens a frame walks lie close together
+    // in memory instead of scattered over the heap.
+    std::pmr::unsynchronized_pool_resource pool_;
+    struct Release {
+      std::pmr::memory_resource* pool;
+      void operator()(_TweenData* tween) const { std::pmr::polymorphic_allocator<>(pool).delete_object(tween); }
+    };
+    using TweenRecord = std::unique_ptr<_TweenData, Release>;
     struct Entry {
       const engine::Object* key;
-      engine::Ref<engine::Object> handle;  // reads false once the keyed object is destroyed
-      std::unique_ptr<_TweenData> tween;
+      std::shared_ptr<const bool> alive;  // the keyed object's life token: false once destroyed
+      TweenRecord tween;
       bool removed = false;  // removed during a walk; erased when the walk ends
     };
     std::vector<Entry> entries_;
@@ -153,13 +171,16 @@ class Tween {
 
  private:
   void CheckUsable() const;
-  void Store(const engine::Ref<engine::Object>& key, std::unique_ptr<_TweenData> tween);
+  void Store(const engine::Ref<engine::Object>& key, _TweensDictionary::TweenRecord tween);
   void RemoveAt(size_t index);
+  // Asks for an entry's records ahead of their use (stage 0: its own, 1: its tracks, 2: its
+  // current segments).
+  static void Prefetch(const _TweensDictionary::Entry& entry, int stage);
   void EndWalk();
 
   int walkDepth_ = 0;
   // Records replaced or removed during a walk, freed when it ends.
-  std::vector<std::unique_ptr<_TweenData>> retired_;
+  std::vector<_TweensDictionary::TweenRecord> retired_;
   bool freed_ = false;
 };
 

@@ -17,11 +17,11 @@ Tween::CallbackTable Tween::ObjectCallbacks(engine::SceneObject& object) {
   };
 
   bind(TweenType::X, [o](float v, const std::any&) { Utils::SetX(*o, v); },
-       [t](const std::any&) { return t->Position().x; });
+       [o](const std::any&) { return Utils::GetX(*o); });
   bind(TweenType::Y, [o](float v, const std::any&) { Utils::SetY(*o, v); },
-       [t](const std::any&) { return t->Position().y; });
+       [o](const std::any&) { return Utils::GetY(*o); });
   bind(TweenType::Z, [o](float v, const std::any&) { Utils::SetZ(*o, v); },
-       [t](const std::any&) { return t->Position().z; });
+       [o](const std::any&) { return Utils::GetZ(*o); });
 
   bind(TweenType::SCALE, [t](float v, const std::any&) { t->SetLocalScale({v, v, v}); },
        [t](const std::any&) { return t->LocalScale().x; });

@@ -6,23 +6,37 @@
 
 namespace plumwick {
 
+namespace {
+// A root's world position is its local one; reading it so skips the world matrix, which a
+// write has just made stale (a tween writes x and y one after the other every frame).
+engine::Vector3 WorldPosition(const engine::Transform& t) { return t.Parent() ? t.Position() : t.LocalPosition(); }
+void SetWorldPosition(engine::Transform& t, engine::Vector3 p) {
+  if (t.Parent()) t.SetPosition(p);
+  else t.SetLocalPosition(p);
+}
+}  // namespace
+
+float Utils::GetX(const engine::SceneObject& object) { return WorldPosition(object.GetTransform()).x; }
+float Utils::GetY(const engine::SceneObject& object) { return WorldPosition(object.GetTransform()).y; }
+float Utils::GetZ(const engine::SceneObject& object) { return WorldPosition(object.GetTransform()).z; }
+
 void Utils::SetX(engine::SceneObject& object, float value) {
   engine::Transform& t = object.GetTransform();
-  engine::Vector3 p = t.Position();
+  engine::Vector3 p = WorldPosition(t);
   p.x = value;
-  t.SetPosition(p);
+  SetWorldPosition(t, p);
 }
 void Utils::SetY(engine::SceneObject& object, float value) {
   engine::Transform& t = object.GetTransform();
-  engine::Vector3 p = t.Position();
+  engine::Vector3 p = WorldPosition(t);
   p.y = value;
-  t.SetPosition(p);
+  SetWorldPosition(t, p);
 }
 void Utils::SetZ(engine::SceneObject& object, float value) {
   engine::Transform& t = object.GetTransform();
-  engine::Vector3 p = t.Position();
+  engine::Vector3 p = WorldPosition(t);
   p.z = value;
-  t.SetPosition(p);
+  SetWorldPosition(t, p);
 }
 
 void Utils::SetScaleX(engine::Transform& transform, float value) {

@@ -23,6 +23,10 @@ class Utils {
   static void SetX(engine::SceneObject& object, float value);
   static void SetY(engine::SceneObject& object, float value);
   static void SetZ(engine::SceneObject& object, float value);
+  // World position x / y / z (the read side of the tween bindings).
+  static float GetX(const engine::SceneObject& object);
+  static float GetY(const engine::SceneObject& object);
+  static float GetZ(const engine::SceneObject& object);
 
   // Local scale x / y / z.
   static void SetScaleX(engine::Transform& transform, float value);
