@@ -34,6 +34,7 @@ Engine::~Engine() {
   routines_.clear();
   objects_.clear();
   templates_.clear();
+  ownedSystems_.clear();
   resources_.reset();
   scenes_.reset();
   g_current = nullptr;
@@ -47,6 +48,13 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+
+EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  systems_.push_back(raw);
+  ownedSystems_.push_back(std::move(system));
+  return raw;
+}
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
 void Engine::RunFrame(double realDeltaSeconds) {
@@ -165,9 +173,10 @@ void Engine::HierarchyActiveChanged(SceneObject* object, bool active) {
     if (child && child->activeSelf_) HierarchyActiveChanged(child.Get(), active);
 }
 
-void Engine::Awaken(SceneObject* root) {
+void Engine::Awaken(const std::vector<SceneObject*>& roots) {
   std::vector<SceneObject*> subtree;
-  CollectSubtree(root, subtree);
+  for (SceneObject* root : roots)
+    if (root->IsAlive()) CollectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->unborn_ = false;
   std::vector<Ref<SceneObject>> handles(subtree.begin(), subtree.end());
   for (auto& o : handles) {

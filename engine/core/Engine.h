@@ -58,6 +58,14 @@ class Engine {
   void Shutdown();
 
   void AddSystem(EngineSystem* system);
+  // Adds a system that lives as long as this engine: after every scene object, before the assets.
+  EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
+  template <class T>
+  bool HasSystem() const {
+    for (EngineSystem* s : systems_)
+      if (dynamic_cast<T*>(s)) return true;
+    return false;
+  }
   void RemoveSystem(EngineSystem* system);
 
   SceneManager& Scenes() { return *scenes_; }
@@ -94,7 +102,9 @@ class Engine {
   // Runs the hooks of a subtree whose active-in-hierarchy state just changed.
   void HierarchyActiveChanged(SceneObject* object, bool active);
   // Gives life to a tree that was built without hooks (scene load, clone), parents first.
-  void Awaken(SceneObject* root);
+  void Awaken(SceneObject* root) { Awaken(std::vector<SceneObject*>{root}); }
+  // Several trees at once: all of them exist (and can be found) before the first hook runs.
+  void Awaken(const std::vector<SceneObject*>& roots);
   void MarkUnborn(SceneObject* object);
   void MoveToScene(SceneObject* root, Scene* scene);
   // Templates: scene objects outside every scene, owned here for the engine's lifetime.
@@ -126,6 +136,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Resources> resources_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
   std::vector<PendingDestroy> pendingDestroys_;

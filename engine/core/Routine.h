@@ -15,6 +15,10 @@
 //   its scene object is deactivated. Stopping destroys the coroutine frame, and with it every
 //   nested routine it was awaiting.
 // - An exception escaping a routine is logged and ends that routine only.
+// - g++ 12 destroys a capturing lambda made inside a co_await expression twice when the routine
+//   is stopped at that wait. Build such a WaitUntil as a named local first:
+//     engine::WaitUntil loaded([op] { return op->IsDone(); });
+//     co_await loaded;
 #pragma once
 
 #include <coroutine>

@@ -151,8 +151,7 @@ void SceneManager::Activate(const std::string& file, const void* parsedDocument,
   }
   scenes_.push_back(std::move(scene));
   if (mode == LoadSceneMode::Single || !active_) active_ = raw;
-  for (SceneObject* root : roots)
-    if (root->IsAlive()) engine_.Awaken(root);
+  engine_.Awaken(roots);
 }
 
 void SceneManager::UnloadNow(Scene* scene) {

@@ -15,12 +15,14 @@ void UserPref::Init() {
 
 void UserPref::Load() {
   SaveData data;
+  _fileDamaged = false;
   auto loaded = _store.Load(_fileName);
   using Status = engine::SaveGameStore::LoadResult::Status;
   if (loaded.status == Status::Missing) {
     Write(data);  // the normal first start
   } else if (!loaded.Ok()) {
     engine::Log::Error("[UserPref] Cannot read the save file, starting with default settings: " + loaded.error);
+    _fileDamaged = true;
   } else {
     try {
       data = SaveData::FromJson(loaded.value);
@@ -28,6 +30,7 @@ void UserPref::Load() {
       engine::Log::Error("[UserPref] Damaged save file " + FilePath().string() +
                          ", starting with default settings: " + e.what());
       data = SaveData();
+      _fileDamaged = true;
     }
   }
   _saveData = std::move(data);
@@ -36,6 +39,7 @@ void UserPref::Load() {
 
 void UserPref::Save() {
   bool written = Write(_saveData);
+  if (written) _fileDamaged = false;
   if (_onSaved) _onSaved(_saveData, written);
 }
 

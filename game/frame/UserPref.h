@@ -39,6 +39,10 @@ class UserPref {
   void SetLoadedHandler(LoadedHandler handler) { _onLoaded = std::move(handler); }
   void SetSavedHandler(SavedHandler handler) { _onSaved = std::move(handler); }
 
+  // The file on disk could not be read and the record in memory is a default one; true until a
+  // save replaces the file.
+  bool FileDamaged() const { return _fileDamaged; }
+
   // The absolute path of the save file.
   std::filesystem::path FilePath() const { return _store.PathFor(_fileName); }
 
@@ -50,6 +54,7 @@ class UserPref {
   engine::SaveGameStore _store;  // the persistent data folder
   LoadedHandler _onLoaded;
   SavedHandler _onSaved;
+  bool _fileDamaged = false;
 };
 
 }  // namespace plumwick

@@ -1,0 +1,27 @@
+// Options: the command-line flags of the game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long long> frames;       // stop after this many frames
+  std::optional<double> fixedDt;         // fixed frame time in seconds (the real clock follows it)
+  std::string dataDir;                   // persistent data folder
+  std::string language;                  // device language override ("German")
+  std::string scene = "Initializing";    // the scene to start in
+  std::vector<std::string> contentRoots; // extra content roots, searched first
+  std::optional<unsigned> seed;          // random seed
+  std::string script;                    // touches to replay
+  bool help = false;
+};
+
+// Parses argv; throws std::invalid_argument with a message naming the bad flag.
+Options ParseOptions(int argc, char** argv);
+const char* UsageText();
+
+}  // namespace app

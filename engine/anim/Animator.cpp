@@ -1,0 +1,287 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+ENGINE_REGISTER_COMPONENT(engine::Animator, "Animator")
+
+namespace engine {
+namespace {
+
+constexpr double kWholeNumberTolerance = 1e-6;
+
+const char* ParameterTypeName(AnimatorParameterType type) {
+  switch (type) {
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+
+double SnapToWhole(double normalized) {
+  double whole = std::round(normalized);
+  return std::fabs(normalized - whole) < kWholeNumberTolerance ? whole : normalized;
+}
+
+}  // namespace
+
+void Animator::Describe(TypeDescription<Animator>& t) {
+  t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_);
+}
+
+void Animator::SetController(AnimatorController* controller) {
+  controller_ = controller;
+  EnsureRuntime();
+  for (size_t i = 0; i < layers_.size(); ++i) WriteLayer(static_cast<int>(i), true);
+}
+
+void Animator::OnCreate() {
+  if (!EnsureRuntime()) return;
+  for (size_t i = 0; i < layers_.size(); ++i) WriteLayer(static_cast<int>(i), true);
+}
+
+void Animator::OnEnable() {
+  // Whatever moved the objects while the animator was off, its pose is written again.
+  for (LayerState& layer : layers_) layer.rewrite = true;
+}
+
+void Animator::OnUpdate() { Step(Time::DeltaTime()); }
+
+bool Animator::EnsureRuntime() const {
+  const AnimatorController* controller = controller_.Get();
+  if (controller == builtFor_) return controller != nullptr;
+  builtFor_ = controller;
+  parameters_.clear();
+  layers_.clear();
+  if (!controller) return false;
+  for (const AnimatorParameter& p : controller->Parameters())
+    parameters_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  layers_.resize(controller->Layers().size());
+  for (size_t i = 0; i < layers_.size(); ++i) Enter(static_cast<int>(i), controller->Layers()[i].defaultState, 0);
+  return true;
+}
+
+void Animator::Enter(int layer, int state, float normalizedTime) const {
+  LayerState& l = layers_[layer];
+  const AnimatorState& s = builtFor_->Layers()[layer].states[state];
+  l.state = state;
+  l.time = static_cast<double>(normalizedTime) * s.Length();
+  std::vector<std::string> missing;
+  l.pose.Bind(s.clip, Owner(), &missing);
+  for (const std::string& m : missing)
+    if (warned_.insert(m).second)
+      Warn("clip \"" + s.clip->name + "\" animates " + m + ", which the object lacks");
+  l.rewrite = true;
+}
+
+float Animator::NormalizedTime(int layer) const {
+  const LayerState& l = layers_[layer];
+  const AnimatorState& s = builtFor_->Layers()[layer].states[l.state];
+  return static_cast<float>(SnapToWhole(l.time / s.Length()));
+}
+
+bool Animator::WriteLayer(int layer, bool forceFloats) const {
+  LayerState& l = layers_[layer];
+  const AnimatorState& s = builtFor_->Layers()[layer].states[l.state];
+  if (!s.clip) {
+    l.rewrite = false;
+    return false;
+  }
+  double normalized = SnapToWhole(l.time / s.Length());
+  double fraction = s.Loop() ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
+  float clipTime = static_cast<float>(fraction * s.Length());
+  bool wrote = l.pose.Apply(clipTime, forceFloats || l.rewrite, l.rewrite);
+  l.rewrite = false;
+  return wrote;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  if (!EnsureRuntime()) {
+    Warn("no controller to play \"" + std::string(stateName) + "\" with");
+    return;
+  }
+  const auto& layers = builtFor_->Layers();
+  if (layer >= static_cast<int>(layers.size()) || layer < -1) {
+    Warn("no layer " + std::to_string(layer) + " to play \"" + std::string(stateName) + "\" on");
+    return;
+  }
+  bool found = false;
+  for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+    if (layer != -1 && i != layer) continue;
+    int state = layers[i].FindState(stateName);
+    if (state < 0) continue;
+    found = true;
+    Enter(i, state, normalizedTime);
+  }
+  if (!found) {
+    Warn("no state \"" + std::string(stateName) + "\"" + (layer == -1 ? "" : " in layer " + std::to_string(layer)));
+    return;
+  }
+  bool wrote = false;
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
+    if (layers_[i].rewrite || wrote) wrote = WriteLayer(i, wrote) || wrote;
+}
+
+void Animator::Step(float seconds) {
+  if (!EnsureRuntime() || seconds == 0) return;
+  const auto& layers = builtFor_->Layers();
+  bool lowerWrote = false;
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    LayerState& l = layers_[i];
+    l.time += static_cast<double>(seconds) * layers[i].states[l.state].speed * speed_;
+    TakeTransition(i);
+    lowerWrote = WriteLayer(i, lowerWrote) || lowerWrote;
+  }
+}
+
+bool Animator::TakeTransition(int layer) {
+  const AnimatorLayer& def = builtFor_->Layers()[layer];
+  LayerState& l = layers_[layer];
+  float normalized = NormalizedTime(layer);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const AnimatorTransition& t : def.transitions) {
+      bool fromAny = t.from == AnimatorTransition::kAnyState;
+      if (fromAny != (pass == 0)) continue;
+      if (!fromAny && t.from != l.state) continue;
+      if (fromAny && t.to == l.state && !t.toSelf) continue;
+      if (t.hasExitTime && normalized < t.exitTime) continue;
+      bool holds = true;
+      for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(c);
+      if (!holds) continue;
+      for (const AnimatorCondition& c : t.conditions)
+        if (builtFor_->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) parameters_[c.parameter].b = false;
+      Enter(layer, t.to, t.offset);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  const ParameterValue& v = parameters_[c.parameter];
+  AnimatorParameterType type = builtFor_->Parameters()[c.parameter].type;
+  float value = type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
+  switch (c.mode) {
+    case ConditionMode::If: return v.b;
+    case ConditionMode::IfNot: return !v.b;
+    case ConditionMode::Greater: return value > c.threshold;
+    case ConditionMode::Less: return value < c.threshold;
+    case ConditionMode::Equals: return v.i == static_cast<int>(c.threshold);
+    case ConditionMode::NotEqual: return v.i != static_cast<int>(c.threshold);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+const AnimatorParameter* Animator::Parameter(std::string_view name, AnimatorParameterType type, int* index) const {
+  if (!EnsureRuntime()) {
+    Warn("no controller for the parameter \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  int i = builtFor_->FindParameter(name);
+  if (i < 0) {
+    Warn("no parameter \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  const AnimatorParameter& p = builtFor_->Parameters()[i];
+  if (p.type != type) {
+    Warn("the parameter \"" + p.name + "\" is a " + ParameterTypeName(p.type) + ", not a " + ParameterTypeName(type));
+    return nullptr;
+  }
+  *index = i;
+  return &p;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  int i = 0;
+  if (Parameter(name, AnimatorParameterType::Bool, &i)) parameters_[i].b = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+  int i = 0;
+  return Parameter(name, AnimatorParameterType::Bool, &i) ? parameters_[i].b : false;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  int i = 0;
+  if (Parameter(name, AnimatorParameterType::Float, &i)) parameters_[i].f = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+  int i = 0;
+  return Parameter(name, AnimatorParameterType::Float, &i) ? parameters_[i].f : 0.0f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  int i = 0;
+  if (Parameter(name, AnimatorParameterType::Int, &i)) parameters_[i].i = value;
+}
+int Animator::GetInteger(std::string_view name) const {
+  int i = 0;
+  return Parameter(name, AnimatorParameterType::Int, &i) ? parameters_[i].i : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+  int i = 0;
+  if (Parameter(name, AnimatorParameterType::Trigger, &i)) parameters_[i].b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  int i = 0;
+  if (Parameter(name, AnimatorParameterType::Trigger, &i)) parameters_[i].b = false;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+  int i = 0;
+  return Parameter(name, AnimatorParameterType::Trigger, &i) ? parameters_[i].b : false;
+}
+bool Animator::HasParameter(std::string_view name) const {
+  return EnsureRuntime() && builtFor_->FindParameter(name) >= 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  AnimatorStateInfo info;
+  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
+  const AnimatorState& s = builtFor_->Layers()[layer].states[layers_[layer].state];
+  info.name = s.name;
+  info.nameHash = s.nameHash;
+  info.normalizedTime = NormalizedTime(layer);
+  info.length = s.Length();
+  info.loop = s.Loop();
+  info.speed = s.speed;
+  return info;
+}
+
+bool Animator::IsInState(std::string_view stateName, int layer) const {
+  return GetCurrentAnimatorStateInfo(layer).IsName(stateName) && !stateName.empty();
+}
+
+int Animator::LayerCount() const { return EnsureRuntime() ? static_cast<int>(layers_.size()) : 0; }
+
+std::string Animator::GetLayerName(int layer) const {
+  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(layers_.size())) return "";
+  return builtFor_->Layers()[layer].name;
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+  if (!EnsureRuntime()) return -1;
+  const auto& layers = builtFor_->Layers();
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].name == layerName) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<const AnimationClip*> Animator::Clips() const {
+  std::vector<const AnimationClip*> clips;
+  if (const AnimatorController* c = controller_.Get())
+    for (const auto& clip : c->Clips()) clips.push_back(clip.get());
+  return clips;
+}
+
+void Animator::Warn(const std::string& message) const {
+  Log::Warning("[Animator] " + (IsAlive() ? Owner().Name() : std::string("?")) + ": " + message);
+}
+
+}  // namespace engine

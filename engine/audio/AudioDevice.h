@@ -1,0 +1,104 @@
+// AudioDevice: the sound output and the voices playing on it. Opens SDL's audio device once, in
+// the mixing format (AudioFormat.h), and plays clips on as many mixer channels as there are voices.
+//
+// Notes
+// - Opening tries the driver SDL picks (SDL_AUDIODRIVER, else the first that works). When that
+//   fails (no sound server, no sound card, an unknown driver name) the device opens on SDL's
+//   silent "dummy" driver instead and logs a warning: the game runs on without sound, and voices
+//   behave exactly as with a speaker — a voice reports playing for the clip's length on the real
+//   clock, because the dummy driver consumes samples in real time. Only when even that fails is
+//   there no audio at all: clips from files do not load and Play returns kNoVoice.
+// - The device owns SDL's audio subsystem: it initialises it on Open and quits it on Close, so the
+//   next Open reads SDL_AUDIODRIVER again. The application should not initialise SDL audio itself.
+// - A voice is one playing of a clip, named by a VoiceId that is never reused. A finished voice
+//   frees its channel; channels grow on demand, so any number of voices can play at once.
+// - Volume and looping can change while a voice plays; both take effect within one mixing buffer
+//   (about 23 ms), and turning looping off lets the current pass finish.
+// - Main thread only. The audio thread runs nothing of ours but the mixing step of Voice.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+struct VoiceState;
+
+using VoiceId = uint64_t;
+inline constexpr VoiceId kNoVoice = 0;
+
+class AudioDevice {
+ public:
+  // The process-wide device. It opens on first use (playing or loading a clip).
+  static AudioDevice& Instance();
+
+  // Opens the device if it is not open. False only when there is no audio at all (said once in
+  // the log; later calls return false at once until Close()).
+  bool Open();
+  // Stops every voice and closes the device. Clips stay valid for the next Open.
+  void Close();
+  bool IsOpen() const { return open_; }
+  // True when the output goes nowhere: the dummy driver, chosen or fallen back to.
+  bool IsSilent() const { return open_ && driver_ == "dummy"; }
+  // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy", ...), empty when closed.
+  const std::string& DriverName() const { return driver_; }
+
+  // Starts `clip` at `volume` (clamped to 0..1), looping or once. kNoVoice when there is no audio
+  // at all or the clip holds no samples.
+  VoiceId Play(const AudioClip& clip, float volume = 1.0f, bool loop = false);
+  void Stop(VoiceId voice);
+  void StopAll();
+  // Stops every voice playing `clip` (a clip does this when it is destroyed).
+  void StopClip(const AudioClip& clip);
+
+  // True from Play until the voice is stopped or its last pass has been mixed (up to one mixing
+  // buffer before it is heard). A paused voice is still playing.
+  bool IsPlaying(VoiceId voice);
+  // The volume exactly as last set (clamped), 0 for a voice that is not playing.
+  float Volume(VoiceId voice) const;
+  void SetVolume(VoiceId voice, float volume);
+  bool IsLooping(VoiceId voice) const;
+  void SetLoop(VoiceId voice, bool loop);
+  // Seconds into the current pass that have been mixed, 0 for a voice that is not playing.
+  float Time(VoiceId voice) const;
+
+  // Pauses every voice playing now (a paused game); voices started later play. ResumeAll
+  // continues them where they stood.
+  void PauseAll();
+  void ResumeAll();
+  bool IsPaused() const { return paused_; }
+
+  // Voices playing now (finished ones are freed first).
+  int PlayingCount();
+  // Mixer channels allocated so far; they grow as more voices play at once.
+  int ChannelCount() const { return static_cast<int>(channels_.size()); }
+
+ private:
+  struct Channel {
+    VoiceId voice = kNoVoice;
+    const AudioClip* clip = nullptr;
+    std::unique_ptr<VoiceState> state;
+  };
+
+  AudioDevice();
+  ~AudioDevice();
+  bool TryOpen(const char* driver);
+  int FreeChannel();
+  const Channel* Find(VoiceId voice) const;
+  void Release(int channel);
+  void ReleaseEnded();
+
+  bool open_ = false;
+  bool unavailable_ = false;  // opening failed even on the dummy driver
+  bool paused_ = false;
+  std::string driver_;
+  VoiceId nextVoice_ = 1;
+  std::vector<Channel> channels_;
+  std::unordered_map<VoiceId, int> channelOf_;
+};
+
+}  // namespace engine

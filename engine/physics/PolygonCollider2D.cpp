@@ -1,0 +1,20 @@
+#include "engine/physics/PolygonCollider2D.h"
+
+namespace engine {
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  if (points == points_) return;
+  points_ = std::move(points);
+  ShapeChanged();
+}
+
+void PolygonCollider2D::Geometry(ColliderGeometry& out) const {
+  out.kind = ColliderGeometry::Kind::Polygon;
+  out.points.resize(points_.size());
+  Vector2 o = Offset();
+  for (size_t i = 0; i < points_.size(); ++i) out.points[i] = points_[i] + o;
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::PolygonCollider2D, "PolygonCollider2D")

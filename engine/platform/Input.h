@@ -1,0 +1,76 @@
+// Input: the touch list the game reads each frame, filled by the window (mouse as touch 0, real
+// touch screens), by a touch script, or by tests — all through the same queue of finger events.
+//
+// Notes
+// - Positions are screen pixels with the origin at the bottom-left.
+// - Events queued between frames are applied at the start of the next frame: a finger that went
+//   down reads Began in that frame, then Stationary or Moved, and Ended in the frame it lifted;
+//   an ended finger is gone from the list the frame after.
+// - A down and an up within one frame both count: the touch reads Began, then Ended next frame.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class FingerAction { Down, Move, Up, Cancel };
+
+struct FingerEvent {
+  int fingerId = 0;
+  Vector2 position;
+  FingerAction action = FingerAction::Down;
+};
+
+// A key press for the GUI pass (the developer console types with it).
+struct KeyEvent {
+  int key = 0;          // SDL key code
+  std::string text;     // typed text, when the press produced some
+};
+
+class Input {
+ public:
+  static int TouchCount();
+  static const Touch& GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+  // The last position of finger 0 (or the mouse), kept after it lifts.
+  static Vector2 MousePosition();
+
+  // Queued now, applied at the start of the next frame.
+  static void Queue(const FingerEvent& event);
+  static void QueueKey(const KeyEvent& event);
+  // The keys pressed since the last frame started.
+  static const std::vector<KeyEvent>& Keys();
+
+  // Called at the start of every frame, before the queue is applied: a replayed script.
+  static void SetSource(std::function<void()> source);
+
+  // Applies the queue (the input system calls it at the start of every frame).
+  static void BeginFrame();
+  // Forgets every finger and queued event.
+  static void Reset();
+};
+
+// The system that applies the queue at the start of every frame.
+class InputSystem : public EngineSystem {
+ public:
+  // Adds the input system to the current engine once.
+  static void Install();
+  void ReadInput() override { Input::BeginFrame(); }
+};
+
+}  // namespace engine

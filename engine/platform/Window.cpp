@@ -1,0 +1,197 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LeakCheckPause.h"
+
+namespace engine {
+namespace {
+
+std::string SdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown SDL error";
+}
+
+void SetContextAttributes(bool es) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // No alpha, depth or stencil in the window's framebuffer: 2D drawing with blending needs none,
+  // and a framebuffer without alpha reads back opaque, which is what a screenshot should be.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+}
+
+}  // namespace
+
+Window::Window(const WindowDesc& desc) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw WindowError("Cannot start SDL's video subsystem: " + SdlError());
+
+  uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  std::string failures;
+  const bool tryCore = desc.profile != GlProfile::Es30;
+  const bool tryEs = desc.profile != GlProfile::Core33;
+  for (bool es : {false, true}) {
+    if ((es && !tryEs) || (!es && !tryCore)) continue;
+    SetContextAttributes(es);
+    {
+      LeakCheckPause driverAllocations;  // creating a GL window loads and starts the driver
+      window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                 desc.height, flags);
+    }
+    if (!window_) {
+      failures += std::string(failures.empty() ? "" : "; ") + "window: " + SdlError();
+      continue;
+    }
+    if (TryCreateContext(es)) break;
+    failures += std::string(failures.empty() ? "" : "; ") + (es ? "OpenGL ES 3.0: " : "OpenGL 3.3 core: ") +
+                SdlError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!context_) {
+    const std::string driver = VideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError("Cannot create an OpenGL context (video driver " + (driver.empty() ? "none" : driver) +
+                      "): " + failures);
+  }
+
+  // Vsync: the offscreen driver accepts the request but never waits, so it does not count.
+  vsyncActive_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0 && VideoDriver() != "offscreen";
+  if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+  frameRateLimit_ = desc.frameRateLimit;
+  if (frameRateLimit_ < 0) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    frameRateLimit_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : 60;
+  }
+  lastDrawable_ = DrawableSize();
+  Log::Info("Window: " + description_ + ", driver " + VideoDriver() + ", drawable " +
+            std::to_string(lastDrawable_.width) + "x" + std::to_string(lastDrawable_.height) +
+            (vsyncActive_ ? ", vsync" : ", no vsync"));
+}
+
+bool Window::TryCreateContext(bool es) {
+  SDL_GLContext context = nullptr;
+  {
+    LeakCheckPause driverAllocations;
+    context = SDL_GL_CreateContext(window_);
+  }
+  if (!context) return false;
+  if (SDL_GL_MakeCurrent(window_, context) != 0) {
+    SDL_GL_DeleteContext(context);
+    return false;
+  }
+  const bool gotEs = !epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if (gotEs != es || version < (es ? 30 : 33)) {
+    SDL_SetError("the driver gave version %d.%d%s", version / 10, version % 10, gotEs ? " ES" : "");
+    SDL_GL_DeleteContext(context);
+    return false;
+  }
+  context_ = context;
+  profile_ = es ? GlProfile::Es30 : GlProfile::Core33;
+  auto str = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  description_ = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" + str(GL_VERSION) + ", " +
+                 str(GL_RENDERER) + ")";
+  return true;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Window> Window::CreateHiddenContext(GlProfile profile) {
+  WindowDesc desc;
+  desc.title = "plumwick (offscreen)";
+  desc.width = 64;
+  desc.height = 64;
+  desc.hidden = true;
+  desc.resizable = false;
+  desc.vsync = false;
+  desc.profile = profile;
+  desc.frameRateLimit = 0;
+  return std::make_unique<Window>(desc);
+}
+
+std::string Window::VideoDriver() const {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+IntSize Window::Size() const {
+  IntSize s;
+  SDL_GetWindowSize(window_, &s.width, &s.height);
+  return s;
+}
+
+IntSize Window::DrawableSize() const {
+  IntSize s;
+  SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
+  return s;
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning("Window: cannot switch fullscreen: " + SdlError());
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::Show() { SDL_ShowWindow(window_); }
+
+bool Window::HandleEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
+  if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
+    return false;
+  IntSize now = DrawableSize();
+  if (now == lastDrawable_) return false;
+  lastDrawable_ = now;
+  return true;
+}
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void Window::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+  if (!vsyncActive_) WaitForFrameInterval();
+}
+
+void Window::WaitForFrameInterval() {
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (frameRateLimit_ > 0 && lastSwapTicks_ != 0) {
+    const uint64_t interval = frequency / static_cast<uint64_t>(frameRateLimit_);
+    const uint64_t elapsed = now - lastSwapTicks_;
+    if (elapsed < interval) {
+      SDL_Delay(static_cast<uint32_t>((interval - elapsed) * 1000 / frequency));
+      now = SDL_GetPerformanceCounter();
+    }
+  }
+  lastSwapTicks_ = now;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// Image: a CPU-side RGBA8 picture with PNG reading and writing — the pixels behind a texture,
+// a read-back of the screen or of a render target, and what screenshots are written from.
+//
+// Notes
+// - Rows run bottom-up: pixel (0, 0) is the bottom-left corner, like texture coordinates and GL
+//   read-backs. PNG files are top-down; Load and Save flip rows so that callers never have to.
+// - Colours are straight (not premultiplied) 8-bit RGBA.
+// - Load and Save throw ImageError with the path and the reason; a failed load changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+
+  constexpr bool operator==(const Color32&) const = default;
+  // Each channel scaled to 0..255 with rounding; values outside 0..1 are clamped.
+  static Color32 FromColor(Color c);
+  Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+class ImageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Image {
+ public:
+  Image() = default;
+  Image(int width, int height, Color32 fill = {});
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Pixel (x, y) with y counted from the bottom; coordinates must be inside the image.
+  Color32 At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  Color32& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  const std::vector<Color32>& Pixels() const { return pixels_; }
+  std::vector<Color32>& Pixels() { return pixels_; }
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
+  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(pixels_.data()); }
+
+  // Reads a PNG (any bit depth or colour type; converted to RGBA8).
+  static Image LoadPng(const std::filesystem::path& path);
+  // Decodes a PNG held in memory; `what` names it in errors.
+  static Image DecodePng(const uint8_t* data, size_t size, const std::string& what);
+  // Writes the image as an RGBA PNG, creating missing parent folders.
+  void SavePng(const std::filesystem::path& path) const;
+
+  // Builds an image from rows stored top-down (as windowing and font libraries hand them out).
+  static Image FromTopDownRows(int width, int height, const uint8_t* rgba, size_t strideBytes);
+  void FlipVertically();
+
+  // Gives fully transparent pixels the colour of an opaque neighbour (alpha stays 0), so that
+  // bilinear filtering at the edge of a shape blends towards the shape's own colour instead of
+  // towards black. `passes` is how many pixels deep the colour spreads.
+  void BleedIntoTransparent(int passes = 2);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Color32> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// QuadRenderer: the batched 2D quad renderer. Callers (cameras, sprite renderers, the canvas,
+// text labels) submit quads already in drawing order; consecutive quads that share material
+// and texture go to the GPU in one draw call.
+//
+// A frame, for each camera in depth order:
+//   renderer.SetScreenSize(window.DrawableSize().width, window.DrawableSize().height);  // once a frame
+//   renderer.Begin(target, viewport);      // target: a RenderTexture, or nullptr for the window
+//   renderer.Clear(background);            // optional; limited to the viewport
+//   renderer.SetViewProjection(OrthographicViewProjection(cameraToWorld, size, aspect));
+//   renderer.Submit(quad);  ...            // in drawing order
+//   renderer.End();                        // draws what is queued
+// then `ReadPixels` / `SaveScreenshot` if wanted, and Window::SwapBuffers.
+//
+// Notes
+// - Nothing reaches the GPU until a flush: End, Clear, SetViewProjection, Begin or ReadPixels
+//   flush what is queued. A material's values are taken when its batch starts, so changing a
+//   material after submitting with it starts a new batch and both looks are drawn as submitted.
+// - A batch is broken by a different material (instance or version) or a different texture;
+//   the vertices of a whole flush are uploaded once.
+// - Drawing into a render texture marks it drawn, so its pixels read back what was drawn.
+// - A render texture must not be sampled while it is the target being drawn into. One destroyed
+//   while it is the target swallows what is drawn after (with a warning) until the next Begin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gpu/GpuDevice.h"
+
+namespace engine {
+
+struct Quad {
+  // The corners in world space: bottom-left, bottom-right, top-right, top-left.
+  std::array<Vector3, 4> corners{};
+  // The part of the main texture shown, in texture coordinates (v upwards): u, v, width, height.
+  Rect uv{0, 0, 1, 1};
+  Color color = Color::White();  // vertex colour
+  const Material* material = nullptr;  // nullptr: "Sprites/Default" with default properties
+  Texture* texture = nullptr;          // stands in for the material's "_MainTex" when set
+
+  // A size.x × size.y rectangle placed by `model`, with its pivot (fractions of the size from its
+  // bottom-left corner; (0.5, 0.5) is the centre) at the model's origin.
+  static Quad FromMatrix(const Matrix4x4& model, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+  // An axis-aligned rectangle in world space.
+  static Quad FromRect(Rect rect, float z = 0);
+};
+
+class QuadRenderer {
+ public:
+  struct Stats {
+    size_t drawCalls = 0;
+    size_t quads = 0;
+  };
+
+  explicit QuadRenderer(GpuDevice& device);
+
+  GpuDevice& Device() const { return device_; }
+
+  // The window's drawable size in pixels, the default viewport when drawing to the window.
+  void SetScreenSize(int width, int height);
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+
+  // Directs drawing to `target` (nullptr: the window) inside `viewport` (pixels from the
+  // bottom-left); an empty viewport means the whole target.
+  void Begin(RenderTexture* target, RectInt viewport = {});
+  void Clear(Color color);
+  void SetViewProjection(const Matrix4x4& viewProjection);
+  void Submit(const Quad& quad);
+  // Draws everything queued.
+  void Flush();
+  // Flushes; the target stays bound until the next Begin.
+  void End();
+
+  // Reads pixels of the current target (the window when none); flushes first.
+  Image ReadPixels(RectInt region);
+  // Reads the whole of a render texture.
+  Image ReadPixels(RenderTexture& target);
+
+  // Counted since the last ResetStats.
+  const Stats& GetStats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  struct Batch {
+    GpuProgram program;
+    size_t firstValue = 0;
+    size_t firstQuad = 0;
+    size_t quadCount = 0;
+    uint64_t materialId = 0;
+    uint64_t materialVersion = 0;
+    uint64_t textureId = 0;
+  };
+
+  GpuDevice& device_;
+  Material defaultMaterial_;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  Ref<RenderTexture> target_;  // empty when drawing to the window
+  bool drawingToTexture_ = false;
+  RectInt viewport_{};
+  Matrix4x4 viewProjection_;
+  std::vector<QuadVertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<ShaderValue> values_;
+  std::vector<ShaderValue> scratch_;
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Renderer: the base of every component that draws in the world — its sorting layer and order
+// in layer, and its material: the shared one, or the renderer's own instance.
+//
+// Notes
+// - Drawing order among renderers seen by one camera: the sorting layer's place in the drawing
+//   order (content/project.json), then the order in layer, then creation order.
+// - GetMaterial() makes the renderer's own copy of the shared material on first use; changing it
+//   changes this renderer only. SharedMaterial() is the one other renderers may share.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class QuadRenderer;
+
+class Renderer : public Component {
+ public:
+  int SortingLayerID() const { return sortingLayerID_; }
+  void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+  std::string SortingLayerName() const;
+  void SetSortingLayerName(std::string name);
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  Material* SharedMaterial() const;
+  void SetSharedMaterial(Material* material);
+  // The renderer's own instance (made from the shared material on first use).
+  Material* GetMaterial();
+  bool HasOwnMaterial() const { return ownMaterial_ != nullptr; }
+  // What it draws with: its own instance when it has one, else the shared material.
+  const Material* DrawingMaterial() const { return ownMaterial_ ? ownMaterial_.get() : SharedMaterial(); }
+
+  // Queues the renderer's quads, in its own drawing order, for a camera.
+  virtual void Draw(QuadRenderer& out) = 0;
+
+  // Subclasses include these fields with t.Base<Renderer>().
+  static void Describe(TypeDescription<Renderer>& t) {
+    t.Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName);
+    t.Field("sortingOrder", &Renderer::sortingOrder_);
+    t.Field("material", &Renderer::sharedMaterial_);
+  }
+
+ protected:
+  Ref<Material> sharedMaterial_;
+  std::unique_ptr<Material> ownMaterial_;
+  int sortingLayerID_ = 0;
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/Shader.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/render/shaders/BuiltinShaders.h"
+
+namespace engine {
+namespace {
+
+const std::vector<std::unique_ptr<Shader>>& Registry() {
+  static const std::vector<std::unique_ptr<Shader>> shaders = [] {
+    std::vector<std::unique_ptr<Shader>> list;
+    for (ShaderProgramDesc& desc : BuiltinShaderDescs()) list.push_back(std::make_unique<Shader>(std::move(desc)));
+    return list;
+  }();
+  return shaders;
+}
+
+}  // namespace
+
+Shader::Shader(ShaderProgramDesc desc) : Object(desc.name), desc_(std::move(desc)) {}
+
+Ref<Shader> Shader::Find(std::string_view name) {
+  for (const auto& s : Registry())
+    if (s->Name() == name) return Ref<Shader>(s.get());
+  return {};
+}
+
+std::vector<std::string> Shader::Names() {
+  std::vector<std::string> names;
+  for (const auto& s : Registry()) names.push_back(s->Name());
+  return names;
+}
+
+const ShaderProperty* Shader::FindProperty(std::string_view name) const {
+  int i = PropertyIndex(name);
+  return i < 0 ? nullptr : &desc_.properties[static_cast<size_t>(i)];
+}
+
+int Shader::PropertyIndex(std::string_view name) const {
+  for (size_t i = 0; i < desc_.properties.size(); ++i)
+    if (desc_.properties[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+GpuProgram Shader::ProgramFor(GpuDevice& device) {
+  // Forget programs of devices that are gone; their device freed them.
+  std::erase_if(programs_, [](const DeviceResource<GpuProgram>& p) { return !p.DeviceAlive(); });
+  for (const auto& p : programs_)
+    if (p.On(device)) return p.handle;
+  DeviceResource<GpuProgram> entry;
+  entry.Set(device, device.CreateProgram(desc_));
+  programs_.push_back(entry);
+  return entry.handle;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Shader: one of the engine's named shaders ("Sprites/Default", "Custom/MaskShader", ...), with
+// the properties it reads. Materials choose a shader by name; content never brings its own GLSL.
+//
+// Notes
+// - The shaders are built in (engine/render/shaders/*.cpp, one file each, whose banner documents
+//   what each property means). `Find` works without a GPU; the GPU program is built the first
+//   time a device draws with the shader, and rebuilt for each new device.
+// - The engine owns the shaders for the whole process; handles to them never go empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/gpu/GpuDevice.h"
+
+namespace engine {
+
+class Shader : public Object {
+ public:
+  // The built-in shader of that name, or an empty handle when there is none.
+  static Ref<Shader> Find(std::string_view name);
+  // The names of all built-in shaders.
+  static std::vector<std::string> Names();
+
+  const ShaderProgramDesc& Desc() const { return desc_; }
+  const std::vector<ShaderProperty>& Properties() const { return desc_.properties; }
+  // The declared property of that name, or nullptr.
+  const ShaderProperty* FindProperty(std::string_view name) const;
+  // Index of the property in Properties(), or -1.
+  int PropertyIndex(std::string_view name) const;
+
+  // The program on `device`, built on first use; throws GpuError when it does not compile.
+  GpuProgram ProgramFor(GpuDevice& device);
+
+  explicit Shader(ShaderProgramDesc desc);
+
+ private:
+  ShaderProgramDesc desc_;
+  std::vector<DeviceResource<GpuProgram>> programs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+RectInt Union(RectInt a, RectInt b) {
+  if (a.width == 0 || a.height == 0) return b;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Color32 fill) : Texture(Image(width, height, fill)) {}
+
+Texture::Texture(Image image, std::string name)
+    : Object(std::move(name)), width_(image.Width()), height_(image.Height()), pixels_(std::move(image)) {
+  if (width_ <= 0 || height_ <= 0)
+    throw std::invalid_argument("A texture needs a positive size, not " + std::to_string(width_) + "x" +
+                                std::to_string(height_));
+}
+
+Texture::~Texture() {
+  if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
+}
+
+std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
+  Image image = Image::LoadPng(path);
+  if (image.Empty()) throw ImageError("The picture " + path.string() + " has no pixels");
+  image.BleedIntoTransparent();
+  return std::make_unique<Texture>(std::move(image), path.stem().string());
+}
+
+void Texture::SetFilterMode(FilterMode mode) {
+  sampler_.filter = mode;
+  if (gpu_.DeviceAlive()) gpu_.device->SetSampler(gpu_.handle, sampler_);
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+  sampler_.wrap = mode;
+  if (gpu_.DeviceAlive()) gpu_.device->SetSampler(gpu_.handle, sampler_);
+}
+
+const Image& Texture::GetImage() const {
+  SyncPixelsFromGpu();
+  return pixels_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  SyncPixelsFromGpu();
+  return pixels_.At(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)).ToColor();
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  SyncPixelsFromGpu();
+  pixels_.At(x, y) = Color32::FromColor(color);
+  MarkChanged({x, y, 1, 1});
+}
+
+std::vector<Color> Texture::GetPixels() const {
+  SyncPixelsFromGpu();
+  std::vector<Color> out;
+  out.reserve(pixels_.Pixels().size());
+  for (Color32 c : pixels_.Pixels()) out.push_back(c.ToColor());
+  return out;
+}
+
+std::vector<Color32> Texture::GetPixels32() const {
+  SyncPixelsFromGpu();
+  return pixels_.Pixels();
+}
+
+void Texture::SetPixels(const std::vector<Color>& pixels) {
+  if (pixels.size() != pixels_.Pixels().size())
+    throw std::invalid_argument("SetPixels on texture '" + Name() + "': " + std::to_string(pixels.size()) +
+                                " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
+  SyncPixelsFromGpu();
+  std::transform(pixels.begin(), pixels.end(), pixels_.Pixels().begin(), Color32::FromColor);
+  MarkChanged({0, 0, width_, height_});
+}
+
+void Texture::SetPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.Pixels().size())
+    throw std::invalid_argument("SetPixels32 on texture '" + Name() + "': " + std::to_string(pixels.size()) +
+                                " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
+  SyncPixelsFromGpu();
+  pixels_.Pixels() = pixels;
+  MarkChanged({0, 0, width_, height_});
+}
+
+void Texture::MarkChanged(RectInt region) { changed_ = Union(changed_, region); }
+
+void Texture::Apply() {
+  if (gpu_.DeviceAlive())
+    UploadChanged();
+  else if (changed_.width > 0)
+    appliedWithoutGpu_ = true;
+  changed_ = {};
+}
+
+void Texture::UploadChanged() {
+  if (changed_.width == 0 || changed_.height == 0) return;
+  const Color32* first = &pixels_.Pixels()[static_cast<size_t>(changed_.y) * width_ + changed_.x];
+  gpu_.device->UpdateTexture(gpu_.handle, changed_, first, width_);
+}
+
+GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
+  if (gpu_.On(device)) return gpu_.handle;
+  if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
+  gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
+  device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
+  return gpu_.handle;
+}
+
+}  // namespace engine

@@ -1,0 +1,423 @@
+#include "engine/render/gpu/OpenGlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/platform/LeakCheckPause.h"
+
+namespace engine {
+namespace {
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kQuadCoord = 2, kColor = 3 };
+
+std::string ErrorName(GLenum e) {
+  switch (e) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "GL error " + std::to_string(e);
+  }
+}
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  program ? glGetProgramInfoLog(object, length, nullptr, log.data())
+          : glGetShaderInfoLog(object, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  {
+    LeakCheckPause driverAllocations;
+    glCompileShader(shader);
+  }
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    std::string log = InfoLog(shader, false);
+    glDeleteShader(shader);
+    throw GpuError("Shader " + shaderName + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                   " stage does not compile: " + log);
+  }
+  return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGlDevice>(); }
+
+OpenGlDevice::OpenGlDevice() {
+  es_ = !epoxy_is_desktop_gl();
+  if (epoxy_gl_version() < (es_ ? 30 : 33))
+    throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+  glEnableVertexAttribArray(kTexCoord);
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+  glEnableVertexAttribArray(kQuadCoord);
+  glVertexAttribPointer(kQuadCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, qx)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+
+  // The texture drawn where a material names none, or names one that is gone.
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  ApplySampler({FilterMode::Point, WrapMode::Repeat});
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
+
+OpenGlDevice::~OpenGlDevice() {
+  for (auto& [id, t] : targets_) glDeleteFramebuffers(1, &t.framebuffer);
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
+  for (auto& [id, p] : programs_) glDeleteProgram(p.name);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteVertexArrays(1, &vao_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::string OpenGlDevice::ShaderPrefix() const {
+  return es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+std::string OpenGlDevice::TakeErrors() {
+  std::string errors;
+  for (int i = 0; i < 32; ++i) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) break;
+    errors += (errors.empty() ? "" : " ") + ErrorName(e);
+  }
+  return errors;
+}
+
+// --- Textures ---
+
+void OpenGlDevice::ApplySampler(SamplerState sampler) {
+  const GLint filter = sampler.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint wrap = sampler.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GpuTexture OpenGlDevice::CreateTexture(int width, int height, SamplerState sampler) {
+  if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
+    throw GpuError("Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " texture (the GPU allows 1.." + std::to_string(maxTextureSize_) + " per side)");
+  TextureInfo info;
+  info.width = width;
+  info.height = height;
+  glGenTextures(1, &info.name);
+  glBindTexture(GL_TEXTURE_2D, info.name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ApplySampler(sampler);
+  uint32_t id = nextId_++;
+  textures_[id] = info;
+  return GpuTexture{id};
+}
+
+const OpenGlDevice::TextureInfo& OpenGlDevice::TextureOrThrow(GpuTexture texture, const char* what) const {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end()) throw GpuError(std::string(what) + " of a texture that does not exist");
+  return it->second;
+}
+
+uint32_t OpenGlDevice::TextureName(GpuTexture texture) const {
+  auto it = textures_.find(texture.id);
+  return it == textures_.end() ? white_ : it->second.name;
+}
+
+void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt r, const Color32* pixels, int rowLength) {
+  const TextureInfo& t = TextureOrThrow(texture, "Update");
+  if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > t.width || r.y + r.height > t.height ||
+      rowLength < r.width)
+    throw GpuError("Texture update outside the texture");
+  if (r.width == 0 || r.height == 0) return;
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void OpenGlDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
+  glBindTexture(GL_TEXTURE_2D, TextureOrThrow(texture, "Sampler change").name);
+  ApplySampler(sampler);
+}
+
+void OpenGlDevice::DestroyTexture(GpuTexture texture) {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end() || it->second.ownedByTarget) return;
+  glDeleteTextures(1, &it->second.name);
+  textures_.erase(it);
+}
+
+// --- Render targets ---
+
+GpuRenderTarget OpenGlDevice::CreateRenderTarget(int width, int height, SamplerState sampler) {
+  GpuTexture texture = CreateTexture(width, height, sampler);
+  TextureInfo& t = textures_[texture.id];
+  t.ownedByTarget = true;
+  TargetInfo info;
+  info.texture = texture;
+  info.width = width;
+  info.height = height;
+  glGenFramebuffers(1, &info.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, info.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) {
+    // A new target starts transparent, not with whatever the memory held.
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(bound_));
+  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &info.framebuffer);
+    glDeleteTextures(1, &t.name);
+    textures_.erase(texture.id);
+    throw GpuError("A " + std::to_string(width) + "x" + std::to_string(height) +
+                   " render target is not complete (status " + std::to_string(status) + ")");
+  }
+  uint32_t id = nextId_++;
+  targets_[id] = info;
+  return GpuRenderTarget{id};
+}
+
+GpuTexture OpenGlDevice::RenderTargetTexture(GpuRenderTarget target) const {
+  auto it = targets_.find(target.id);
+  return it == targets_.end() ? GpuTexture{} : it->second.texture;
+}
+
+uint32_t OpenGlDevice::FramebufferOf(GpuRenderTarget target) const {
+  if (!target) return 0;
+  auto it = targets_.find(target.id);
+  if (it == targets_.end()) throw GpuError("A render target that does not exist");
+  return it->second.framebuffer;
+}
+
+void OpenGlDevice::DestroyRenderTarget(GpuRenderTarget target) {
+  auto it = targets_.find(target.id);
+  if (it == targets_.end()) return;
+  if (bound_ == target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bound_ = {};
+  }
+  glDeleteFramebuffers(1, &it->second.framebuffer);
+  auto tex = textures_.find(it->second.texture.id);
+  if (tex != textures_.end()) {
+    glDeleteTextures(1, &tex->second.name);
+    textures_.erase(tex);
+  }
+  targets_.erase(it);
+}
+
+// --- Programs ---
+
+GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
+  const std::string prefix = ShaderPrefix();
+  GLuint vs = Compile(GL_VERTEX_SHADER, prefix + desc.vertexSource, desc.name);
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, prefix + desc.fragmentSource, desc.name);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kPosition, "aPosition");
+  glBindAttribLocation(program, kTexCoord, "aTexCoord");
+  glBindAttribLocation(program, kQuadCoord, "aQuadCoord");
+  glBindAttribLocation(program, kColor, "aColor");
+  {
+    LeakCheckPause driverAllocations;
+    glLinkProgram(program);
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    std::string log = InfoLog(program, true);
+    glDeleteProgram(program);
+    throw GpuError("Shader " + desc.name + " does not link: " + log);
+  }
+
+  ProgramInfo info;
+  info.name = program;
+  info.blend = desc.blend;
+  info.viewProjection = glGetUniformLocation(program, "_ViewProjection");
+  glUseProgram(program);
+  currentProgram_ = program;
+  int unit = 0;
+  for (const ShaderProperty& p : desc.properties) {
+    PropertyBinding b;
+    b.type = p.type;
+    b.location = glGetUniformLocation(program, p.name.c_str());
+    if (p.type == ShaderPropertyType::Texture) {
+      b.stLocation = glGetUniformLocation(program, (p.name + "_ST").c_str());
+      b.unit = unit++;
+      if (b.location >= 0) glUniform1i(b.location, b.unit);
+    }
+    info.properties.push_back(b);
+  }
+  uint32_t id = nextId_++;
+  programs_[id] = std::move(info);
+  return GpuProgram{id};
+}
+
+void OpenGlDevice::DestroyProgram(GpuProgram program) {
+  auto it = programs_.find(program.id);
+  if (it == programs_.end()) return;
+  if (currentProgram_ == it->second.name) {
+    glUseProgram(0);
+    currentProgram_ = 0;
+  }
+  glDeleteProgram(it->second.name);
+  programs_.erase(it);
+}
+
+// --- Drawing ---
+
+void OpenGlDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
+  bound_ = target;
+  viewport_ = viewport;
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void OpenGlDevice::Clear(Color c) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  glClearColor(c.r, c.g, c.b, c.a);
+  {
+    LeakCheckPause driverAllocations;  // a partial clear is a draw for software drivers
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void OpenGlDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(QuadVertex)), vertices,
+               GL_STREAM_DRAW);
+  uploadedQuads_ = quadCount;
+  if (quadCount > indexQuads_) {
+    size_t quads = std::max({quadCount, indexQuads_ * 2, size_t{1024}});
+    std::vector<uint32_t> indices(quads * 6);
+    for (size_t q = 0; q < quads; ++q) {
+      const uint32_t v = static_cast<uint32_t>(q * 4);
+      uint32_t* i = &indices[q * 6];
+      i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v + 2, i[4] = v + 3, i[5] = v;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexQuads_ = quads;
+  }
+}
+
+void OpenGlDevice::ApplyBlend(BlendMode blend) {
+  if (currentBlend_ == static_cast<int>(blend)) return;
+  currentBlend_ = static_cast<int>(blend);
+  switch (blend) {
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+  }
+}
+
+void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values,
+                             size_t firstQuad, size_t quadCount) {
+  auto it = programs_.find(program.id);
+  if (it == programs_.end()) throw GpuError("Drawing with a program that does not exist");
+  if (firstQuad + quadCount > uploadedQuads_) throw GpuError("Drawing quads that were not uploaded");
+  if (quadCount == 0) return;
+  const ProgramInfo& p = it->second;
+  if (currentProgram_ != p.name) {
+    glUseProgram(p.name);
+    currentProgram_ = p.name;
+  }
+  ApplyBlend(p.blend);
+  if (p.viewProjection >= 0) glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+  for (size_t i = 0; i < p.properties.size(); ++i) {
+    const PropertyBinding& b = p.properties[i];
+    const Vector4& v = values[i].vector;
+    if (b.type == ShaderPropertyType::Texture) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(b.unit));
+      glBindTexture(GL_TEXTURE_2D, TextureName(values[i].texture));
+      if (b.stLocation >= 0) glUniform4f(b.stLocation, v.x, v.y, v.z, v.w);
+    } else if (b.location >= 0) {
+      if (b.type == ShaderPropertyType::Float)
+        glUniform1f(b.location, v.x);
+      else
+        glUniform4f(b.location, v.x, v.y, v.z, v.w);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  {
+    LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(firstQuad * 6 * sizeof(uint32_t)));
+  }
+  CountDrawCall();
+}
+
+Image OpenGlDevice::ReadPixels(GpuRenderTarget target, RectInt r) {
+  if (target) {
+    auto it = targets_.find(target.id);
+    if (it == targets_.end()) throw GpuError("Reading a render target that does not exist");
+    if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > it->second.width ||
+        r.y + r.height > it->second.height)
+      throw GpuError("Read-back outside the render target");
+  }
+  Image image(r.width, r.height);
+  if (image.Empty()) return image;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(target));
+  // The window's read buffer is left at GL's default: the back buffer when there is one (the frame
+  // being drawn), the only buffer of a single-buffered offscreen surface otherwise.
+  glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Bytes());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(bound_));
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// OpenGlDevice: the GpuDevice on the current OpenGL 3.3 core or OpenGL ES 3.0 context.
+//
+// Notes
+// - Only calls that GL 3.3 core, GLES 3.0 and WebGL2 share: VAOs, RGBA8 textures, framebuffer
+//   objects with one colour attachment, 32-bit indices, UNPACK_ROW_LENGTH, glReadPixels with
+//   RGBA/UNSIGNED_BYTE. Shader sources get "#version 330 core" or "#version 300 es" prepended.
+// - All quads of one upload live in one stream buffer; a draw call is a range of it, so a pass
+//   uploads its vertices once however many batches it has.
+// - The context must stay current for the device's whole life (the Window outlives the device).
+// - Face culling and depth testing are off: sprites may be mirrored by negative scale and 2D
+//   drawing order is submission order.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gpu/GpuDevice.h"
+
+namespace engine {
+
+class OpenGlDevice : public GpuDevice {
+ public:
+  OpenGlDevice();
+  ~OpenGlDevice() override;
+
+  std::string BackendName() const override { return es_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+  bool IsEs() const { return es_; }
+
+  GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
+  void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
+  void SetSampler(GpuTexture texture, SamplerState sampler) override;
+  void DestroyTexture(GpuTexture texture) override;
+
+  GpuRenderTarget CreateRenderTarget(int width, int height, SamplerState sampler) override;
+  GpuTexture RenderTargetTexture(GpuRenderTarget target) const override;
+  void DestroyRenderTarget(GpuRenderTarget target) override;
+
+  GpuProgram CreateProgram(const ShaderProgramDesc& desc) override;
+  void DestroyProgram(GpuProgram program) override;
+
+  void BindTarget(GpuRenderTarget target, RectInt viewport) override;
+  void Clear(Color color) override;
+  void UploadQuads(const QuadVertex* vertices, size_t quadCount) override;
+  void DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values, size_t firstQuad,
+                 size_t quadCount) override;
+  Image ReadPixels(GpuRenderTarget target, RectInt region) override;
+
+  // GL errors raised since the last call, as names ("GL_INVALID_OPERATION ..."); empty when none.
+  std::string TakeErrors();
+  // The prefix put before every shader source on this context.
+  std::string ShaderPrefix() const;
+
+ private:
+  struct TextureInfo {
+    uint32_t name = 0;
+    int width = 0, height = 0;
+    bool ownedByTarget = false;
+  };
+  struct TargetInfo {
+    uint32_t framebuffer = 0;
+    GpuTexture texture;
+    int width = 0, height = 0;
+  };
+  struct PropertyBinding {
+    ShaderPropertyType type = ShaderPropertyType::Float;
+    int location = -1;    // the value's uniform, or the sampler for a texture
+    int stLocation = -1;  // a texture's P_ST uniform
+    int unit = -1;        // a texture's unit
+  };
+  struct ProgramInfo {
+    uint32_t name = 0;
+    int viewProjection = -1;
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<PropertyBinding> properties;
+  };
+
+  const TextureInfo& TextureOrThrow(GpuTexture texture, const char* what) const;
+  uint32_t TextureName(GpuTexture texture) const;  // white when missing
+  void ApplySampler(SamplerState sampler);
+  void ApplyBlend(BlendMode blend);
+  uint32_t FramebufferOf(GpuRenderTarget target) const;
+
+  bool es_ = false;
+  int maxTextureSize_ = 0;
+  uint32_t nextId_ = 1;
+  std::unordered_map<uint32_t, TextureInfo> textures_;
+  std::unordered_map<uint32_t, TargetInfo> targets_;
+  std::unordered_map<uint32_t, ProgramInfo> programs_;
+  uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
+  size_t indexQuads_ = 0;
+  size_t uploadedQuads_ = 0;
+  GpuRenderTarget bound_{};
+  RectInt viewport_{};
+  uint32_t currentProgram_ = 0;
+  int currentBlend_ = -1;
+};
+
+}  // namespace engine

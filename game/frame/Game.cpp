@@ -1,0 +1,115 @@
+#include "game/frame/Game.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "game/frame/Config.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Localization.h"
+#include "game/frame/LogoRoot.h"
+#include "game/frame/StateManager.h"
+#include "game/frame/UserPref.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/level/GiftManager.h"
+#include "game/menus/MenuRoot.h"
+#include "game/presentation/SelfDestroy.h"
+
+namespace plumwick {
+namespace {
+
+struct Services {
+  std::string lastError;
+  engine::Ref<GameManager> gameManager;
+  engine::Ref<plumwick::LogoRoot> logoRoot;
+  engine::Ref<plumwick::MenuRoot> menuRoot;
+  engine::Ref<MusicManager> music;
+  engine::Ref<SoundManager> sound;
+  plumwick::States currentState = plumwick::States::Initializing;
+  std::unique_ptr<EventSystem::EventManager> events;
+  std::unique_ptr<StateManager> states;
+  std::unique_ptr<plumwick::UserPref> userPref;
+  std::unique_ptr<plumwick::Config> config;
+  std::unique_ptr<plumwick::Localization> localization;
+};
+
+Services& S() {
+  static Services services;
+  return services;
+}
+
+}  // namespace
+
+bool Game::Initialized() { return S().states != nullptr; }
+const std::string& Game::LastError() { return S().lastError; }
+void Game::SetLastError(std::string error) { S().lastError = std::move(error); }
+
+GameManager* Game::Manager() { return S().gameManager.Get(); }
+EventSystem::EventManager* Game::Events() { return S().events.get(); }
+StateManager* Game::States() { return S().states.get(); }
+plumwick::MenuState* Game::MenuState() { return S().states ? S().states->MenuState() : nullptr; }
+plumwick::States Game::CurrentState() { return S().currentState; }
+void Game::SetCurrentState(plumwick::States state) { S().currentState = state; }
+plumwick::UserPref* Game::UserPref() { return S().userPref.get(); }
+plumwick::Config* Game::Config() { return S().config.get(); }
+plumwick::Localization* Game::Localization() { return S().localization.get(); }
+plumwick::LogoRoot* Game::LogoRoot() { return S().logoRoot.Get(); }
+plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
+MusicManager* Game::Music() { return S().music.Get(); }
+SoundManager* Game::Sound() { return S().sound.Get(); }
+
+void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
+void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }
+void Game::Set::MenuRoot(plumwick::MenuRoot* root) { S().menuRoot = root; }
+void Game::Set::Music(MusicManager* music) { S().music = music; }
+void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
+
+void Game::Init() {
+  Services& s = S();
+  if (Initialized()) throw std::logic_error("Game repository already initialized!");
+  // The developer console and the analytics component join here once they exist in the scenes.
+  GiftManager* gifts = Singleton<GiftManager>::Instance();
+  if (gifts) gifts->Init();
+  s.events = std::make_unique<EventSystem::EventManager>();
+  s.states = std::make_unique<StateManager>();
+  s.states->Init();
+  s.userPref = std::make_unique<plumwick::UserPref>();
+  s.userPref->Init();
+  s.config = std::make_unique<plumwick::Config>();
+  s.config->Init();
+  s.localization = std::make_unique<plumwick::Localization>();
+  s.localization->Init();
+  s.userPref->Data().playCount += 1;
+}
+
+void Game::Update(float /*deltaTime*/) {
+  if (S().states) S().states->Update();
+}
+
+void Game::Destroy() {}
+
+engine::SceneObject* Game::Play2dSound(const engine::Ref<engine::AudioClip>& clip, float volume) {
+  if (!clip) return nullptr;
+  engine::SceneObject* object = engine::SceneObject::Create("Sound");
+  auto* source = object->AddComponent<engine::AudioSource>();
+  source->SetClip(clip);
+  source->SetVolume(volume);
+  source->Play();
+  object->AddComponent<SelfDestroy>()->timeToDestroy = clip->Length();
+  return object;
+}
+
+plumwick::UserPref* Game::UserPrefForTests() {
+  if (!S().userPref) S().userPref = std::make_unique<plumwick::UserPref>();
+  return S().userPref.get();
+}
+
+void Game::ResetForTests() {
+  S() = Services();
+  Singleton<GiftManager>::ResetForTests();
+}
+
+}  // namespace plumwick

@@ -1,0 +1,80 @@
+#include "game/frame/GameManager.h"
+
+#include <exception>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/frame/Game.h"
+
+namespace plumwick {
+
+void GameManager::OnCreate() {
+  Owner().MarkPersistent();
+  if (_preloader) _preloader->Init();
+  if (!Game::Manager()) {
+    Game::Set::Manager(this);
+  } else if (Game::Manager() != this) {
+    engine::DestroyImmediate(&Owner());
+    return;
+  }
+  if (!engine::Application::RunInBackground()) engine::Application::SetRunInBackground(true);
+  if (!Game::Initialized()) {
+    try {
+      Game::Init();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Game.Init failed: ") + e.what());
+    }
+  }
+}
+
+void GameManager::OnStart() {
+  engine::Engine::Current().Scenes().SetBackgroundLoadingPriority(engine::LoadPriority::Low);
+}
+
+void GameManager::OnUpdate() {
+  if (!Game::Initialized()) return;
+  Game::Update(engine::Time::DeltaTime());
+  if (_asyncOperation && _asyncOperation->Progress() >= 0.9f && !_asyncOperation->AllowSceneActivation())
+    _asyncOperation->SetAllowSceneActivation(true);
+}
+
+void GameManager::OnQuit() { Game::Destroy(); }
+
+void GameManager::LoadScene(States level, PreloaderType preloader, RoutineFactory onLoad) {
+  StartRoutine(LoadingRoutine(StateName(level), preloader, std::move(onLoad)));
+}
+
+engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType preloader, RoutineFactory onLoad) {
+  if (_eventSystem) _eventSystem->Owner().SetActive(false);
+  if (preloader == PreloaderType::None) {
+    co_await engine::NextFrame();
+  } else {
+    co_await engine::WaitSeconds(_preloader ? _preloader->Activate(preloader) : 0.0f);
+  }
+  if (_preloader) _preloader->BeginLoading();
+  _asyncOperation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Single);
+  _asyncOperation->SetAllowSceneActivation(false);
+  std::shared_ptr<engine::AsyncOperation> operation = _asyncOperation;
+  engine::WaitUntil loaded([operation] { return operation->IsDone(); });
+  co_await loaded;
+  _asyncOperation.reset();
+  if (_eventSystem) _eventSystem->Owner().SetActive(true);
+  if (onLoad) co_await onLoad();
+  if (_preloader) _preloader->Deactivate();
+  co_await engine::NextFrame();
+}
+
+engine::Routine GameManager::AddScene(std::string level, std::function<void(const std::string&)> onLoad) {
+  auto operation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Additive);
+  engine::WaitUntil loaded([operation] { return operation->IsDone(); });
+  co_await loaded;
+  if (onLoad) onLoad(level);
+}
+
+void GameManager::UnloadScene(const std::string& level) { engine::Engine::Current().Scenes().UnloadSceneAsync(level); }
+
+}  // namespace plumwick
+
+ENGINE_REGISTER_COMPONENT(plumwick::GameManager, "GameManager")

@@ -1,0 +1,41 @@
+// Localization: translates dotted text keys into the texts of the current language. One
+// language is loaded at a time from the text resource "Localization/<Language>"; keys are
+// matched without regard to case, and a key without a text answers with itself.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plumwick {
+
+class Localization {
+ public:
+  enum class Language : int32_t {
+    English = 0, Ukrainian = 1, French = 2, Russian = 3, German = 4,
+    Finnish = 5, Spanish = 6, Polish = 7, Japanese = 8, Count = 9, None = 10
+  };
+  static const char* LanguageName(Language language);
+
+  const std::string defaultLanguage = "English";
+
+  // Chooses the language (saved choice, else the device's when available, else English) and loads it.
+  void Init();
+  void Setup(const std::string& lang);
+  std::string Localize(const std::string& key) { return LocalizeKey(key); }
+  std::string LocalizeKey(const std::string& key);
+  void Parse(const std::string& root, const nlohmann::json& node);
+  // Switches to another language and saves the choice; the current one changes nothing.
+  void ChangeLanguage(Language language);
+
+  bool IsValid() const { return _isValid; }
+
+ private:
+  bool _isValid = false;
+  std::unordered_map<std::string, std::string> _dataBase;
+  std::vector<Language> _availabLanguages = {Language::English, Language::Russian, Language::Ukrainian,
+                                             Language::German,  Language::Japanese, Language::French};
+};
+
+}  // namespace plumwick

@@ -1,0 +1,14 @@
+#include "game/presentation/ChildLite.h"
+
+#include "engine/core/SceneObject.h"
+
+void ChildLite::OnEnable() {
+  if (child) child->Owner().SetActive(true);
+}
+
+void ChildLite::OnDisable() {
+  if (child) child->Owner().SetActive(false);
+}
+
+ENGINE_REGISTER_COMPONENT(ChildLite, "ChildLite")
+ENGINE_REGISTER_COMPONENT(ButtonChangeSprite, "ButtonChangeSprite")

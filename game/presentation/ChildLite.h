@@ -1,0 +1,20 @@
+// ChildLite: keeps a linked object shown exactly while this component is enabled.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+
+class ChildLite : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> child;
+
+  static void Describe(engine::TypeDescription<ChildLite>& t) { t.Field("child", &ChildLite::child); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// ButtonChangeSprite: kept for the scenes that carry it; it has no behaviour of its own.
+class ButtonChangeSprite : public engine::Component {};

@@ -1,0 +1,17 @@
+// Effects: the game's one-shot and looping sounds, each a small recipe over the instruments.
+// All are mono; `Rub` is a loop (circular, whole strokes), the rest start and end in silence.
+#pragma once
+
+#include "tools/synth/Signal.h"
+
+namespace synth {
+
+Buffer PiecePickup(double from, double to);  // a soft rising "bloop" as a piece leaves the panel
+Buffer PieceDrop(double bellMidi);           // a wooden knock and a bright note as a piece lands
+Buffer Finish();                             // the jingle of a finished puzzle
+Buffer Pop();                                // a balloon popping
+Buffer Rotate();                             // the ratchet click of a quarter turn
+Buffer Water();                              // water flowing through the pipes, with bubbles
+Buffer Rub();                                // scrubbing, back and forth; loops while the finger rubs
+
+}  // namespace synth
