@@ -1,8 +1,12 @@
 #include "game/tween/Utils.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace plumwick {
 
@@ -69,6 +73,66 @@ void Utils::SetEulerZ(engine::Transform& transform, float degrees) {
   engine::Vector3 e = transform.EulerAngles();
   e.z = degrees;
   transform.SetEulerAngles(e);
+}
+
+engine::Material& Utils::GetMaterial(engine::SceneObject& object) {
+  auto* renderer = object.GetComponent<engine::Renderer>();
+  if (!renderer) throw std::runtime_error("Utils - \"" + object.Name() + "\" has no renderer for its material");
+  return *renderer->GetMaterial();
+}
+
+namespace {
+void ReportMissing(const engine::Material& material, std::string_view param) {
+  if (!material.HasProperty(param))
+    engine::Log::Error("Utils - material \"" + material.Name() + "\" has no property \"" + std::string(param) + "\"");
+}
+
+// Replaces component `axis` of a vector property, storing the fourth component as 0.
+void SetVectorComponent(engine::SceneObject& object, std::string_view param, int axis, float value) {
+  engine::Material& material = Utils::GetMaterial(object);
+  ReportMissing(material, param);
+  engine::Vector4 v = material.GetVector(param);
+  float xyz[3] = {v.x, v.y, v.z};
+  xyz[axis] = value;
+  material.SetVector(param, {xyz[0], xyz[1], xyz[2], 0});
+}
+
+void SetColorComponent(engine::SceneObject& object, std::string_view param, float engine::Color::*channel, float value) {
+  engine::Material& material = Utils::GetMaterial(object);
+  ReportMissing(material, param);
+  engine::Color c = material.GetColor(param);
+  c.*channel = value;
+  material.SetColor(param, c);
+}
+}  // namespace
+
+void Utils::SetMParamX(engine::SceneObject& o, std::string_view param, float value) { SetVectorComponent(o, param, 0, value); }
+void Utils::SetMParamY(engine::SceneObject& o, std::string_view param, float value) { SetVectorComponent(o, param, 1, value); }
+void Utils::SetMParamZ(engine::SceneObject& o, std::string_view param, float value) { SetVectorComponent(o, param, 2, value); }
+void Utils::SetMParamR(engine::SceneObject& o, std::string_view param, float value) {
+  SetColorComponent(o, param, &engine::Color::r, value);
+}
+void Utils::SetMParamG(engine::SceneObject& o, std::string_view param, float value) {
+  SetColorComponent(o, param, &engine::Color::g, value);
+}
+void Utils::SetMParamB(engine::SceneObject& o, std::string_view param, float value) {
+  SetColorComponent(o, param, &engine::Color::b, value);
+}
+void Utils::SetMParamA(engine::SceneObject& o, std::string_view param, float value) {
+  SetColorComponent(o, param, &engine::Color::a, value);
+}
+
+engine::Vector3 Utils::GetMParamVector(engine::SceneObject& object, std::string_view param) {
+  engine::Material& material = GetMaterial(object);
+  ReportMissing(material, param);
+  engine::Vector4 v = material.GetVector(param);
+  return {v.x, v.y, v.z};
+}
+
+engine::Color Utils::GetMParamColor(engine::SceneObject& object, std::string_view param) {
+  engine::Material& material = GetMaterial(object);
+  ReportMissing(material, param);
+  return material.GetColor(param);
 }
 
 void Utils::AddChild(engine::SceneObject& child, engine::SceneObject& parent) {

@@ -4,8 +4,11 @@
 // Notes
 // - Each setter reads the whole value, replaces one component and writes the whole value back.
 // - Positions and Euler angles are world values, scales local ones.
+// - Material parameters go to the object's own material instance. Writing a property the
+//   material does not have yet logs an error once (the write then gives it the property).
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 
 namespace plumwick {
 
@@ -37,6 +41,25 @@ class Utils {
   static void SetEulerX(engine::Transform& transform, float degrees);
   static void SetEulerY(engine::Transform& transform, float degrees);
   static void SetEulerZ(engine::Transform& transform, float degrees);
+
+  // The object's own material: its renderer's instance (changing it leaves the objects that share
+  // the source material alone). Throws std::runtime_error when the object has no renderer.
+  static engine::Material& GetMaterial(engine::SceneObject& object);
+
+  // Component x / y / z of the vector property `param` of the object's material. A vector
+  // property is a 3-component value here: its fourth component is written as 0.
+  static void SetMParamX(engine::SceneObject& object, std::string_view param, float value);
+  static void SetMParamY(engine::SceneObject& object, std::string_view param, float value);
+  static void SetMParamZ(engine::SceneObject& object, std::string_view param, float value);
+  // Red / green / blue / alpha of the colour property `param` of the object's material.
+  static void SetMParamR(engine::SceneObject& object, std::string_view param, float value);
+  static void SetMParamG(engine::SceneObject& object, std::string_view param, float value);
+  static void SetMParamB(engine::SceneObject& object, std::string_view param, float value);
+  static void SetMParamA(engine::SceneObject& object, std::string_view param, float value);
+  // The read side: the vector property without its fourth component, and the colour property.
+  // A property the material does not have is logged as an error and reads as its default.
+  static engine::Vector3 GetMParamVector(engine::SceneObject& object, std::string_view param);
+  static engine::Color GetMParamColor(engine::SceneObject& object, std::string_view param);
 
   // The engine's plain parent assignment (the child keeps its world position).
   static void AddChild(engine::SceneObject& child, engine::SceneObject& parent);
