@@ -1,5 +1,6 @@
-// Easing: the catalogue of easing curves every tween of the game uses (Robert Penner's
-// equations), in single precision.
+// Easing: the catalogue of easing curves every tween of the game uses (the classic quadratic,
+// quartic, quintic, sine and exponential ease-in, ease-out and ease-in-out equations), in single
+// precision.
 //
 // Every function has the EasingCallback shape (t, b, c, d): t is the time elapsed since the
 // segment began, b the start value, c the change (end minus start) and d the segment's duration;
