@@ -1,0 +1,307 @@
+#include "game/tween/Tween.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace plumwick {
+
+// ---- segments and tracks ----------------------------------------------------------------------
+
+bool Tween::_TweenParam::update(float currentTime) const {
+  if (currentTime < initialTime) return true;
+  if (currentTime >= endTime) {
+    callback(endValue, data);
+    return false;
+  }
+  const float t = currentTime - initialTime, c = endValue - initialValue, d = endTime - initialTime;
+  callback(_plainEasing ? _plainEasing(t, initialValue, c, d) : easingFunc(t, initialValue, c, d), data);
+  return true;
+}
+
+void Tween::_ParamHolder::addParam(TweenType type, _TweenParam param) {
+  for (auto& [trackType, track] : paramsList) {
+    if (trackType == type) {
+      track.data.push_back(std::move(param));
+      return;
+    }
+  }
+  _Params track{0, std::pmr::vector<_TweenParam>(paramsList.get_allocator())};
+  track.data.push_back(std::move(param));
+  paramsList.emplace_back(type, std::move(track));
+}
+
+void Tween::_ParamHolder::update(float currentTime) {
+  for (auto& entry : paramsList) {
+    _Params& track = entry.second;
+    while (static_cast<size_t>(track.curParam) < track.data.size()) {
+      auto current = track.data.begin() + track.curParam;
+      if (current->update(currentTime)) break;
+      if (current->playOnce) track.data.erase(current);  // the next one moves into its place
+      else ++track.curParam;
+    }
+  }
+}
+
+void Tween::_ParamHolder::reset() {
+  for (auto& entry : paramsList) entry.second.curParam = 0;
+}
+
+const Tween::_ParamHolder::_Params* Tween::_ParamHolder::Find(TweenType type) const {
+  for (const auto& [trackType, track] : paramsList)
+    if (trackType == type) return &track;
+  return nullptr;
+}
+
+const Tween::_TweenData* Tween::_TweensDictionary::Find(const engine::Object* key) const {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  const Entry& entry = entries_[it->second];
+  return entry.removed ? nullptr : entry.tween.get();
+}
+
+// ---- the set ----------------------------------------------------------------------------------
+
+void Tween::CheckUsable() const {
+  if (freed_) throw std::logic_error("Tween: the set was freed and must not be used any more");
+}
+
+Tween::_TweenParam Tween::parseParam(const TweenParam& param, const CallbackTable& funcs) const {
+  auto type = static_cast<int32_t>(param.type);
+  if (type < 0 || type >= static_cast<int32_t>(TweenType::COUNT))
+    throw std::invalid_argument("Tween: a segment's type must be a property kind (0-17), not " + std::to_string(type));
+  if (!param.easing) throw std::invalid_argument("Tween: a segment needs an easing function");
+  const _TweenCallbacks& binding = funcs[static_cast<size_t>(type)];
+  if (!binding.setCallback || !binding.getCallback)
+    throw std::invalid_argument("Tween: no binding for property kind " + std::to_string(type));
+
+  _TweenParam resolved;
+  resolved.initialTime = param.initTime;
+  resolved.endTime = param.endTime;
+  resolved.endValue = param.endValue;
+  resolved.progress = param.progress;
+  resolved.data = param.data;
+  resolved.playOnce = param.playOnce;
+  resolved.callback = binding.setCallback;
+  resolved.easingFunc = param.easing;
+  if (auto* plain = param.easing.target<float (*)(float, float, float, float)>()) resolved._plainEasing = *plain;
+
+  const bool unset = param.initValue == TweenParam::NOT_SET;
+  if (param.offsetType == OffsetType::GLOBAL) {
+    resolved.initialValue = unset ? binding.getCallback(param.data) : param.initValue;
+  } else {
+    float current = binding.getCallback(param.data);
+    resolved.initialValue = unset ? current : current + param.initValue;
+    resolved.endValue = current + param.endValue;
+  }
+  return resolved;
+}
+
+namespace {
+// Sizes every track exactly, so that a tween's records take one block each from the pool.
+void ReserveTracks(Tween::_ParamHolder& holder, const std::vector<TweenParam>& params) {
+  std::array<uint32_t, kTweenTypeCount> counts{};
+  size_t tracks = 0;
+  for (const TweenParam& p : params) {
+    auto type = static_cast<size_t>(p.type);
+    if (type < kTweenTypeCount && counts[type]++ == 0) ++tracks;
+  }
+  holder.paramsList.reserve(tracks);
+  for (const TweenParam& p : params) {
+    auto type = static_cast<size_t>(p.type);
+    if (type >= kTweenTypeCount || counts[type] == 0) continue;
+    Tween::_ParamHolder::_Params track{0, std::pmr::vector<Tween::_TweenParam>(holder.paramsList.get_allocator())};
+    track.data.reserve(counts[type]);
+    holder.paramsList.emplace_back(p.type, std::move(track));
+    counts[type] = 0;
+  }
+}
+}  // namespace
+
+void Tween::addObjectTween(const engine::Ref<engine::SceneObject>& key, const std::vector<TweenParam>& tweenParams,
+                           bool loop, float progress) {
+  CheckUsable();
+  if (!key) return;
+  addTween(key, tweenParams, loop, ObjectCallbacks(*key), progress);
+}
+
+void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<TweenParam>& tweenParams, bool loop,
+                     const CallbackTable& funcs, float progress) {
+  CheckUsable();
+  if (!key) throw std::invalid_argument("Tween: a tween needs an existing object as its key");
+
+  // Everything is resolved before the key's old tween goes, so a faulty list changes nothing.
+  std::pmr::memory_resource* pool = &tweensData.pool_;
+  _TweensDictionary::TweenRecord tween(std::pmr::polymorphic_allocator<>(pool).new_object<_TweenData>(pool),
+                                       _TweensDictionary::Release{pool});
+  ReserveTracks(tween->paramHolder, tweenParams);
+  float maxTime = 0;
+  for (const TweenParam& param : tweenParams) {
+    maxTime = std::max(maxTime, param.endTime);
+    tween->paramHolder.addParam(param.type, parseParam(param, funcs));
+  }
+  tween->maxTime = maxTime;
+  tween->loop = loop;
+  tween->curTime = 0;
+  Store(key, std::move(tween));
+
+  update(maxTime * progress);
+}
+
+void Tween::Store(const engine::Ref<engine::Object>& key, _TweensDictionary::TweenRecord tween) {
+  auto& entries = tweensData.entries_;
+  const engine::Object* raw = key.Get();
+  auto it = tweensData.index_.find(raw);
+  if (it == tweensData.index_.end()) {
+    tweensData.index_.emplace(raw, entries.size());
+    entries.push_back({raw, key->LifeToken(), std::move(tween), false});
+    return;
+  }
+  auto& entry = entries[it->second];
+  if (walkDepth_ > 0) retired_.push_back(std::move(entry.tween));  // a callback may still run in it
+  entry.tween = std::move(tween);
+  entry.alive = key->LifeToken();
+  if (entry.removed) {
+    entry.removed = false;
+    --tweensData.removed_;
+  }
+}
+
+void Tween::RemoveAt(size_t index) {
+  auto& entries = tweensData.entries_;
+  if (walkDepth_ > 0) {
+    auto& entry = entries[index];
+    if (entry.removed) return;
+    entry.removed = true;
+    ++tweensData.removed_;
+    retired_.push_back(std::move(entry.tween));
+    return;
+  }
+  tweensData.index_.erase(entries[index].key);
+  if (index + 1 != entries.size()) {
+    entries[index] = std::move(entries.back());
+    tweensData.index_[entries[index].key] = index;
+  }
+  entries.pop_back();
+}
+
+void Tween::EndWalk() {
+  if (--walkDepth_ > 0) return;
+  if (tweensData.removed_ > 0) {
+    auto& entries = tweensData.entries_;
+    std::erase_if(entries, [](const _TweensDictionary::Entry& e) { return e.removed; });
+    tweensData.index_.clear();
+    for (size_t i = 0; i < entries.size(); ++i) tweensData.index_.emplace(entries[i].key, i);
+    tweensData.removed_ = 0;
+  }
+  retired_.clear();
+}
+
+namespace {
+// A frame touches a few records of every tween, each somewhere else in memory, one leading to
+// the next. Asking early for the records of the tweens a few steps ahead (the entry's own
+// records first, then the tracks they lead to, then the current segments) keeps the walk from
+// waiting on memory at every step.
+constexpr size_t kPrefetchRecords = 16;
+constexpr size_t kPrefetchTracks = 8;
+constexpr size_t kPrefetchSegments = 4;
+}  // namespace
+
+void Tween::Prefetch(const _TweensDictionary::Entry& entry, int stage) {
+  const _TweenData* tween = entry.tween.get();
+  if (!tween) return;
+  if (stage == 0) {
+    __builtin_prefetch(entry.alive.get());
+    __builtin_prefetch(tween);
+  } else if (stage == 1) {
+    __builtin_prefetch(tween->paramHolder.paramsList.data());
+  } else {
+    for (const auto& [type, track] : tween->paramHolder.paramsList) {
+      if (static_cast<size_t>(track.curParam) >= track.data.size()) continue;
+      const char* segment = reinterpret_cast<const char*>(track.data.data() + track.curParam);
+      __builtin_prefetch(segment);
+      __builtin_prefetch(segment + sizeof(_TweenParam) - 1);
+    }
+  }
+}
+
+void Tween::update(float dt) {
+  CheckUsable();
+  auto& entries = tweensData.entries_;
+  // The keys the set holds now: entries are only appended or marked removed during the walk.
+  const size_t count = entries.size();
+  ++walkDepth_;
+  struct WalkGuard {
+    Tween* self;
+    ~WalkGuard() { self->EndWalk(); }
+  } guard{this};
+
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchRecords < count) Prefetch(entries[i + kPrefetchRecords], 0);
+    if (i + kPrefetchTracks < count) Prefetch(entries[i + kPrefetchTracks], 1);
+    if (i + kPrefetchSegments < count) Prefetch(entries[i + kPrefetchSegments], 2);
+    if (entries[i].removed) continue;
+    if (!*entries[i].alive) {  // the keyed object is gone: nothing to write to
+      RemoveAt(i);
+      continue;
+    }
+    _TweenData* tween = entries[i].tween.get();
+    if (tween->_running) continue;
+    tween->curTime += dt;
+    {
+      struct RunningMark {
+        _TweenData* tween;
+        explicit RunningMark(_TweenData* t) : tween(t) { tween->_running = true; }
+        ~RunningMark() { tween->_running = false; }
+      } mark(tween);
+      tween->paramHolder.update(tween->curTime);
+    }
+    if (tween->curTime > tween->maxTime) {
+      if (tween->loop) {
+        tween->curTime = 0;
+        tween->paramHolder.reset();
+      } else if (!entries[i].removed && entries[i].tween.get() == tween) {
+        RemoveAt(i);
+      }
+    }
+  }
+}
+
+void Tween::clear() {
+  CheckUsable();
+  if (walkDepth_ > 0) {
+    for (size_t i = 0; i < tweensData.entries_.size(); ++i) RemoveAt(i);
+    return;
+  }
+  tweensData.entries_.clear();
+  tweensData.index_.clear();
+  tweensData.removed_ = 0;
+}
+
+void Tween::free() {
+  CheckUsable();
+  clear();
+  if (walkDepth_ == 0) {
+    tweensData.entries_.shrink_to_fit();
+    tweensData.index_ = {};
+  }
+  freed_ = true;
+}
+
+std::optional<std::vector<engine::Vector2>> Tween::getPoints(const engine::Object* key) const {
+  CheckUsable();
+  const _TweenData* tween = tweensData.Find(key);
+  if (!tween) return std::nullopt;
+  const auto* xs = tween->paramHolder.Find(TweenType::X);
+  const auto* ys = tween->paramHolder.Find(TweenType::Y);
+  if (!xs || !ys || xs->data.empty() || xs->data.size() != ys->data.size()) return std::nullopt;
+  std::vector<engine::Vector2> points;
+  points.reserve(xs->data.size() + 1);
+  for (size_t i = 0; i < xs->data.size(); ++i) points.emplace_back(xs->data[i].initialValue, ys->data[i].initialValue);
+  points.emplace_back(xs->data.back().endValue, ys->data.back().endValue);
+  return points;
+}
+
+}  // namespace plumwick
