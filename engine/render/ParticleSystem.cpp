@@ -84,11 +84,13 @@ void ParticleSystem::EmitOne() {
   const float speed = Vary(startSpeed);
   p.rotation = rotationSpeed != 0 ? Random01() * 360 : 0;
   p.angularVelocity = rotationSpeed * (Random01() * 2 - 1);
+  const Vector3 birth{(Random01() - 0.5f) * emitterSize.x, (Random01() - 0.5f) * emitterSize.y, 0};
   if (worldSpace) {
     const Transform& t = GetTransform();
-    p.position = t.Position();
+    p.position = t.TransformPoint(birth);
     p.velocity = t.TransformDirection(local) * speed;
   } else {
+    p.position = birth;
     p.velocity = local * speed;
   }
   particles_.push_back(p);

@@ -16,7 +16,9 @@
 // 0), "startColor" / "endColor" (colour at birth and at death, blended over life; white),
 // "gravity" ([x, y] units/s²; [0, 0]), "rotationSpeed" (degrees/s, each particle turns by up to
 // this either way; 0), "emissionRate" (particles/s; 10), "bursts" ([{"time": s, "count": n}]),
-// "maxParticles" (1000), "sprite" (resource path; none: a soft round dot), "worldSpace"
+// "maxParticles" (1000), "emitterSize" ([w, h]: particles are born at random points of a box
+// of that size centred on the emitter, in its local space; [0, 0]: at its origin), "sprite"
+// (resource path; none: a soft round dot), "worldSpace"
 // (particles stay where they were emitted when the emitter moves; true), "seed" (0: from the
 // instance), and the renderer's fields.
 //
@@ -99,6 +101,7 @@ class ParticleSystem : public Renderer {
   float emissionRate = 10;
   std::vector<Burst> bursts;
   int maxParticles = 1000;
+  Vector2 emitterSize{0, 0};
   Ref<Sprite> sprite;
   bool worldSpace = true;
   uint32_t seed = 0;
@@ -115,6 +118,7 @@ class ParticleSystem : public Renderer {
     t.Field("endColor", &ParticleSystem::endColor).Field("gravity", &ParticleSystem::gravity);
     t.Field("rotationSpeed", &ParticleSystem::rotationSpeed).Field("emissionRate", &ParticleSystem::emissionRate);
     t.Field("bursts", &ParticleSystem::bursts).Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("emitterSize", &ParticleSystem::emitterSize);
     t.Field("sprite", &ParticleSystem::sprite).Field("worldSpace", &ParticleSystem::worldSpace);
     t.Field("seed", &ParticleSystem::seed);
   }
