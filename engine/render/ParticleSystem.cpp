@@ -105,7 +105,8 @@ void ParticleSystem::RunEmission(float from, float to) {
   for (const Burst& b : bursts)
     if (b.time >= from && b.time < to) Emit(b.count);
   emitDebt_ += std::max(emissionRate, 0.0f) * (to - from);
-  const int whole = static_cast<int>(emitDebt_);
+  // A hair of slack, so that ten frames of 0.1 s at ten a second make ten despite rounding.
+  const int whole = static_cast<int>(emitDebt_ + 1e-4f);
   emitDebt_ -= static_cast<float>(whole);
   Emit(whole);
 }
