@@ -19,6 +19,21 @@ double PositiveNumber(const std::string& flag, const std::string& text) {
   return v;
 }
 
+// "1280x720": both numbers whole and positive.
+void ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  auto whole = [&](const std::string& part) {
+    char* end = nullptr;
+    long v = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end != '\0' || v <= 0 || v > 16384)
+      throw std::invalid_argument("--window needs a size like 1280x720, not \"" + text + "\"");
+    return static_cast<int>(v);
+  };
+  if (x == std::string::npos) whole("");
+  width = whole(text.substr(0, x));
+  height = whole(text.substr(x + 1));
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -32,6 +47,9 @@ const char* UsageText() {
          "  --content DIR         an extra content folder, searched first\n"
          "  --seed N              seed of the random numbers\n"
          "  --script FILE         replay the touches of FILE (JSON)\n"
+         "  --window WxH          window size (headless: frame size); default 1280x720\n"
+         "  --fullscreen          fill the screen\n"
+         "  --screenshot FILE@N   write a PNG of what frame N (0 = the first) shows; repeatable\n"
          "  --help                this text\n";
 }
 
@@ -61,6 +79,15 @@ Options ParseOptions(int argc, char** argv) {
       o.seed = static_cast<unsigned>(PositiveNumber(flag, Need(i, argc, argv)));
     } else if (flag == "--script") {
       o.script = Need(i, argc, argv);
+    } else if (flag == "--window") {
+      ParseSize(Need(i, argc, argv), o.windowWidth, o.windowHeight);
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (flag == "--screenshot") {
+      std::string v = Need(i, argc, argv);
+      auto request = engine::ParseScreenshotRequest(v);
+      if (!request) throw std::invalid_argument("--screenshot needs FILE@FRAME, e.g. shot.png@120, not \"" + v + "\"");
+      o.screenshots.push_back(*request);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Screenshot.h"
+
 namespace app {
 
 struct Options {
@@ -17,6 +19,10 @@ struct Options {
   std::vector<std::string> contentRoots; // extra content roots, searched first
   std::optional<unsigned> seed;          // random seed
   std::string script;                    // touches to replay
+  int windowWidth = 1280;                // the window, or the headless frame, in pixels
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::vector<engine::ScreenshotRequest> screenshots;  // pictures of frames to write
   bool help = false;
 };
 

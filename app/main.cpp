@@ -1,11 +1,16 @@
-// plumwick: the executable. Reads the flags, sets up the application facts, loads the first
-// scene and runs the frame loop until the frame limit or a quit.
+// plumwick: the executable. Reads the flags, sets up the application facts, opens the display
+// (a window, or headless with the null GPU device or a hidden GL context for screenshots), loads
+// the first scene and runs the frame loop until the frame limit or a quit.
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
+#include "Display.h"
 #include "Options.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,9 +19,23 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/TouchScript.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
+
+// Writes the screenshots asked for after frame `frame`; returns how many were written.
+int TakeScreenshots(const app::Options& options, const app::Display& display, long long frame) {
+  int written = 0;
+  for (const auto& request : options.screenshots) {
+    if (request.frame != frame) continue;
+    display.SaveScreenshot(request.file);
+    engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + request.file.string());
+    ++written;
+  }
+  return written;
+}
 
 int Run(const app::Options& options) {
   using engine::Application;
@@ -28,34 +47,49 @@ int Run(const app::Options& options) {
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
   if (options.seed) engine::Random::InitState(*options.seed);
-  if (!options.headless) engine::Log::Info("No window driver in this build yet: running headless");
+
+  app::Display display(options);  // outlives the engine: the engine's textures live on its device
+  engine::Screen::SetSize(display.Width(), display.Height());
 
   engine::Engine engine;
+  engine::RenderSystem::Install(display.Device());
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   engine::InputSystem::Install();
   engine.Scenes().LoadSceneNow(options.scene);
 
   using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second without a fixed time
+  constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second when nothing else paces
   auto last = Clock::now();
+  size_t screenshotsWritten = 0;
   for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    display.PumpEvents();
     if (Application::QuitRequested()) break;
-    double dt;
-    if (options.fixedDt) {
-      dt = *options.fixedDt;
-    } else {
-      std::this_thread::sleep_until(last + kFrame);
-      auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
+    if (!display.PacesFrames() && !options.fixedDt) std::this_thread::sleep_until(last + kFrame);
+    const auto now = Clock::now();
+    const double dt = options.fixedDt ? *options.fixedDt : std::chrono::duration<double>(now - last).count();
+    last = now;
     engine.RunFrame(dt);
+    screenshotsWritten += TakeScreenshots(options, display, frame);
+    display.Present();
   }
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
                     std::to_string(engine.FrameCount()) + " frames");
   engine.Shutdown();
+  if (screenshotsWritten < options.screenshots.size()) {
+    for (const auto& request : options.screenshots)
+      if (static_cast<uint64_t>(request.frame) >= engine.FrameCount())
+        engine::Log::Error("No screenshot " + request.file.string() + ": the run ended before frame " +
+                           std::to_string(request.frame));
+    return 1;
+  }
   return 0;
+}
+
+// Audio and video subsystems go before SDL itself; the audio device owns its subsystem.
+void CloseSdl() {
+  engine::AudioDevice::Instance().Close();
+  SDL_Quit();
 }
 
 }  // namespace
@@ -72,10 +106,12 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  int code = 1;
   try {
-    return Run(options);
+    code = Run(options);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("plumwick stopped: ") + e.what());
-    return 1;
   }
+  CloseSdl();
+  return code;
 }

@@ -1,0 +1,66 @@
+#include "Display.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screenshot.h"
+
+namespace app {
+namespace {
+
+bool HasDesktopDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+Display::Display(const Options& options) : headlessWidth_(options.windowWidth), headlessHeight_(options.windowHeight) {
+  if (options.headless && options.screenshots.empty()) {
+    device_ = engine::CreateNullGpuDevice();
+    return;
+  }
+  engine::WindowDesc desc;
+  desc.width = options.windowWidth;
+  desc.height = options.windowHeight;
+  if (options.headless) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!(chosen && *chosen) && !HasDesktopDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    desc.hidden = true;
+    desc.resizable = false;
+    desc.vsync = false;
+    desc.frameRateLimit = 0;
+  } else {
+    desc.fullscreen = options.fullscreen;
+    visible_ = true;
+  }
+  window_ = std::make_unique<engine::Window>(desc);
+  device_ = engine::CreateOpenGlDevice();
+  events_ = std::make_unique<EventFeed>(*window_);
+}
+
+Display::~Display() {
+  // The device's GL objects go while their context is still current.
+  device_.reset();
+  window_.reset();
+}
+
+int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }
+int Display::Height() const { return window_ ? window_->DrawableSize().height : headlessHeight_; }
+
+void Display::PumpEvents() {
+  if (events_) events_->Pump();
+}
+
+void Display::SaveScreenshot(const std::filesystem::path& file) const {
+  engine::SaveScreenshot(*device_, Width(), Height(), file);
+}
+
+void Display::Present() {
+  if (window_) window_->SwapBuffers();
+}
+
+}  // namespace app

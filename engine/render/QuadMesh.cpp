@@ -1,0 +1,16 @@
+#include "engine/render/QuadMesh.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Quad QuadMesh::MakeQuad() const {
+  Quad q = Quad::FromMatrix(GetTransform().LocalToWorldMatrix(), size_, pivot_);
+  q.color = color_;
+  q.material = DrawingMaterial();
+  return q;
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::QuadMesh, "QuadMesh")

@@ -1,0 +1,122 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenDrawer.h"
+
+namespace engine {
+namespace {
+
+RenderSystem* g_current = nullptr;
+
+RectInt ToPixels(Rect r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<Camera*> ByDepth(std::vector<Camera*> cameras) {
+  // AllCameras is in creation order; a stable sort keeps it among equal depths.
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+  return cameras;
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Install(GpuDevice& device) {
+  Engine& engine = Engine::Current();
+  if (g_current && engine.HasSystem<RenderSystem>()) return *g_current;
+  engine.AdoptSystem(std::make_unique<RenderSystem>(device));
+  return *g_current;
+}
+
+RenderSystem* RenderSystem::Current() { return Engine::Exists() ? g_current : nullptr; }
+
+RenderSystem::RenderSystem(GpuDevice& device) : device_(device), quads_(device) { g_current = this; }
+
+RenderSystem::~RenderSystem() {
+  if (g_current == this) g_current = nullptr;
+}
+
+std::vector<Renderer*> RenderSystem::RenderersInDrawingOrder() {
+  struct Entry {
+    Renderer* renderer;
+    int layerValue;
+    int order;
+  };
+  std::vector<Entry> entries;
+  for (SceneObject* object : Engine::Current().AllObjects(false))
+    for (const auto& component : object->Components())
+      if (auto* r = dynamic_cast<Renderer*>(component.get()); r && r->IsAlive() && r->IsActiveAndEnabled())
+        entries.push_back({r, SortingLayer::GetLayerValueFromID(r->SortingLayerID()), r->SortingOrder()});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.layerValue != b.layerValue ? a.layerValue < b.layerValue : a.order < b.order;
+  });
+  std::vector<Renderer*> out;
+  out.reserve(entries.size());
+  for (const Entry& e : entries) out.push_back(e.renderer);
+  return out;
+}
+
+void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats) {
+  const RectInt viewport = ToPixels(camera.PixelRect());
+  if (viewport.width <= 0 || viewport.height <= 0) return;
+  quads_.Begin(camera.TargetTexture(), viewport);
+  if (camera.ClearsBackground()) quads_.Clear(camera.BackgroundColor());
+  quads_.SetViewProjection(camera.ViewProjection());
+  for (Renderer* r : renderers) {
+    if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer())) continue;
+    r->Draw(quads_);
+    ++stats.renderers;
+  }
+  quads_.End();
+  ++stats.cameras;
+}
+
+void RenderSystem::DrawScreen(FrameStats&) {
+  const auto drawers = ScreenDrawer::Drawers();
+  if (drawers.empty()) return;
+  const int w = quads_.ScreenWidth(), h = quads_.ScreenHeight();
+  quads_.Begin(nullptr);
+  quads_.SetViewProjection(Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000));
+  for (ScreenDrawer* d : drawers) d->DrawScreen(quads_, w, h);
+  quads_.End();
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  quads_.SetScreenSize(Screen::Width(), Screen::Height());
+  FrameStats ignored;
+  DrawCamera(camera, RenderersInDrawingOrder(), ignored);
+}
+
+void RenderSystem::Render() {
+  quads_.SetScreenSize(Screen::Width(), Screen::Height());
+  quads_.ResetStats();
+  FrameStats stats;
+  const std::vector<Renderer*> renderers = RenderersInDrawingOrder();
+  const std::vector<Camera*> cameras = ByDepth(Camera::AllCameras());
+
+  for (Camera* c : cameras)
+    if (c->TargetTexture()) DrawCamera(*c, renderers, stats);
+
+  quads_.Begin(nullptr);
+  quads_.Clear(Color::Black());
+  for (Camera* c : cameras)
+    if (!c->TargetTexture() && !c->AfterInterface()) DrawCamera(*c, renderers, stats);
+  DrawScreen(stats);
+  for (Camera* c : cameras)
+    if (!c->TargetTexture() && c->AfterInterface()) DrawCamera(*c, renderers, stats);
+  quads_.End();
+
+  stats.quads = quads_.GetStats().quads;
+  stats.drawCalls = quads_.GetStats().drawCalls;
+  last_ = stats;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// RenderSystem: draws the frame — every enabled camera in depth order, each showing the active,
+// enabled renderers of the render layers it sees, then the screen drawers (interface canvases)
+// in pixel space, then the cameras that go over the interface.
+//
+//   auto device = CreateOpenGlDevice();          // or CreateNullGpuDevice() headless
+//   RenderSystem::Install(*device);              // the engine renders it in every frame
+//
+// Frame, in the engine's render step:
+//   1. the screen size is taken from Screen; the window is cleared to black
+//   2. cameras with a target texture, by depth (then creation order), each into its texture
+//   3. the window's cameras by depth, except those marked afterInterface
+//   4. the screen drawers, lower orders first, with a projection of the screen in pixels
+//      (origin bottom-left, z from -1000 to 1000 visible)
+//   5. the window's afterInterface cameras by depth
+//
+// Notes
+// - Drawing order within a camera: the renderer's sorting layer place in the drawing order
+//   (SortingLayer::GetLayerValueFromID), then its order in layer, then creation order (the
+//   object's, then the component's place on it). The camera's depth decides between cameras.
+// - A renderer is drawn when it is enabled on an object active in the hierarchy and the object's
+//   render layer is in the camera's culling mask.
+// - On the null device everything happens the same way without pixels (headless runs).
+// - The device is the caller's and must outlive the engine; the system lives as long as the
+//   engine that adopted it. One render system per engine.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/QuadRenderer.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class RenderSystem : public EngineSystem {
+ public:
+  struct FrameStats {
+    int cameras = 0;          // camera passes drawn
+    size_t renderers = 0;     // renderer draws (a renderer seen by two cameras counts twice)
+    size_t quads = 0;
+    size_t drawCalls = 0;
+  };
+
+  // Adds a render system drawing with `device` to the current engine (or returns the one it has).
+  static RenderSystem& Install(GpuDevice& device);
+  // The current engine's render system, or nullptr.
+  static RenderSystem* Current();
+
+  explicit RenderSystem(GpuDevice& device);
+  ~RenderSystem() override;
+
+  void Render() override;
+  // Draws one camera now into its target (the window when it has none).
+  void RenderCamera(Camera& camera);
+
+  GpuDevice& Device() const { return device_; }
+  QuadRenderer& Quads() { return quads_; }
+  // What the last Render() drew.
+  const FrameStats& LastFrame() const { return last_; }
+
+  // Every enabled renderer on an active object, in drawing order.
+  static std::vector<Renderer*> RenderersInDrawingOrder();
+
+ private:
+  void DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats);
+  void DrawScreen(FrameStats& stats);
+
+  GpuDevice& device_;
+  QuadRenderer quads_;
+  FrameStats last_;
+};
+
+}  // namespace engine
