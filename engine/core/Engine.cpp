@@ -201,6 +201,12 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent, bool 
     to->unborn_ = true;
     to->activeSelf_ = from.activeSelf_;
     to->layer_ = from.layer_;
+    if (typeid(*from.transform_) != typeid(Transform)) {
+      // A specialised transform (a rect transform) is copied as its own type.
+      const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*from.transform_)));
+      if (!type) throw std::logic_error("Cannot clone \"" + from.Name() + "\": its transform type is not registered");
+      type->add(*to);
+    }
     ctx.copies[&from] = to;
     ctx.copies[from.transform_] = to->transform_;
     if (newParent) to->transform_->SetParent(newParent, false);

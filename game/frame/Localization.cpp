@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/frame/Game.h"
+#include "game/frame/LocalizedText.h"
 #include "game/frame/UserPref.h"
 
 namespace plumwick {
@@ -91,6 +94,9 @@ void Localization::ChangeLanguage(Language language) {
   Setup(LanguageName(language));
   data.curLang = static_cast<int32_t>(language);
   Game::UserPref()->Save();
+  // Every label shows the new language, also those on hidden pages.
+  if (engine::Engine::Exists())
+    for (LocalizedText* text : engine::FindObjectsOfType<LocalizedText>(true)) text->UpdateText();
 }
 
 }  // namespace plumwick

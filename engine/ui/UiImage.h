@@ -1,0 +1,54 @@
+// UiImage: an interface picture — a texture (or a part of one) filling its rectangle, tinted by
+// its colour; without a texture a plain coloured rectangle. Registered as "Image".
+//
+// Notes
+// - Simple images stretch the picture over the rectangle; with preserveAspect the picture keeps
+//   its proportions and is centred in the rectangle.
+// - Sliced images (imageType 1) keep the corners of the picture at their size and stretch the
+//   edges and the middle (nine slices); `border` gives the corners' sizes in texture pixels
+//   (left, bottom, right, top), which are drawn as as many interface units. Borders wider than
+//   the rectangle shrink in proportion.
+// - Fields: those of Graphic, "texture", "uvRect" ([u, v, width, height], default the whole
+//   texture), "imageType" (0 simple, 1 sliced), "border", "preserveAspect".
+#pragma once
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class UiImage : public Graphic {
+ public:
+  enum class ImageType : int { Simple = 0, Sliced = 1 };
+
+  Texture* GetTexture() const { return texture_.Get(); }
+  void SetTexture(Texture* texture) { texture_ = texture; }
+  Rect UvRect() const { return uvRect_; }
+  void SetUvRect(Rect uv) { uvRect_ = uv; }
+  ImageType Type() const { return imageType_; }
+  void SetType(ImageType type) { imageType_ = type; }
+  Vector4 Border() const { return border_; }
+  void SetBorder(Vector4 border) { border_ = border; }
+  bool PreserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+
+  void Draw(UiDrawContext& context) override;
+
+  static void Describe(TypeDescription<UiImage>& t) {
+    t.Base<Graphic>();
+    t.Field("texture", &UiImage::texture_).Field("uvRect", &UiImage::uvRect_).Field("imageType", &UiImage::imageType_);
+    t.Field("border", &UiImage::border_).Field("preserveAspect", &UiImage::preserveAspect_);
+  }
+
+ private:
+  void DrawPart(UiDrawContext& context, const Matrix4x4& model, engine::Rect local, engine::Rect uv) const;
+  void DrawSliced(UiDrawContext& context, const Matrix4x4& model, engine::Rect local) const;
+
+  Ref<Texture> texture_;
+  engine::Rect uvRect_{0, 0, 1, 1};
+  ImageType imageType_ = ImageType::Simple;
+  Vector4 border_{};
+  bool preserveAspect_ = false;
+};
+
+}  // namespace engine
