@@ -26,7 +26,9 @@ TEST(Math, EulerRoundTripsAndSnapsQuarterTurns) {
   for (float z : {0.f, 90.f, 180.f, 270.f, 33.5f, 359.f}) {
     Vector3 e = Quaternion::Euler(0, 0, z).EulerAngles();
     EXPECT_NEAR(e.z, z, 1e-4f);
-    if (std::fmod(z, 90.f) == 0) EXPECT_EQ(e.z, z);
+    if (std::fmod(z, 90.f) == 0) {
+      EXPECT_EQ(e.z, z);
+    }
   }
   Vector3 e = Quaternion::Euler(10, 20, 30).EulerAngles();
   EXPECT_NEAR(e.x, 10, 1e-3f);
