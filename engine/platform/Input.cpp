@@ -13,6 +13,8 @@ struct InputState {
   std::vector<KeyEvent> keys;
   Vector2 mouse;
   std::function<void()> source;
+  bool blocked = false;
+  std::vector<Touch> none;
 };
 
 InputState& S() {
@@ -28,14 +30,17 @@ Touch* FindTouch(int fingerId) {
 
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() { return S().blocked ? 0 : static_cast<int>(S().touches.size()); }
 
 const Touch& Input::GetTouch(int index) {
   if (index < 0 || index >= TouchCount()) throw std::out_of_range("No touch " + std::to_string(index));
   return S().touches[index];
 }
 
-const std::vector<Touch>& Input::Touches() { return S().touches; }
+const std::vector<Touch>& Input::Touches() { return S().blocked ? S().none : S().touches; }
+void Input::SetBlocked(bool blocked) { S().blocked = blocked; }
+bool Input::Blocked() { return S().blocked; }
+const std::vector<Touch>& Input::UnblockedTouches() { return S().touches; }
 Vector2 Input::MousePosition() { return S().mouse; }
 
 void Input::Queue(const FingerEvent& event) { S().queue.push_back(event); }

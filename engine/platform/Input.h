@@ -56,6 +56,12 @@ class Input {
   // The keys pressed since the last frame started.
   static const std::vector<KeyEvent>& Keys();
 
+  // While blocked (a full-screen advert is up) the game sees no touches; the one who blocked
+  // reads them with UnblockedTouches.
+  static void SetBlocked(bool blocked);
+  static bool Blocked();
+  static const std::vector<Touch>& UnblockedTouches();
+
   // Called at the start of every frame, before the queue is applied: a replayed script.
   static void SetSource(std::function<void()> source);
 

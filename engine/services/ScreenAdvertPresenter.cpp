@@ -1,0 +1,69 @@
+#include "engine/services/ScreenAdvertPresenter.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/QuadRenderer.h"
+
+namespace engine {
+
+ScreenAdvertPresenter::~ScreenAdvertPresenter() {
+  if (open_) {
+    ScreenDrawer::Unregister(this);
+    Input::SetBlocked(false);
+  }
+}
+
+Rect ScreenAdvertPresenter::CloseButtonRect(int screenWidth, int screenHeight) {
+  float side = std::max(48.0f, std::min(screenWidth, screenHeight) * 0.12f);
+  float margin = side * 0.3f;
+  return {screenWidth - margin - side, screenHeight - margin - side, side, side};
+}
+
+bool ScreenAdvertPresenter::Begin(AdvertShowing& advert) {
+  picture_ = Resources::Load<Texture>(advert.Picture());
+  closeButton_ = Resources::Load<Texture>("Adverts/Close");
+  if (!picture_) {
+    Log::Error("No picture \"" + advert.Picture() + "\" for the advert");
+    return false;
+  }
+  open_ = true;
+  closeVisible_ = false;
+  ScreenDrawer::Register(this);
+  Input::SetBlocked(true);
+  return true;
+}
+
+void ScreenAdvertPresenter::Step(AdvertShowing& advert) {
+  closeVisible_ = advert.CloseButtonVisible();
+  if (closeVisible_) {
+    Rect button = CloseButtonRect(Screen::Width(), Screen::Height());
+    for (const Touch& t : Input::UnblockedTouches())
+      if (t.phase == TouchPhase::Ended && button.Contains(t.position)) advert.CloseByViewer();
+  }
+  if (advert.Watched()) advert.Close(AdvertResult::Finished);
+}
+
+void ScreenAdvertPresenter::End(const AdvertShowing&, AdvertResult) {
+  if (!open_) return;
+  open_ = false;
+  ScreenDrawer::Unregister(this);
+  Input::SetBlocked(false);
+}
+
+void ScreenAdvertPresenter::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
+  if (!open_) return;
+  Quad background = Quad::FromRect({0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+  background.texture = picture_.Get();
+  out.Submit(background);
+  if (closeVisible_ && closeButton_) {
+    Quad close = Quad::FromRect(CloseButtonRect(screenWidth, screenHeight));
+    close.texture = closeButton_.Get();
+    out.Submit(close);
+  }
+}
+
+}  // namespace engine
