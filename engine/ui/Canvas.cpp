@@ -42,6 +42,25 @@ Vector2 Canvas::ReferenceResolution() const {
   return ProjectSettings::ReferenceResolution();
 }
 
+void Canvas::SetReferenceResolution(Vector2 resolution) {
+  referenceResolution_ = resolution;
+  Relayout();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+  matchWidthOrHeight_ = match;
+  Relayout();
+}
+
+void Canvas::SetScaleWithScreenSize(bool on) {
+  scaleWithScreenSize_ = on;
+  Relayout();
+}
+
+void Canvas::Relayout() {
+  if (registered_) UpdateLayout(Screen::Width(), Screen::Height());
+}
+
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   Vector2 reference = ReferenceResolution();
   if (!scaleWithScreenSize_ || screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0)

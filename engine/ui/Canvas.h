@@ -35,11 +35,11 @@ class Canvas : public Component, public ScreenDrawer {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // Its own reference resolution, else the project's.
   Vector2 ReferenceResolution() const;
-  void SetReferenceResolution(Vector2 resolution) { referenceResolution_ = resolution; }
+  void SetReferenceResolution(Vector2 resolution);
   float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
-  void SetMatchWidthOrHeight(float match) { matchWidthOrHeight_ = match; }
+  void SetMatchWidthOrHeight(float match);
   bool ScaleWithScreenSize() const { return scaleWithScreenSize_; }
-  void SetScaleWithScreenSize(bool on) { scaleWithScreenSize_ = on; }
+  void SetScaleWithScreenSize(bool on);
 
   // Screen pixels per reference unit on a screen of that size.
   float ScaleFor(int screenWidth, int screenHeight) const;
@@ -70,6 +70,8 @@ class Canvas : public Component, public ScreenDrawer {
   void OnDisable() override;
 
  private:
+  // A changed setting takes effect at once (on the current screen size).
+  void Relayout();
   // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above it.
   void Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit);
 

@@ -4,7 +4,8 @@
 // Notes
 // - Coordinates are screen pixels (a screen canvas's world), origin bottom-left.
 // - Clipping cuts axis-aligned quads to the clip rectangle, texture coordinates included; a
-//   rotated quad is drawn whole when it touches the clip rectangle and dropped when it does not.
+//   rotated or mirrored quad is drawn whole when it touches the clip rectangle and dropped when it
+//   does not.
 #pragma once
 
 #include <optional>
