@@ -31,22 +31,24 @@ TEST_F(Presentation, SelfDestroyWithoutNoticeGoesAtTheEndOfTheFrameAfterItsTime)
 }
 
 TEST_F(Presentation, SelfDestroyWithNoticeSendsPreDestroyJustBeforeItGoes) {
+  // The count lives outside the component: the component is gone when it is read last.
+  static int heard;
+  heard = 0;
   struct Listener : Component {
-    int heard = 0;
-    void OnCreate() override { ListenMessage("PreDestroy", [this](const std::any&) { ++heard; }); }
+    void OnCreate() override { ListenMessage("PreDestroy", [](const std::any&) { ++heard; }); }
   };
   SceneObject* o = SceneObject::Create("Balloon");
-  Listener* listener = o->AddComponent<Listener>();
+  o->AddComponent<Listener>();
   SelfDestroy* self = o->AddComponent<SelfDestroy>();
   self->timeToDestroy = 0.04f;
   self->withNotify = true;
   Ref<SceneObject> handle = o;
   engine.RunFrame(0.02);
   engine.RunFrame(0.02);
-  EXPECT_EQ(listener->heard, 0);
+  EXPECT_EQ(heard, 0);
   engine.RunFrame(0.02);
   EXPECT_FALSE(handle);
-  EXPECT_EQ(listener->heard, 1);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(Presentation, CloudsWrapAroundTheBound) {
