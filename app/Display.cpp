@@ -60,7 +60,10 @@ void Display::SaveScreenshot(const std::filesystem::path& file) const {
 }
 
 void Display::Present() {
-  if (window_) window_->SwapBuffers();
+  if (!window_) return;
+  window_->SwapBuffers();
+  // A minimised window may not wait for the display at all: keep the loop from spinning.
+  if (visible_ && (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(16);
 }
 
 }  // namespace app

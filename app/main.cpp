@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "Display.h"
@@ -48,7 +49,16 @@ int Run(const app::Options& options) {
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
   if (options.seed) engine::Random::InitState(*options.seed);
 
-  app::Display display(options);  // outlives the engine: the engine's textures live on its device
+  std::unique_ptr<app::Display> opened;
+  try {
+    opened = std::make_unique<app::Display>(options);
+  } catch (const engine::WindowError& e) {
+    engine::Log::Error(std::string(options.headless ? "Cannot draw offscreen for the screenshots: "
+                                                    : "Cannot open the window (--headless runs without one): ") +
+                       e.what());
+    return 1;
+  }
+  app::Display& display = *opened;  // outlives the engine: the engine's textures live on its device
   engine::Screen::SetSize(display.Width(), display.Height());
 
   engine::Engine engine;

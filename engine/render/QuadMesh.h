@@ -4,6 +4,7 @@
 //
 // Scene-file fields: "size" (world units at scale 1; [1, 1]), "pivot" (fractions from the
 // bottom-left; [0.5, 0.5]), "color" (vertex colour; white), and the renderer's fields.
+// Animatable: "color.r" "color.g" "color.b" "color.a" on an object without a SpriteRenderer.
 #pragma once
 
 #include "engine/core/Math.h"
