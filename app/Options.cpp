@@ -50,6 +50,7 @@ const char* UsageText() {
          "  --window WxH          window size (headless: frame size); default 1280x720\n"
          "  --fullscreen          fill the screen\n"
          "  --screenshot FILE@N   write a PNG of what frame N (0 = the first) shows; repeatable\n"
+         "  --no-ads              never show adverts\n"
          "  --help                this text\n";
 }
 
@@ -88,6 +89,8 @@ Options ParseOptions(int argc, char** argv) {
       auto request = engine::ParseScreenshotRequest(v);
       if (!request) throw std::invalid_argument("--screenshot needs FILE@FRAME, e.g. shot.png@120, not \"" + v + "\"");
       o.screenshots.push_back(*request);
+    } else if (flag == "--no-ads") {
+      o.noAds = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

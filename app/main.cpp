@@ -11,6 +11,8 @@
 
 #include "Display.h"
 #include "Options.h"
+#include "engine/services/AdvertSdk.h"
+#include "engine/services/ScreenAdvertPresenter.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -48,6 +50,7 @@ int Run(const app::Options& options) {
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
   if (options.seed) engine::Random::InitState(*options.seed);
+  engine::LocalAdvertSdk::SetAdvertsDisabled(options.noAds);
 
   std::unique_ptr<app::Display> opened;
   try {
@@ -60,6 +63,8 @@ int Run(const app::Options& options) {
   }
   app::Display& display = *opened;  // outlives the engine: the engine's textures live on its device
   engine::Screen::SetSize(display.Width(), display.Height());
+  // In a window, house adverts are drawn over the game; headless they run their time unseen.
+  if (display.HasWindow()) engine::LocalAdvertSdk::SetSharedPresenter(std::make_shared<engine::ScreenAdvertPresenter>());
 
   engine::Engine engine;
   engine::RenderSystem::Install(display.Device());
