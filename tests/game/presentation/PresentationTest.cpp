@@ -31,14 +31,14 @@ TEST_F(Presentation, SelfDestroyWithoutNoticeGoesAtTheEndOfTheFrameAfterItsTime)
 }
 
 TEST_F(Presentation, SelfDestroyWithNoticeSendsPreDestroyJustBeforeItGoes) {
-  // The count lives outside the component: the component is gone when it is read last.
-  static int heard;
-  heard = 0;
   struct Listener : Component {
-    void OnCreate() override { ListenMessage("PreDestroy", [](const std::any&) { ++heard; }); }
+    int* heard;
+    explicit Listener(int* h) : heard(h) {}
+    void OnCreate() override { ListenMessage("PreDestroy", [this](const std::any&) { ++*heard; }); }
   };
+  int heard = 0;
   SceneObject* o = SceneObject::Create("Balloon");
-  o->AddComponent<Listener>();
+  o->AddComponent<Listener>(&heard);
   SelfDestroy* self = o->AddComponent<SelfDestroy>();
   self->timeToDestroy = 0.04f;
   self->withNotify = true;
