@@ -1,4 +1,4 @@
-// Leak-checker suppressions for the sanitizer build of the tests: fontconfig, LLVM (behind Mesa's
+// Leak-checker suppressions for the sanitizer build (the game and its tests): fontconfig, LLVM (behind Mesa's
 // software GL) and D-Bus (which SDL's X11 driver starts) keep small allocations for the life of
 // the process. Only allocations whose stack passes through these libraries are suppressed; a leak
 // in our own code is still reported.
