@@ -8,23 +8,12 @@
 // Blending: straight alpha.
 #include "engine/render/shaders/BuiltinShaders.h"
 
-#include <string>
-
 namespace engine {
 
+// The same program as "Sprites/Default": interface images are textured, tinted quads too.
 ShaderProgramDesc UiDefaultShader() {
-  ShaderProgramDesc d;
+  ShaderProgramDesc d = SpritesDefaultShader();
   d.name = "UI/Default";
-  d.vertexSource = kQuadVertexShader;
-  d.fragmentSource = std::string(kQuadFragmentHeader) + R"glsl(
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
-uniform vec4 _Color;
-void main() {
-  fragColor = texture(_MainTex, vTexCoord * _MainTex_ST.xy + _MainTex_ST.zw) * vColor * _Color;
-}
-)glsl";
-  d.properties = {TextureProperty("_MainTex"), ColorProperty("_Color", Color::White())};
   return d;
 }
 
