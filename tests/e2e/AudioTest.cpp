@@ -22,10 +22,12 @@ TEST(Audio, TheMenuMusicReallyPlays) {
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_GE(run.Find("Stopped in scene \"Menu\""), 0);
   std::ifstream in(raw, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<char> bytes(std::filesystem::exists(raw) ? std::filesystem::file_size(raw) : 0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_GT(bytes.size(), 44100u) << "the mixer wrote its output";
   int peak = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  // The first loud sample settles it; the rest of a long file need not be read.
+  for (size_t i = 0; i + 1 < bytes.size() && peak <= 1000; i += 2) {
     int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(s)));
   }
