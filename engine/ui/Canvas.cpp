@@ -114,6 +114,7 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
 
 void Canvas::LayoutInCamera(const Camera& camera) {
   const Rect pixels = camera.PixelRect();
+  if (camera.OrthographicSize() <= 0) return;  // shows nothing; keep the last layout
   if (!FitRect(static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height)))) return;
   RectTransform& rt = *RectTransform::Of(Owner());
   // A reference unit is scaleFactor pixels of the camera's view; a pixel is this many world units.
