@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,10 @@ void Camera::OnEnable() {
 }
 
 void Camera::OnDisable() { std::erase(Live(), this); }
+
+void Camera::CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) {
+  targetTexture_ = ctx.Map(static_cast<const Camera&>(original).targetTexture_.Get());
+}
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out = Live();

@@ -26,6 +26,7 @@
 //   "afterInterface" render after the screen-space canvases (screen drawers): loading screens
 //   that must cover everything. A canvas may name a camera that draws it in its own pass, among
 //   its renderers (Canvas.h); the frame's order is RenderSystem::PassesInDrawingOrder.
+// - A clone draws into the same target texture as its original.
 // - Render() draws this camera once, now, into its target, whether or not it is enabled; it needs
 //   the engine's render system (RenderSystem) and logs a warning once without one.
 #pragma once
@@ -126,6 +127,8 @@ class Camera : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // A clone draws into the same target texture.
+  void CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) override;
 
  private:
   float orthographicSize_ = 5;

@@ -48,6 +48,10 @@ class Graphic : public Component {
 
  protected:
   void OnCreate() override { RectTransform::Ensure(Owner()); }
+  // A clone shows the same tint (a selectable on it sets its own again when enabled).
+  void CopyRuntimeStateFrom(const Component& original, CloneContext&) override {
+    tint_ = static_cast<const Graphic&>(original).tint_;
+  }
   // The material to draw with: its own, else `shared`.
   const Material* DrawingMaterial(const Material& shared) const { return material_ ? material_.Get() : &shared; }
 

@@ -1,12 +1,15 @@
-// Cloning renderers: a tinted or faded object's copy looks like the original — its own material
-// instance with every parameter, the sprite and colour set in code — and stays independent of it.
+// Cloning what draws: a tinted or faded object's copy looks like the original — its own material
+// instance with every parameter, the sprite and colour set in code, an image's tint, a camera's
+// target texture — and stays independent of it.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/Instantiate.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QuadMesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine::test {
 namespace {
@@ -80,6 +83,21 @@ TEST_F(RendererClone, ATintedSpriteInAClonedTreeKeepsItsSpriteColourAndMaterial)
   EXPECT_EQ(body2->DrawingMaterial()->MainColor(), (Color{0.2f, 0.4f, 0.6f, 0.8f}));
   EXPECT_FALSE(shadow2->HasOwnMaterial()) << "a renderer that had none does not get one";
   EXPECT_EQ(shadow2->DrawingMaterial(), plain->SharedMaterial());
+}
+
+TEST_F(RendererClone, ACameraKeepsItsTargetTextureAndAnImageItsTint) {
+  RenderTexture target(8, 8);
+  SceneObject* rig = SceneObject::Create("Rig");
+  Camera* camera = rig->AddComponent<Camera>();
+  camera->SetTargetTexture(&target);
+  SceneObject* badge = SceneObject::Create("Badge");
+  badge->GetTransform().SetParent(&rig->GetTransform());
+  UiImage* image = badge->AddComponent<UiImage>();
+  image->SetTint({0.5f, 0.5f, 0.5f, 1});
+
+  SceneObject* copy = Instantiate(*rig);
+  EXPECT_EQ(copy->GetComponent<Camera>()->TargetTexture(), &target);
+  EXPECT_EQ(copy->GetTransform().GetChild(0)->Owner().GetComponent<UiImage>()->Tint(), (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 }  // namespace
