@@ -1,6 +1,6 @@
 // Canvases drawn by a camera: the frame's one ordered list of camera and canvas passes (a puzzle
 // piece's camera over a side panel's canvas, the pause and final canvases over the piece, the
-// loading screen over all), the camera's conversions placing a world object over an interface
+// loading screen over all; a canvas among its camera's sprites), the camera's conversions placing a world object over an interface
 // element, raycasts in drawing order, and the scene-file fields.
 #include <gtest/gtest.h>
 
@@ -135,6 +135,39 @@ TEST_P(CameraCanvasPixels, APieceOverTheSidePanelUnderThePauseAndFinalCanvasesUn
   };
   for (const Probe& p : probes) EXPECT_TRUE(PixelNear(frame, p.x, p.y, p.colour, 3)) << p.what;
   EXPECT_EQ(System().LastFrame().cameras, 5);
+}
+
+TEST_P(CameraCanvasPixels, InItsCamerasPassACanvasSortsAmongTheSpritesByLayerThenOrder) {
+  ScreenSizeGuard screen;
+  Screen::SetSize(64, 64);
+  struct Case {
+    const char* canvasLayer;
+    int canvasOrder;
+    const char* spriteLayer;
+    int spriteOrder;
+    bool canvasInFront;
+  };
+  const Case cases[] = {
+      {"UI", 0, "Puzzle", 100, true},      // a later layer beats any order
+      {"UI", 0, "Overlay", -5, false},
+      {"Default", 2, "Default", 1, true},  // the same layer: the higher order
+      {"Default", 0, "Default", 1, false},
+      {"Default", 0, "Default", 0, true},  // a tie: the canvas after the sprites
+  };
+  Camera* camera = MakeCamera("Camera", {0, 0, -10}, 2, 0, -1);
+  Canvas* canvas = MakeCanvas("Canvas", {64, 64}, camera);
+  Paint(canvas->Owner(), "Panel", {0, 0, 64, 64}, {1, 0, 0, 1});
+  SpriteRenderer* sprite = SpriteAt("Sprite", {0, 255, 0, 255}, {0, 0, 0}, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.canvasLayer << "/" << c.canvasOrder << " vs " << c.spriteLayer << "/" << c.spriteOrder);
+    canvas->SetSortingLayerName(c.canvasLayer);
+    canvas->SetSortingOrder(c.canvasOrder);
+    sprite->SetSortingLayerName(c.spriteLayer);
+    sprite->SetSortingOrder(c.spriteOrder);
+    TheEngine().RunFrame(0.02);
+    const Color32 front = c.canvasInFront ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255};
+    EXPECT_TRUE(PixelNear(Renderer().ReadPixels({0, 0, 64, 64}), 32, 32, front));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, CameraCanvasPixels, PLUMWICK_GL_BACKENDS);
