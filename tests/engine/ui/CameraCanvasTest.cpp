@@ -1,7 +1,7 @@
 // Canvases drawn by a camera: the frame's one ordered list of camera and canvas passes (a puzzle
 // piece's camera over a side panel's canvas, the pause and final canvases over the piece, the
-// loading screen over all; a canvas among its camera's sprites), the camera's conversions placing a world object over an interface
-// element, raycasts in drawing order, and the scene-file fields.
+// loading screen over all; a canvas among its camera's sprites), the camera's conversions placing
+// a world object over an interface element, raycasts in drawing order, and the scene-file fields.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
