@@ -40,6 +40,8 @@ struct SceneCase {
   bool intoOwnScene;  // the hook names its dying scene; otherwise it takes the active one
 };
 
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+
 class ObjectMadeWhileItsSceneUnloads : public DestroyInHooks, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(ObjectMadeWhileItsSceneUnloads, LandsInTheSceneThatReplacesIt) {

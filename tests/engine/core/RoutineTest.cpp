@@ -112,10 +112,26 @@ TEST_F(Routines, StopByNameByIdAllAndOnDeactivation) {
 }
 
 TEST_F(Routines, DestroyingTheComponentStopsItsRoutines) {
-  host->StartRoutine(host->Outer());
-  DestroyImmediate(host);
-  Frames(3);  // would touch the destroyed host if still running
-  SUCCEED();
+  // The routines write into a list outside the component, which can be read after it is gone.
+  struct Writer : Component {
+    Lines* out = nullptr;
+    Routine Inner() {
+      out->push_back("inner");
+      co_await WaitSeconds(0.04f);
+      out->push_back("inner done");
+    }
+    Routine Outer() {
+      co_await Inner();
+      out->push_back("outer done");
+    }
+  };
+  Lines outside;
+  auto* writer = SceneObject::Create("W")->AddComponent<Writer>();
+  writer->out = &outside;
+  writer->StartRoutine(writer->Outer());
+  DestroyImmediate(writer);
+  Frames(3);  // the wait would have ended after two
+  EXPECT_EQ(outside, (Lines{"inner"}));
 }
 
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
