@@ -1,6 +1,7 @@
 #include "game/frame/Localization.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

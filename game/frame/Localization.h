@@ -3,7 +3,7 @@
 // matched without regard to case, and a key without a text answers with itself.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
