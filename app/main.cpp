@@ -40,6 +40,36 @@ int TakeScreenshots(const app::Options& options, const app::Display& display, lo
   return written;
 }
 
+// The body of the frame loop, one frame per call, so that a host that calls it every frame (a
+// browser's animation callback) can drive the game as well as the loop in Run.
+struct FrameLoop {
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 a second when nothing else paces
+
+  const app::Options& options;
+  app::Display& display;
+  engine::Engine& engine;
+  Clock::time_point last = Clock::now();
+  long long frame = 0;
+  size_t screenshotsWritten = 0;
+
+  // Runs one frame; false when the run is over (the frame limit reached or a quit asked for).
+  bool RunOneFrame() {
+    if (options.frames && frame >= *options.frames) return false;
+    display.PumpEvents();
+    if (engine::Application::QuitRequested()) return false;
+    if (!display.PacesFrames() && !options.fixedDt) std::this_thread::sleep_until(last + kFrame);
+    const auto now = Clock::now();
+    const double dt = options.fixedDt ? *options.fixedDt : std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine.RunFrame(dt);
+    screenshotsWritten += TakeScreenshots(options, display, frame);
+    display.Present();
+    ++frame;
+    return true;
+  }
+};
+
 int Run(const app::Options& options) {
   using engine::Application;
   std::vector<std::filesystem::path> roots(options.contentRoots.begin(), options.contentRoots.end());
@@ -72,21 +102,10 @@ int Run(const app::Options& options) {
   engine::InputSystem::Install();
   engine.Scenes().LoadSceneNow(options.scene);
 
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second when nothing else paces
-  auto last = Clock::now();
-  size_t screenshotsWritten = 0;
-  for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    display.PumpEvents();
-    if (Application::QuitRequested()) break;
-    if (!display.PacesFrames() && !options.fixedDt) std::this_thread::sleep_until(last + kFrame);
-    const auto now = Clock::now();
-    const double dt = options.fixedDt ? *options.fixedDt : std::chrono::duration<double>(now - last).count();
-    last = now;
-    engine.RunFrame(dt);
-    screenshotsWritten += TakeScreenshots(options, display, frame);
-    display.Present();
+  FrameLoop loop{options, display, engine};
+  while (loop.RunOneFrame()) {
   }
+  const size_t screenshotsWritten = loop.screenshotsWritten;
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
                     std::to_string(engine.FrameCount()) + " frames");

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -19,11 +20,11 @@ void Component::SetEnabled(bool enabled) {
   if (!owner_ || !created_ || destroying_) return;
   if (enabled && !live_ && owner_->ActiveInHierarchy()) {
     live_ = true;
-    OnEnable();
+    CallHook(this, "OnEnable", [this] { OnEnable(); });
     if (!started_) Engine::Current().QueueStart(this);
   } else if (!enabled && live_) {
     live_ = false;
-    OnDisable();
+    CallHook(this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -83,7 +84,7 @@ void Engine::Shutdown() {
   for (SceneObject* o : AllObjects(true))
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->IsAlive() && c->created_) c->OnQuit();
+      if (c->IsAlive() && c->created_) CallHook(c, "OnQuit", [c] { c->OnQuit(); });
     }
   for (SceneObject* o : AllObjects(true))
     if (o->IsAlive() && !o->GetTransform().Parent()) DestroyObjectNow(o);
@@ -95,8 +96,10 @@ void Engine::Shutdown() {
 // Objects
 
 SceneObject* Engine::CreateObject(std::string name, Scene* scene) {
-  if (!scene) scene = scenes_->GetActiveScene();
-  if (!scene) scene = scenes_->CreateScene("Untitled");
+  // A scene being unloaded takes no new objects (a teardown hook that makes one, a sound for
+  // instance, would see it freed with the scene): they go to the active scene instead.
+  if (!scene || !scene->IsLoaded()) scene = scenes_->GetActiveScene();
+  if (!scene || !scene->IsLoaded()) scene = scenes_->CreateScene("Untitled");
   auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
   SceneObject* raw = object.get();
   raw->index_ = objects_.size();
@@ -141,11 +144,11 @@ void Engine::BringToLife(Component* c) {
   if (!c->IsAlive() || c->destroying_) return;
   if (!c->created_) {
     c->created_ = true;
-    c->OnCreate();
+    CallHook(c, "OnCreate", [c] { c->OnCreate(); });
   }
   if (c->IsAlive() && c->enabled_ && !c->live_ && c->owner_->ActiveInHierarchy()) {
     c->live_ = true;
-    c->OnEnable();
+    CallHook(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->started_) QueueStart(c);
   }
 }
@@ -163,7 +166,7 @@ void Engine::HierarchyActiveChanged(SceneObject* object, bool active) {
       StopAllRoutines(c.Get());
       if (c->live_) {
         c->live_ = false;
-        c->OnDisable();
+        CallHook(c.Get(), "OnDisable", [&c] { c->OnDisable(); });
       }
     }
   }
@@ -276,38 +279,74 @@ void Engine::DestroyComponentNow(Component* c) {
   StopAllRoutines(c);
   if (c->live_) {
     c->live_ = false;
-    c->OnDisable();
+    CallHook(c, "OnDisable", [c] { c->OnDisable(); });
   }
-  if (c->created_) c->OnDestroy();
+  if (c->created_) CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
   StopAllRoutines(c);
   c->MarkDestroyed();
 }
 
-void Engine::DestroyObjectNow(SceneObject* object) {
+void Engine::CollectDoomed(SceneObject* object, std::vector<SceneObject*>& out) {
   if (object->destroying_) return;
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (SceneObject* o : subtree) o->destroying_ = true;
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_) {
-      StopAllRoutines(c.get());
-      if (c->IsAlive() && c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-      }
-    }
-  for (SceneObject* o : subtree)
+  object->destroying_ = true;
+  out.push_back(object);
+  for (Transform* child : object->transform_->children_) CollectDoomed(&child->Owner(), out);
+}
+
+void Engine::RunTeardownHooks(const std::vector<SceneObject*>& objects) {
+  // Indices, not iterators: a hook may add components to an object being torn down.
+  for (SceneObject* o : objects)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
+      StopAllRoutines(c);
+      if (c->IsAlive() && c->live_) {
+        c->live_ = false;
+        CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+      }
+    }
+  for (SceneObject* o : objects)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->IsAlive() && c->live_) {  // added by an OnDestroy of this round
+        c->live_ = false;
+        CallHook(c, "OnDisable", [c] { c->OnDisable(); });
+      }
       if (c->IsAlive() && c->created_ && !c->destroying_) {
         c->destroying_ = true;
-        c->OnDestroy();
+        CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
       }
       StopAllRoutines(c);
     }
-  object->transform_->DetachFromParentList();
-  object->transform_->parent_ = nullptr;
-  for (SceneObject* o : subtree) {
+}
+
+void Engine::DestroyObjectNow(SceneObject* object) {
+  if (object->destroying_) return;
+  // The hooks may hang new children on the dying tree or move objects out of it. Whatever hangs
+  // below a dying object when a round of hooks ends is torn down in the next round, and every
+  // dying object leaves the list of a parent that lives on, so no survivor points at one that
+  // is gone. A tree that keeps growing from its own hooks stops being asked after some rounds.
+  constexpr int kHookRounds = 16;
+  std::vector<SceneObject*> doomed;
+  std::vector<SceneObject*> round;
+  CollectDoomed(object, round);
+  for (int pass = 0; !round.empty(); ++pass) {
+    if (pass < kHookRounds && teardownQuietDepth_ == 0) {
+      RunTeardownHooks(round);
+    } else if (pass == kHookRounds) {
+      Log::Error("Teardown hooks of \"" + object->Name() + "\" keep adding children; the rest goes without hooks");
+    }
+    doomed.insert(doomed.end(), round.begin(), round.end());
+    round.clear();
+    for (SceneObject* o : doomed)
+      for (Transform* child : o->transform_->children_) CollectDoomed(&child->Owner(), round);
+  }
+  for (SceneObject* o : doomed) {
+    Transform* parent = o->transform_->parent_;
+    if (parent && parent->Owner().destroying_) continue;  // goes with its parent
+    o->transform_->DetachFromParentList();
+    o->transform_->parent_ = nullptr;
+  }
+  for (SceneObject* o : doomed) {
     for (auto& c : o->components_) c->MarkDestroyed();
     o->MarkDestroyed();
   }
@@ -351,7 +390,7 @@ void Engine::RunStarts() {
     Component* c = pendingStarts_[i];
     if (c->live_ && !c->started_) {
       c->started_ = true;
-      c->OnStart();
+      CallHook(c, "OnStart", [c] { c->OnStart(); });
     }
   }
   pendingStarts_.clear();
@@ -365,7 +404,7 @@ void Engine::RunUpdates() {
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();
-      if (c->IsAlive() && c->live_ && c->started_) c->OnUpdate();
+      if (c->IsAlive() && c->live_ && c->started_) CallHook(c, "OnUpdate", [c] { c->OnUpdate(); });
     }
   }
 }
@@ -377,7 +416,7 @@ void Engine::RunGui() {
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();
-      if (c->IsAlive() && c->live_ && c->started_) c->OnGui();
+      if (c->IsAlive() && c->live_ && c->started_) CallHook(c, "OnGui", [c] { c->OnGui(); });
     }
   }
 }

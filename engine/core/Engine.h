@@ -11,6 +11,10 @@
 //   8. routines waiting for the end of the frame resume
 //   9. destroys due at the end of the frame (or whose delay ran out) happen
 //
+// A hook or message handler that throws is logged and the pass goes on (HookCall.h). Hooks may
+// create, re-parent and destroy objects while a tree or a scene is torn down: what they create
+// never lands in a dying scene, and what hangs below a dying object when its hooks end dies too.
+//
 // Exactly one Engine exists at a time; Engine::Current() reaches it. Tests make their own.
 #pragma once
 
@@ -128,6 +132,10 @@ class Engine {
   void RunDestroys();
   void Compact();
   void DestroyObjectNow(SceneObject* object);
+  // Marks the part of the tree below `object` not yet dying, and lists it parents first.
+  void CollectDoomed(SceneObject* object, std::vector<SceneObject*>& out);
+  // OnDisable, then OnDestroy, of every component of the objects.
+  void RunTeardownHooks(const std::vector<SceneObject*>& objects);
   void DestroyComponentNow(Component* component);
   void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
   void ResumeState(RoutineState& state);
@@ -152,6 +160,7 @@ class Engine {
   float timeScale_ = 1;
   uint64_t frame_ = 0;
   bool inEndOfFramePass_ = false;
+  int teardownQuietDepth_ = 0;  // above 0: objects are destroyed without their hooks
 };
 
 // The clock, as the game reads it.

@@ -1,11 +1,63 @@
 #include "engine/core/FieldCodec.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
+
+namespace json_field {
+
+bool ReadBool(const nlohmann::json& j, ReadContext& ctx) {
+  if (!j.is_boolean()) ctx.Fail("expected true or false");
+  return j.get<bool>();
+}
+
+double ReadNumber(const nlohmann::json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number");
+  return j.get<double>();
+}
+
+int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number");
+  if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+  return j.get<int64_t>();
+}
+
+int64_t ReadEnumValue(const nlohmann::json& j, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expected the enumeration's value as a whole number");
+  return j.get<int64_t>();
+}
+
+std::string ReadText(const nlohmann::json& j, ReadContext& ctx) {
+  if (!j.is_string()) ctx.Fail("expected a text");
+  return j.get<std::string>();
+}
+
+bool IsNull(const nlohmann::json& j) { return j.is_null(); }
+
+size_t ReadArraySize(const nlohmann::json& j, ReadContext& ctx, const char* expected) {
+  if (!j.is_array()) ctx.Fail(expected);
+  return j.size();
+}
+
+const nlohmann::json& Element(const nlohmann::json& array, size_t index) { return array[index]; }
+
+void ReadMembers(const nlohmann::json& j, ReadContext& ctx, const char* expected,
+                 const std::function<void(const std::string& name, const nlohmann::json& value)>& each) {
+  if (!j.is_object()) ctx.Fail(expected);
+  for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value());
+}
+
+std::string ReadResourcePath(const nlohmann::json& j, ReadContext& ctx) {
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_object() && j.contains("resource") && j["resource"].is_string()) return j["resource"].get<std::string>();
+  ctx.Fail(R"(expected {"resource": "path"} or a resource path)");
+}
+
+}  // namespace json_field
 
 SceneObject* ResolveObjectReference(const nlohmann::json& j, ReadContext& ctx) {
   if (!j.is_object()) ctx.Fail(R"(expected {"object": "path"} or {"template": "path"})");

@@ -12,10 +12,15 @@
 //   null                              an empty reference
 //
 // Cloning copies values; references into the cloned tree are redirected to the copies.
+//
+// Only the declarations of the JSON library are included here (every component header reaches
+// this file): the codecs read values through the functions in json_field, defined once in
+// FieldCodec.cpp. A file that works with JSON values itself includes <nlohmann/json.hpp>.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -69,6 +74,24 @@ Component* FindComponentOn(SceneObject* object, const std::function<Component*(S
 // Asset loading by resource path, implemented by Resources.
 Object* LoadAssetForField(const std::string& path, const std::type_info& type, ReadContext& ctx);
 
+// The value of a JSON node as the codecs need it; each fails through ctx with what it expected.
+namespace json_field {
+bool ReadBool(const nlohmann::json& j, ReadContext& ctx);
+double ReadNumber(const nlohmann::json& j, ReadContext& ctx);
+int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx);
+int64_t ReadEnumValue(const nlohmann::json& j, ReadContext& ctx);
+std::string ReadText(const nlohmann::json& j, ReadContext& ctx);
+bool IsNull(const nlohmann::json& j);
+// The number of elements of an array; not an array: fails with `expected`.
+size_t ReadArraySize(const nlohmann::json& j, ReadContext& ctx, const char* expected);
+const nlohmann::json& Element(const nlohmann::json& array, size_t index);
+// Calls `each` with every member of an object, in the file's order; not an object: fails.
+void ReadMembers(const nlohmann::json& j, ReadContext& ctx, const char* expected,
+                 const std::function<void(const std::string& name, const nlohmann::json& value)>& each);
+// A resource path written as a text or as {"resource": "path"}.
+std::string ReadResourcePath(const nlohmann::json& j, ReadContext& ctx);
+}  // namespace json_field
+
 template <class T, class = void>
 struct FieldCodec;
 
@@ -76,14 +99,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
   static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
-      if (!j.is_boolean()) ctx.Fail("expected true or false");
-      out = j.get<bool>();
+      out = json_field::ReadBool(j, ctx);
+    } else if constexpr (std::is_integral_v<T>) {
+      out = static_cast<T>(json_field::ReadWholeNumber(j, ctx));
     } else {
-      if (!j.is_number()) ctx.Fail("expected a number");
-      if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer()) ctx.Fail("expected a whole number");
-      }
-      out = j.get<T>();
+      out = static_cast<T>(json_field::ReadNumber(j, ctx));
     }
   }
   static void Copy(const T& from, T& to, CloneContext&) { to = from; }
@@ -92,18 +112,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail("expected the enumeration's value as a whole number");
-    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    out = static_cast<T>(static_cast<std::underlying_type_t<T>>(json_field::ReadEnumValue(j, ctx)));
   }
   static void Copy(const T& from, T& to, CloneContext&) { to = from; }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected a text");
-    out = j.get<std::string>();
-  }
+  static void Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) { out = json_field::ReadText(j, ctx); }
   static void Copy(const std::string& from, std::string& to, CloneContext&) { to = from; }
 };
 
@@ -142,13 +158,13 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expected an array");
+    const size_t n = json_field::ReadArraySize(j, ctx, "expected an array");
     out.clear();
-    out.resize(j.size());
+    out.resize(n);
     std::string base = ctx.path;
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
       ctx.path = base + "/" + std::to_string(i);
-      FieldCodec<T>::Read(j[i], out[i], ctx);
+      FieldCodec<T>::Read(json_field::Element(j, i), out[i], ctx);
     }
     ctx.path = base;
   }
@@ -163,7 +179,7 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
-    if (j.is_null()) {
+    if (json_field::IsNull(j)) {
       out.Reset();
       return;
     }
@@ -177,10 +193,7 @@ struct FieldCodec<Ref<T>> {
         out = static_cast<T*>(c);
       }
     } else {
-      std::string path;
-      if (j.is_string()) path = j.get<std::string>();
-      else if (j.is_object() && j.contains("resource") && j["resource"].is_string()) path = j["resource"];
-      else ctx.Fail(R"(expected {"resource": "path"} or a resource path)");
+      std::string path = json_field::ReadResourcePath(j, ctx);
       Object* asset = LoadAssetForField(path, typeid(T), ctx);
       T* typed = dynamic_cast<T*>(asset);
       if (!typed) ctx.Fail("resource \"" + path + "\" is not of the field's type");
@@ -223,14 +236,13 @@ struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && requires(RecordDescr
     return d;
   }
   static void Read(const nlohmann::json& j, R& out, ReadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected an object of fields");
     std::string base = ctx.path;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const auto* entry = Find(it.key());
-      ctx.path = base + "/" + it.key();
+    json_field::ReadMembers(j, ctx, "expected an object of fields", [&](const std::string& name, const nlohmann::json& value) {
+      const auto* entry = Find(name);
+      ctx.path = base + "/" + name;
       if (!entry) ctx.Fail("unknown field");
-      entry->read(out, it.value(), ctx);
-    }
+      entry->read(out, value, ctx);
+    });
     ctx.path = base;
   }
   static void Copy(const R& from, R& to, CloneContext& ctx) {

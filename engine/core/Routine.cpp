@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 
@@ -45,6 +46,12 @@ void Routine::promise_type::unhandled_exception() {
   }
   // The whole routine ends, not only the nested one that threw.
   if (root) root->stopRequested = true;
+}
+
+bool WaitForOperation::await_ready() const { return !operation || operation->IsDone(); }
+
+void WaitForOperation::await_suspend(Routine::Handle h) const {
+  detail::SetWait(h, WaitKind::Until, 0, [op = operation] { return op->IsDone(); });
 }
 
 namespace detail {

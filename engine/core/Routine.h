@@ -5,7 +5,10 @@
 //     co_await engine::NextFrame();         // one frame
 //     co_await engine::EndOfFrame();        // after this frame's cameras rendered
 //     co_await OtherRoutine();              // another routine, run to its end
-//     co_await engine::WaitUntil([&] { return done; });
+//     co_await engine::WaitForOperation(op);  // a scene load, until it is done
+//     co_await engine::WaitFor(this, &Self::Ready);  // until a member predicate holds
+//     engine::WaitUntil opened([this] { return door->Open(); });
+//     co_await opened;                      // until any predicate holds (awaited by name)
 //   }
 //   StartRoutine(Blink());          or      StartRoutine("Blink", Blink());
 //
@@ -15,19 +18,26 @@
 //   its scene object is deactivated. Stopping destroys the coroutine frame, and with it every
 //   nested routine it was awaiting.
 // - An exception escaping a routine is logged and ends that routine only.
-// - g++ 12 destroys a capturing lambda made inside a co_await expression twice when the routine
-//   is stopped at that wait. Build such a WaitUntil as a named local first:
+// - g++ 12 destroys a closure (a lambda) written inside a co_await expression twice when the
+//   routine is stopped at that wait. WaitForOperation and WaitFor need no closure in the routine;
+//   a WaitUntil is awaited only by name (awaiting one made in place does not compile), so the
+//   lambda lives in a declaration of its own:
 //     engine::WaitUntil loaded([op] { return op->IsDone(); });
 //     co_await loaded;
 #pragma once
 
 #include <coroutine>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
 class Component;
+class AsyncOperation;
 struct RoutineState;
 
 class [[nodiscard]] Routine {
@@ -128,13 +138,56 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
-// Waits until the predicate holds; checked once a frame with the frame's routines.
+// Waits until the predicate holds; checked once a frame with the frame's routines. Awaited by
+// name only (see the notes above): `co_await WaitUntil(...)` does not compile.
 struct WaitUntil {
   std::function<bool()> predicate;
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   bool await_ready() const { return predicate(); }
   void await_suspend(Routine::Handle h) { detail::SetWait(h, WaitKind::Until, 0, std::move(predicate)); }
   void await_resume() const noexcept {}
+
+  WaitUntil& operator co_await() & { return *this; }
+  // Made in place, its closure would be destroyed twice when the routine is stopped at the wait.
+  // Give the WaitUntil a name, or use WaitForOperation or WaitFor.
+  WaitUntil& operator co_await() && = delete;
+};
+
+// Waits until a scene load or unload is done (at once when it already is). Holds the operation.
+struct WaitForOperation {
+  std::shared_ptr<const AsyncOperation> operation;
+  explicit WaitForOperation(std::shared_ptr<const AsyncOperation> op) : operation(std::move(op)) {}
+  bool await_ready() const;
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until `(object->*predicate)()` is true, checked once a frame. The object must outlive
+// the wait (the routine's own component does: the routine stops with it); an engine object that
+// is destroyed meanwhile is not asked again, and the routine waits until it is stopped.
+template <class T, class Predicate>
+struct WaitFor {
+  static_assert(std::is_member_function_pointer_v<Predicate>, "WaitFor takes a member function");
+  T* object;
+  Predicate predicate;
+  WaitFor(T* o, Predicate p) : object(o), predicate(p) {}
+  bool await_ready() const { return Check(object, predicate, Token(object)); }
+  void await_suspend(Routine::Handle h) const {
+    detail::SetWait(h, WaitKind::Until, 0,
+                    [o = object, p = predicate, token = Token(object)] { return Check(o, p, token); });
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  static std::shared_ptr<const bool> Token(T* o) {
+    if constexpr (std::is_base_of_v<Object, T>) return o ? o->LifeToken() : nullptr;
+    else return nullptr;
+  }
+  static bool Check(T* o, Predicate p, const std::shared_ptr<const bool>& token) {
+    if constexpr (std::is_base_of_v<Object, T>)
+      if (!token || !*token) return false;
+    return o && static_cast<bool>((o->*p)());
+  }
 };
 
 }  // namespace engine

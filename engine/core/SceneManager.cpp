@@ -144,28 +144,60 @@ void SceneManager::Activate(const std::string& file, const void* parsedDocument,
   Scene* raw = scene.get();
   // Built first, without hooks: a faulty file throws here and the loaded scenes stay.
   std::vector<SceneObject*> roots = SceneReader::BuildScene(doc, file, raw);
-  if (mode == LoadSceneMode::Single) {
-    std::vector<Scene*> old;
-    for (auto& s : scenes_) old.push_back(s.get());
-    for (Scene* s : old) UnloadNow(s);
-  }
+  std::vector<Scene*> old;
+  for (auto& s : scenes_) old.push_back(s.get());
+  // The new scene is active before the old ones go, so that what their teardown hooks create
+  // lands in it; its own objects wait unborn (unseen by searches) until the old ones are gone.
   scenes_.push_back(std::move(scene));
   if (mode == LoadSceneMode::Single || !active_) active_ = raw;
+  if (mode == LoadSceneMode::Single)
+    for (Scene* s : old) UnloadNow(s);
   engine_.Awaken(roots);
 }
 
 void SceneManager::UnloadNow(Scene* scene) {
-  for (SceneObject* root : scene->GetRootObjects()) engine_.DestroyImmediate(root);
+  // Unloaded and no longer active before the first hook runs: objects made by the hooks go to
+  // another scene (Engine::CreateObject), never into this one, which is freed below.
   scene->loaded_ = false;
-  if (active_ == scene) active_ = nullptr;
+  if (active_ == scene) {
+    active_ = nullptr;
+    for (auto& s : scenes_)
+      if (s.get() != scene && s->IsLoaded()) {
+        active_ = s.get();
+        break;
+      }
+  }
+  // A hook may still turn an object of this scene into a root of it; each round takes those.
+  constexpr int kRounds = 16;
+  bool quiet = false;
+  for (int round = 0;; ++round) {
+    std::vector<SceneObject*> roots;
+    for (Transform* t : scene->roots_)
+      if (t->Owner().IsAlive() && !t->Owner().destroying_) roots.push_back(&t->Owner());
+    if (roots.empty()) break;
+    if (round == kRounds) {
+      Log::Error("Unloading scene \"" + scene->Name() + "\": its hooks keep adding objects; the rest goes without hooks");
+      quiet = true;
+      ++engine_.teardownQuietDepth_;
+    }
+    for (SceneObject* root : roots) engine_.DestroyImmediate(root);
+  }
+  if (quiet) --engine_.teardownQuietDepth_;
+  // Left: trees whose destruction began outside this unload (it was started from one of their
+  // hooks). They finish without this scene.
+  for (Transform* t : std::vector<Transform*>(scene->roots_)) engine_.MoveToScene(&t->Owner(), nullptr);
+  scene->roots_.clear();
   std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
   if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
 }
 
 void SceneManager::Clear() {
-  std::vector<Scene*> all;
-  for (auto& s : scenes_) all.push_back(s.get());
-  for (Scene* s : all) UnloadNow(s);
+  // Hooks of the last scene may make a new one; it goes too.
+  for (int round = 0; !scenes_.empty() && round < 16; ++round) {
+    std::vector<Scene*> all;
+    for (auto& s : scenes_) all.push_back(s.get());
+    for (Scene* s : all) UnloadNow(s);
+  }
   requests_.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -111,7 +112,7 @@ void SceneObject::SendMessage(std::string_view message, const std::any& argument
     // Copy the handlers: one may register more while it runs.
     auto handlers = r->messageHandlers_;
     for (const auto& [name, handler] : handlers)
-      if (name == message && r) handler(argument);
+      if (name == message && r) CallHook(r.Get(), message, [&] { handler(argument); });
   }
 }
 

@@ -102,6 +102,7 @@ class SceneObject : public Object {
   friend class Engine;
   friend class Transform;
   friend class Component;
+  friend class SceneManager;
 
   SceneObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneReader.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"

@@ -2,8 +2,10 @@
 // its handler interface, and finding that object up the hierarchy.
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/HookCall.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -33,7 +35,7 @@ bool ExecuteEvent(SceneObject* object, F&& call) {
   for (const auto& c : object->Components())
     if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
   for (const Ref<Component>& h : handlers)
-    if (h && h->IsActiveAndEnabled()) call(*dynamic_cast<H*>(h.Get()));
+    if (h && h->IsActiveAndEnabled()) CallHook(h.Get(), ReadableTypeName(typeid(H)), [&] { call(*dynamic_cast<H*>(h.Get())); });
   return !handlers.empty();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiEvent.h"
 
+#include <nlohmann/json.hpp>
 #include <typeindex>
 
 #include "engine/core/ComponentRegistry.h"

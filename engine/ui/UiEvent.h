@@ -80,12 +80,13 @@ void ReadUiCall(const nlohmann::json& j, UiCall& out, UiArgumentKind eventKind, 
 template <class... Args>
 struct FieldCodec<UiEvent<Args...>> {
   static void Read(const nlohmann::json& j, UiEvent<Args...>& out, ReadContext& ctx) {
-    if (!j.is_array()) ctx.Fail(R"(expected an array of {"object", "component", "method"} calls)");
-    std::vector<UiCall> calls(j.size());
+    const size_t n =
+        json_field::ReadArraySize(j, ctx, R"(expected an array of {"object", "component", "method"} calls)");
+    std::vector<UiCall> calls(n);
     std::string base = ctx.path;
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
       ctx.path = base + "/" + std::to_string(i);
-      ReadUiCall(j[i], calls[i], UiArgumentKindOf<Args...>(), ctx);
+      ReadUiCall(json_field::Element(j, i), calls[i], UiArgumentKindOf<Args...>(), ctx);
     }
     ctx.path = base;
     out.Calls() = std::move(calls);

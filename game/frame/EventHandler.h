@@ -4,9 +4,13 @@
 // - A handler is the pair (target object, operation). Two handlers made separately for the same
 //   object and the same member function compare equal, so a subscriber can unregister with a
 //   handler it makes anew: `EventHandler::Of(this, &InputMode::OnInputDown)`.
+// - The target is kept as a pointer to the class that declares the method, so a handler made
+//   through a derived pointer equals one made through a base pointer to the same object (also
+//   under multiple inheritance, where the two addresses differ): unregistering through either
+//   removes it.
 // - The member-function pointer is kept as its bytes: C++ cannot order or hash such pointers,
-//   but it can compare their representations, and the invoker (one per class and method type)
-//   tells apart classes whose objects could share an address.
+//   but it can compare their representations, and the invoker (one per method type, and so per
+//   declaring class) tells apart classes whose objects could share an address.
 // - A free function is a handler without target; two handlers of the same function are equal.
 // - The handler does not own its target: whoever registers a member function unregisters it
 //   before the object goes away.
@@ -38,10 +42,12 @@ class EventHandler {
                   "Method must take (engine::Object* sender, EventArgs* args)");
     static_assert(sizeof(Method) <= kOperationSize, "member-function pointer larger than expected");
     if (target == nullptr) throw std::invalid_argument("EventHandler: a member-function handler needs a target");
+    using Declaring = std::remove_pointer_t<decltype(DeclaringClass(method))>;
+    const Declaring* declaring = target;  // the base subobject that declares the method
     EventHandler handler;
-    handler._target = const_cast<void*>(static_cast<const void*>(target));
+    handler._target = const_cast<void*>(static_cast<const void*>(declaring));
     std::memcpy(handler._operation.data(), &method, sizeof(Method));
-    handler._invoke = &InvokeMember<T, Method>;
+    handler._invoke = &InvokeMember<Declaring, Method>;
     return handler;
   }
 
@@ -56,7 +62,8 @@ class EventHandler {
 
   void operator()(engine::Object* sender, EventArgs* args) const { _invoke(*this, sender, args); }
 
-  // The object a member-function handler calls; null for a free function.
+  // The object a member-function handler calls (as the class that declares the method); null for
+  // a free function.
   const void* Target() const { return _target; }
 
   friend bool operator==(const EventHandler& a, const EventHandler& b) {
@@ -68,6 +75,9 @@ class EventHandler {
   static constexpr size_t kOperationSize = 4 * sizeof(void*);
 
   EventHandler() = default;
+
+  template <class M, class C>
+  static C* DeclaringClass(M C::*);
 
   template <class T, class Method>
   static void InvokeMember(const EventHandler& self, engine::Object* sender, EventArgs* args) {

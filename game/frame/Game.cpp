@@ -1,5 +1,6 @@
 #include "game/frame/Game.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Find.h"
@@ -94,7 +95,9 @@ void Game::Init() {
   s.advertising->Init();
   s.localization = std::make_unique<plumwick::Localization>();
   s.localization->Init();
-  s.userPref->Data().playCount += 1;
+  // Counted up to the largest value the save file holds, and no further.
+  int32_t& playCount = s.userPref->Data().playCount;
+  if (playCount < std::numeric_limits<int32_t>::max()) ++playCount;
 }
 
 void Game::Update(float /*deltaTime*/) {

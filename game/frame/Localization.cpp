@@ -1,6 +1,7 @@
 #include "game/frame/Localization.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -64,7 +65,7 @@ void Localization::Setup(const std::string& lang) {
   auto* text = engine::Resources::Load<engine::TextAsset>("Localization/" + lang);
   if (!text) text = engine::Resources::Load<engine::TextAsset>("Localization/" + defaultLanguage);
   if (text) {
-    nlohmann::json root = nlohmann::json::parse(text->Text(), nullptr, false);
+    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text->Text(), nullptr, false);
     if (root.is_discarded()) engine::Log::Error("Language resource \"" + text->Name() + "\" is not JSON");
     else Parse("", root);
   } else {
@@ -73,13 +74,17 @@ void Localization::Setup(const std::string& lang) {
   _isValid = true;
 }
 
-void Localization::Parse(const std::string& root, const nlohmann::json& node) {
+template <class Json>
+void Localization::ParseNode(const std::string& root, const Json& node) {
   if (node.is_object()) {
-    for (auto it = node.begin(); it != node.end(); ++it) Parse(root.empty() ? it.key() : root + "." + it.key(), it.value());
+    for (auto it = node.begin(); it != node.end(); ++it) ParseNode(root.empty() ? it.key() : root + "." + it.key(), it.value());
     return;
   }
-  _dataBase[Lower(root)] = node.is_string() ? node.get<std::string>() : node.dump();
+  _dataBase[Lower(root)] = node.is_string() ? node.template get<std::string>() : node.dump();
 }
+
+void Localization::Parse(const std::string& root, const nlohmann::ordered_json& node) { ParseNode(root, node); }
+void Localization::Parse(const std::string& root, const nlohmann::json& node) { ParseNode(root, node); }
 
 std::string Localization::LocalizeKey(const std::string& key) {
   if (!_isValid) Setup(defaultLanguage);

@@ -3,7 +3,7 @@
 // matched without regard to case, and a key without a text answers with itself.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +25,9 @@ class Localization {
   void Setup(const std::string& lang);
   std::string Localize(const std::string& key) { return LocalizeKey(key); }
   std::string LocalizeKey(const std::string& key);
+  // Adds the leaves below `node`; of two keys equal after lower-casing the later one stays. The
+  // language files are read in document order (ordered_json); a plain json is in key order.
+  void Parse(const std::string& root, const nlohmann::ordered_json& node);
   void Parse(const std::string& root, const nlohmann::json& node);
   // Switches to another language and saves the choice; the current one changes nothing.
   void ChangeLanguage(Language language);
@@ -32,6 +35,9 @@ class Localization {
   bool IsValid() const { return _isValid; }
 
  private:
+  template <class Json>
+  void ParseNode(const std::string& root, const Json& node);
+
   bool _isValid = false;
   std::unordered_map<std::string, std::string> _dataBase;
   std::vector<Language> _availabLanguages = {Language::English, Language::Russian, Language::Ukrainian,

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/frame/SerializableDictionary.h"
 

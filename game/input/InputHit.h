@@ -22,7 +22,8 @@ struct InputHit {
   engine::Vector3 activePosition;  // the latest down position (the manager's own record only)
   int32_t touchId = 0;
   bool active = false;
-  float activeStartTime = 0;       // real time of the press (the manager's own record only)
+  float activeStartTime = 0;       // real time of the press (the manager's own record only; -infinity
+                                   // there for a press that began over the interface)
 };
 
 class InputEventArgs : public EventSystem::EventArgs {

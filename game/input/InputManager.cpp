@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
@@ -25,6 +27,9 @@ int DefaultProbeLayers() {
 
 constexpr float kTapSeconds = 0.4f;
 constexpr float kTapPixels = 50.0f;
+// The start time the record keeps for a press that began over the interface (or for no press):
+// never within the tap time of any moment, even in the first 0.4 s after start-up.
+constexpr float kNoPressStart = -std::numeric_limits<float>::infinity();
 
 }  // namespace
 
@@ -34,6 +39,9 @@ bool InputManager::GetTouchDown(int32_t touchID) {
 }
 
 engine::Vector3 InputManager::GetTouchPosition(int32_t touchID) {
+  if (touchID < 0 || touchID >= touchCount)
+    throw std::out_of_range("InputManager.GetTouchPosition: touch " + std::to_string(touchID) +
+                            " is not handled (handled: below " + std::to_string(touchCount) + ")");
   if (engine::Input::TouchCount() > touchID) touchPos[touchID] = engine::Input::GetTouch(touchID).position;
   return {touchPos[touchID].x, touchPos[touchID].y, 0};
 }
@@ -59,7 +67,7 @@ void InputManager::OnUpdate() {
     const engine::Vector3 pressPosition = record.clickPosition;
     const engine::Vector3 lastDownPosition = record.activePosition;
     const float pressStart = record.activeStartTime;
-    float newStartTime = 0;
+    float newStartTime = kNoPressStart;
 
     InputHit hit;
     hit.clickedObject = hitObject;

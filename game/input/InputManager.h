@@ -34,7 +34,8 @@ class InputManager : public engine::Component {
 
   // Touch `touchID` exists and was not cancelled (an ended touch still counts in its last frame).
   static bool GetTouchDown(int32_t touchID);
-  // The touch's screen position (z = 0), or the last one it had.
+  // The touch's screen position (z = 0), or the last one it had. A `touchID` outside
+  // [0, touchCount) is an error (std::out_of_range).
   static engine::Vector3 GetTouchPosition(int32_t touchID = 0);
 
   engine::SceneObject* GetFrontmostRaycastHit(engine::Vector2 screenPosition);

@@ -38,7 +38,8 @@ void TouchesComponent::OnUpdate() {
 }
 
 void TouchesComponent::UpdateTouch(int i, engine::Vector3 screenPosition) {
-  if (!overlayCamera) return;
+  // A finger beyond the markers has none to move.
+  if (!overlayCamera || i < 0 || i >= static_cast<int>(_touches.size())) return;
   engine::Vector3 world = overlayCamera->ScreenToWorldPoint(screenPosition);
   if (_touches[i]) _touches[i]->OnTouch({world.x, world.y, 0});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
 using namespace engine;
@@ -111,10 +112,26 @@ TEST_F(Routines, StopByNameByIdAllAndOnDeactivation) {
 }
 
 TEST_F(Routines, DestroyingTheComponentStopsItsRoutines) {
-  host->StartRoutine(host->Outer());
-  DestroyImmediate(host);
-  Frames(3);  // would touch the destroyed host if still running
-  SUCCEED();
+  // The routines write into a list outside the component, which can be read after it is gone.
+  struct Writer : Component {
+    Lines* out = nullptr;
+    Routine Inner() {
+      out->push_back("inner");
+      co_await WaitSeconds(0.04f);
+      out->push_back("inner done");
+    }
+    Routine Outer() {
+      co_await Inner();
+      out->push_back("outer done");
+    }
+  };
+  Lines outside;
+  auto* writer = SceneObject::Create("W")->AddComponent<Writer>();
+  writer->out = &outside;
+  writer->StartRoutine(writer->Outer());
+  DestroyImmediate(writer);
+  Frames(3);  // the wait would have ended after two
+  EXPECT_EQ(outside, (Lines{"inner"}));
 }
 
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
@@ -130,31 +147,78 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
   EXPECT_TRUE(host->log.empty());
 }
 
-TEST_F(Routines, WaitUntilIsCheckedOnceAFrame) {
+TEST_F(Routines, WaitsForAPredicateAreCheckedOnceAFrame) {
   bool open = false;
   int checks = 0;
   struct Waiter : Component {
     bool* open;
     int* checks;
-    bool passed = false;
-    Routine Run() {
-      co_await WaitUntil([this] {
-        ++*checks;
-        return *open;
-      });
-      passed = true;
+    Lines passed;
+    bool Open() {
+      ++*checks;
+      return *open;
+    }
+    Routine ByMember() {
+      co_await WaitFor(this, &Waiter::Open);
+      passed.push_back("member");
+    }
+    Routine ByName() {
+      WaitUntil opened([this] { return Open(); });
+      co_await opened;
+      passed.push_back("named");
     }
   };
   auto* w = SceneObject::Create("W")->AddComponent<Waiter>();
   w->open = &open;
   w->checks = &checks;
-  w->StartRoutine(w->Run());
+  w->StartRoutine(w->ByMember());
+  w->StartRoutine(w->ByName());
   Frames(3);
-  EXPECT_FALSE(w->passed);
-  EXPECT_EQ(checks, 4);
+  EXPECT_TRUE(w->passed.empty());
+  EXPECT_EQ(checks, 8) << "each: once when the wait begins, then once a frame";
   open = true;
   Frames(1);
-  EXPECT_TRUE(w->passed);
+  EXPECT_EQ(w->passed, (Lines{"member", "named"}));
+}
+
+// A WaitUntil made inside the co_await expression must not compile (its closure would be
+// destroyed twice when the routine is stopped there).
+template <class W>
+concept AwaitableInPlace = requires(W&& w) { static_cast<W&&>(w).operator co_await(); };
+static_assert(!AwaitableInPlace<WaitUntil>);
+static_assert(AwaitableInPlace<WaitUntil&>);
+
+TEST_F(Routines, WaitingForAnOperationHoldsItUntilDoneAndLetsGoWhenStopped) {
+  struct Loader : Component {
+    std::shared_ptr<AsyncOperation> op;
+    bool loaded = false;
+    Routine Load() {
+      co_await WaitForOperation(op);
+      loaded = true;
+    }
+  };
+  auto* loader = SceneObject::Create("L")->AddComponent<Loader>();
+  loader->Owner().MarkPersistent();  // the loads replace the scene it was made in
+  loader->op = engine.Scenes().LoadSceneAsync("CoreB");
+  loader->StartRoutine("load", loader->Load());
+  Frames(1);
+  EXPECT_FALSE(loader->loaded);
+  Frames(1);
+  EXPECT_TRUE(loader->loaded);
+
+  // Stopped at the wait: the frame lets go of the operation exactly once.
+  loader->op = engine.Scenes().LoadSceneAsync("CoreB");
+  loader->op->SetAllowSceneActivation(false);
+  loader->loaded = false;
+  const long held = loader->op.use_count();  // the test and the scene manager's request
+  loader->StartRoutine("load", loader->Load());
+  Frames(2);
+  EXPECT_GT(loader->op.use_count(), held);
+  loader->StopRoutine("load");
+  loader->op->SetAllowSceneActivation(true);
+  Frames(1);
+  EXPECT_FALSE(loader->loaded);
+  EXPECT_EQ(loader->op.use_count(), 1) << "only the test holds the finished operation";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "PhysicsTestKit.h"
 #include "engine/physics/Physics2D.h"
+#include "tests/HookFailureRecorder.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -143,6 +144,27 @@ TEST_F(Contacts, TriggerEntersOncePerEntry) {
   zone->SetEnabled(true);
   Frames(1);
   EXPECT_EQ(visitorLog->Count("OnTriggerEnter2D"), 3);
+}
+
+TEST_F(Contacts, AThrowingContactHandlerLeavesTheOtherSideAndTheSimulationGoing) {
+  testing_support::HookFailureRecorder recorder;
+  BoxCollider2D* zone = Box("Zone", {0, 0}, {2, 2}, true);
+  BoxCollider2D* visitor = Box("Visitor", {-5, 0}, {0.5f, 0.5f});
+  Body(visitor, RigidbodyType2D::Kinematic);
+  ContactLog* zoneLog = Log(zone);
+  ContactLog* visitorLog = Log(visitor);
+  zoneLog->then = [](const std::string&, Collider2D*) { throw std::runtime_error("stale piece"); };
+  Frames(1);
+  visitor->GetTransform().SetPosition({0, 0});
+  Frames(3);
+  visitor->GetTransform().SetPosition({5, 0});
+  Frames(2);
+  EXPECT_EQ(visitorLog->Count("OnTriggerEnter2D"), 1);
+  EXPECT_EQ(visitorLog->Count("OnTriggerExit2D"), 1);
+  EXPECT_EQ(zoneLog->Count("OnTriggerExit2D"), 1) << "the zone keeps hearing after its handler threw";
+  ASSERT_FALSE(recorder.failures.empty());
+  EXPECT_EQ(recorder.failures.front().hook, "OnTriggerEnter2D");
+  EXPECT_EQ(recorder.failures.front().objectPath, "Zone");
 }
 
 TEST_F(Contacts, TwoStaticSidesNeverTouch) {

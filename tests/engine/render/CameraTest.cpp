@@ -2,6 +2,8 @@
 // the main camera and the list of cameras, and scene-file fields.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SceneRenderSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

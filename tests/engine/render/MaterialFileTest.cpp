@@ -2,6 +2,8 @@
 // scene file share it, and faults name the file and the member.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SceneRenderSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"

@@ -2,6 +2,8 @@
 // the settings named, and the sprite renderer's quad (size, pivot, flips) and its scene fields.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SceneRenderSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -152,15 +153,47 @@ TEST(SaveGameStore, WriteIntoAVanishedFolderFails) {
   EXPECT_EQ(log.errors.size(), 1u);
 }
 
+// The superuser passes every permission check. While one of these lives, this thread reaches the
+// files as an ordinary user (its file-system identity only), as the game itself runs.
+class AsOrdinaryUser {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  AsOrdinaryUser() : wasRoot_(geteuid() == 0) {
+    if (!wasRoot_) return;
+    setfsuid(kNobody);
+    dropped_ = setfsuid(kNobody) == static_cast<int>(kNobody);  // answers the identity now in use
+  }
+  ~AsOrdinaryUser() {
+    if (wasRoot_) setfsuid(0);
+  }
+  // False when a superuser could not drop its file-system identity.
+  bool Ordinary() const { return !wasRoot_ || dropped_; }
+
+ private:
+  bool wasRoot_;
+  bool dropped_ = false;
+};
+
 TEST(SaveGameStore, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   TempFolder folder;
   ErrorCatcher log;
   SaveGameStore store(folder.Path());
   ASSERT_TRUE(store.Save("gameData", Json{{"n", 1}}));
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_FALSE(store.Save("gameData", Json{{"n", 2}}));
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  using std::filesystem::perms;
+  // Readable and searchable for everyone, writable by no one.
+  std::filesystem::permissions(folder.Path(), perms::owner_read | perms::owner_exec | perms::group_read |
+                                                  perms::group_exec | perms::others_read | perms::others_exec);
+  bool written;
+  {
+    AsOrdinaryUser user;
+    if (!user.Ordinary()) {
+      std::filesystem::permissions(folder.Path(), perms::owner_all);
+      GTEST_SKIP() << "running as the superuser without the right to change its file-system identity";
+    }
+    written = store.Save("gameData", Json{{"n", 2}});
+  }
+  EXPECT_FALSE(written);
+  std::filesystem::permissions(folder.Path(), perms::owner_all);
   EXPECT_EQ(ReadFile(folder.Path() / "gameData.json"), "{\"n\":1}");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.json"});
 }

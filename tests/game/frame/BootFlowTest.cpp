@@ -47,6 +47,12 @@ TEST_F(BootFlow, InitRunsOnceAndCountsTheStartInMemoryOnly) {
   }
 }
 
+TEST_F(BootFlow, TheStartCountStopsAtItsLargestValue) {
+  testing_support::WriteFile(data.Path() / "gameData.json", R"({"playCount":2147483647})");
+  Boot();
+  EXPECT_EQ(Game::UserPref()->Data().playCount, 2147483647);
+}
+
 TEST_F(BootFlow, TheSameStateObjectIsNoSwitchButANewMenuStateIs) {
   Boot();
   auto counting = std::make_shared<CountingState>();

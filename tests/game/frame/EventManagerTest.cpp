@@ -64,6 +64,36 @@ TEST(EventHandler, EqualsWhenTargetAndOperationAreTheSame) {
   EXPECT_THROW(EventHandler::Of(static_cast<Listener*>(nullptr), &Listener::OnA), std::invalid_argument);
 }
 
+// A subscriber whose handler is declared in its second base: a pointer to the base and one to
+// the whole object hold different addresses.
+struct Padding {
+  virtual ~Padding() = default;
+  int pad = 0;
+};
+struct Subscriber {
+  virtual ~Subscriber() = default;
+  std::vector<std::string>* journal = nullptr;
+  void OnEvent(engine::Object*, EventArgs*) { journal->push_back("subscriber"); }
+};
+struct Derived : Padding, Subscriber {};
+
+TEST_F(EventManagerTest, AHandlerRegisteredThroughOnePointerUnregistersThroughAnother) {
+  Derived d;
+  d.journal = &journal;
+  Subscriber* base = &d;
+  ASSERT_NE(static_cast<void*>(base), static_cast<void*>(&d));
+  EXPECT_EQ(EventHandler::Of(&d, &Derived::OnEvent), EventHandler::Of(base, &Subscriber::OnEvent));
+
+  bus.Register("E", EventHandler::Of(&d, &Derived::OnEvent));
+  bus.Unregister("E", EventHandler::Of(base, &Subscriber::OnEvent));
+  EXPECT_TRUE(CallAndTake("E").empty()) << "gone, so never called on an object that may be destroyed";
+
+  bus.Register("E", EventHandler::Of(base, &Subscriber::OnEvent));
+  EXPECT_EQ(CallAndTake("E"), (std::vector<std::string>{"subscriber"}));
+  bus.Unregister("E", EventHandler::Of(&d, &Derived::OnEvent));
+  EXPECT_TRUE(CallAndTake("E").empty());
+}
+
 TEST_F(EventManagerTest, CallsHandlersInOrderWithSenderAndArgs) {
   engine::Object sender("sender");
   Payload payload;

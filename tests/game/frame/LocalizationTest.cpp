@@ -52,6 +52,7 @@ TEST_F(LocalizationTest, KeysIgnoreCaseNestAndComeBackLowerCasedWhenMissing) {
   EXPECT_EQ(l.LocalizeKey("a.b.c"), "tief");
   EXPECT_EQ(l.LocalizeKey("Hello.World"), "hello.world");
   EXPECT_EQ(l.LocalizeKey("count"), "3") << "a leaf that is not a text reads as its JSON text";
+  EXPECT_EQ(l.LocalizeKey("twice.zebra"), "zuletzt") << "of two keys that meet after lower-casing, the later in the file wins";
 }
 
 TEST_F(LocalizationTest, ALanguageWithoutItsOwnTextsUsesEnglishAndKeepsTheChoice) {

@@ -5,6 +5,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Scope.h"
 #include "game/input/InputHit.h"
@@ -133,6 +137,31 @@ TEST_F(InputManagerTest, ADestroyedPressedObjectGetsNoUpAndNoClick) {
   Lift(Screen(0, 0));
   Frames(2);
   EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:-"}));
+}
+
+TEST_F(InputManagerTest, APressThatBeganOverTheInterfaceIsNoClickEvenRightAfterStartUp) {
+  ASSERT_LT(engine::Time::RealtimeSinceStartup(), 0.2f) << "the tap below ends within 0.4 s of start-up";
+  Touchable("Balloon", 0, 0);
+  if (!engine::EventSystem::Current()) engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  engine::SceneObject* canvas = engine::SceneObject::Create("Panel");
+  canvas->AddComponent<engine::Canvas>()->UpdateLayout(1280, 720);
+  engine::SceneObject* cover = engine::SceneObject::Create("Cover");
+  engine::RectTransform& rect = engine::RectTransform::Ensure(*cover);
+  rect.SetParent(&canvas->GetTransform(), false);
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  cover->AddComponent<engine::UiImage>();
+  Press(Screen(0, 0));
+  Frames(2);
+  Lift(Screen(0, 0));
+  Frames(2);
+  EXPECT_EQ(Keys(), (Lines{"OnInputUp:Balloon"}));
+}
+
+TEST_F(InputManagerTest, TouchIndicesBeyondTheHandledOnesAreAnError) {
+  for (int32_t id : {-1, InputManager::touchCount, 10})
+    EXPECT_THROW(InputManager::GetTouchPosition(id), std::out_of_range) << id;
 }
 
 TEST_F(InputManagerTest, TheLastTouchPositionIsKeptAfterRelease) {

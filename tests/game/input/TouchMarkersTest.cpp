@@ -72,4 +72,12 @@ TEST_F(TouchMarkers, MarkersFollowTheFirstFingersAndHideAfterTheLift) {
   EXPECT_FALSE(Shown("Touches/M1"));
 }
 
+TEST_F(TouchMarkers, AFingerWithoutAMarkerMovesNone) {
+  SceneObject* rig = Rig(true);
+  auto* touches = rig->GetComponent<TouchesComponent>();
+  for (int finger : {-1, 2, 7}) touches->UpdateTouch(finger, {740, 360, 0});
+  EXPECT_FALSE(Shown("Touches/M0"));
+  EXPECT_FALSE(Shown("Touches/M1"));
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+// For the tests that make a hook throw on purpose: while one of these lives, failures in hooks
+// are collected here instead of failing the test (the test runner's default).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/HookCall.h"
+
+namespace testing_support {
+
+class HookFailureRecorder {
+ public:
+  HookFailureRecorder()
+      : previous_(engine::HookExceptions::SetObserver([this](const engine::HookFailure& f) { failures.push_back(f); })) {}
+  ~HookFailureRecorder() { engine::HookExceptions::SetObserver(std::move(previous_)); }
+  HookFailureRecorder(const HookFailureRecorder&) = delete;
+  HookFailureRecorder& operator=(const HookFailureRecorder&) = delete;
+
+  std::vector<engine::HookFailure> failures;
+
+ private:
+  engine::HookExceptions::Observer previous_;
+};
+
+}  // namespace testing_support
