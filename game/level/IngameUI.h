@@ -51,6 +51,7 @@ class IngameUI : public engine::Component {
 
  protected:
   void OnCreate() override;
+  void OnDisable() override;
 
  private:
   // Shows the notice and keeps the back press armed for the window.
