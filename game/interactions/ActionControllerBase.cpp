@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "game/input/InputManager.h"
 #include "game/interactions/ActionBase.h"
+#include "game/frame/Game.h"
 #include "game/level/Logic.h"
+#include "game/level/SpaceRoot.h"
 
 namespace plumwick {
 
@@ -102,13 +104,16 @@ engine::Vector3 ActionControllerBase::TouchCenter() const {
 }
 
 Logic* ActionControllerBase::StageLogic() const {
-  // The level host's stage logic; the levels container lies inside its object, so it is the
-  // nearest Logic above every controller of a level.
+  if (SpaceRoot* space = Game::SpaceRoot())
+    if (Logic* logic = space->Logic()) return logic;
+  // Without a level host (a picture on its own) the nearest stage logic above runs the stages.
   return Owner().GetComponentInParent<Logic>();
 }
 
 engine::Camera* ActionControllerBase::StageCamera() const {
-  // The level host's active camera; the main camera stands in where there is no level host.
+  if (SpaceRoot* space = Game::SpaceRoot())
+    if (engine::Camera* camera = space->Camera()) return camera;
+  // Without a level host the main camera stands in.
   return engine::Camera::Main();
 }
 

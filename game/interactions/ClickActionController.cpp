@@ -11,6 +11,7 @@ void ClickActionController::OnTouchDown() {
 
 void ClickActionController::ShowNotify(engine::Animator* notify) {
   engine::Log::Info("ShowNotify = " + Owner().Name());
+  if (!notify) return;  // a level without a hint object still plays
   notify->GetTransform().SetPosition(GetTransform().Position());
   notify->Play(notifyAnimName, -1, 0);
 }
