@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,8 @@ class StarsUI : public engine::Component {
   // One star more; an error in the log, and no change, when every star is already shown.
   void WinStar();
   int32_t StarCount() const { return _starCount; }
+  // The star images, as the scene file gives them (tests build the counter by hand).
+  void SetStarsForTests(std::vector<engine::Ref<engine::UiImage>> stars) { _stars = std::move(stars); }
 
   static void Describe(engine::TypeDescription<StarsUI>& t) {
     t.Field("_stars", &StarsUI::_stars);
