@@ -28,6 +28,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Engine;
+struct CloneContext;
 
 using MessageHandler = std::function<void(const std::any& argument)>;
 
@@ -67,6 +68,9 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnQuit() {}
   virtual void OnGui() {}
+  // A clone's chance to take over what `original` shows but its fields do not describe (state
+  // made at run time); called after the fields were copied, before the clone's hooks run.
+  virtual void CopyRuntimeStateFrom(const Component& /*original*/, CloneContext& /*ctx*/) {}
 
   void ListenMessage(std::string name, MessageHandler handler);
   template <class Arg, class F>

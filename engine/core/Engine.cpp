@@ -235,6 +235,7 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent, bool 
       Component* copy = to->components_[j++].get();
       if (const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*c))))
         for (const FieldInfo& f : type->fields) f.copy(*c, *copy, ctx);
+      copy->CopyRuntimeStateFrom(*c, ctx);
     }
   }
   if (parent) root->transform_->SetParent(parent, worldPositionStays);

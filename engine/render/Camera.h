@@ -23,8 +23,9 @@
 //   of the camera, so ScreenToWorldPoint({x, y, 10}) of a camera at z = -10 lands on z = 0.
 // - Cameras with a target texture render before the cameras of the window, so that the window's
 //   cameras can show what was drawn into a texture in the same frame. Cameras marked
-//   "afterInterface" render after the interface canvases (screen drawers): loading screens that
-//   must cover everything.
+//   "afterInterface" render after the screen-space canvases (screen drawers): loading screens
+//   that must cover everything. A canvas may name a camera that draws it in its own pass, among
+//   its renderers (Canvas.h); the frame's order is RenderSystem::PassesInDrawingOrder.
 // - Render() draws this camera once, now, into its target, whether or not it is enabled; it needs
 //   the engine's render system (RenderSystem) and logs a warning once without one.
 #pragma once

@@ -21,10 +21,23 @@ RectInt ToPixels(Rect r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<Camera*> ByDepth(std::vector<Camera*> cameras) {
-  // AllCameras is in creation order; a stable sort keeps it among equal depths.
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
-  return cameras;
+// The screen drawers of a camera's pass by sorting layer, then order, then registration.
+std::vector<ScreenDrawer*> DrawersOf(const Camera& camera) {
+  std::vector<ScreenDrawer*> out;
+  for (ScreenDrawer* d : ScreenDrawer::Drawers())  // by order, then registration
+    if (d->DrawingCamera() == &camera) out.push_back(d);
+  std::stable_sort(out.begin(), out.end(), [](ScreenDrawer* a, ScreenDrawer* b) {
+    return SortingLayer::GetLayerValueFromID(a->SortingLayerID()) < SortingLayer::GetLayerValueFromID(b->SortingLayerID());
+  });
+  return out;
+}
+
+// True when `drawer` goes before `renderer` in a camera's pass: a drawer comes after the
+// renderers of its own sorting layer and order.
+bool DrawerFirst(const ScreenDrawer& drawer, const Renderer& renderer) {
+  const int dl = SortingLayer::GetLayerValueFromID(drawer.SortingLayerID());
+  const int rl = SortingLayer::GetLayerValueFromID(renderer.SortingLayerID());
+  return dl != rl ? dl < rl : drawer.ScreenDrawOrder() < renderer.SortingOrder();
 }
 
 }  // namespace
@@ -64,23 +77,40 @@ std::vector<Renderer*> RenderSystem::RenderersInDrawingOrder() {
   return out;
 }
 
+std::vector<Camera*> RenderSystem::PassesInDrawingOrder() {
+  std::vector<Camera*> cameras = Camera::AllCameras();  // creation order
+  auto group = [](const Camera* c) { return c->TargetTexture() ? 0 : c->AfterInterface() ? 3 : 1; };
+  // A stable sort keeps creation order among equal depths.
+  std::stable_sort(cameras.begin(), cameras.end(), [&](Camera* a, Camera* b) {
+    return group(a) != group(b) ? group(a) < group(b) : a->Depth() < b->Depth();
+  });
+  auto interfacePass = std::find_if(cameras.begin(), cameras.end(), [&](Camera* c) { return group(c) == 3; });
+  cameras.insert(interfacePass, nullptr);
+  return cameras;
+}
+
 void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats) {
   const RectInt viewport = ToPixels(camera.PixelRect());
   if (viewport.width <= 0 || viewport.height <= 0) return;
+  const std::vector<ScreenDrawer*> drawers = DrawersOf(camera);
   quads_.Begin(camera.TargetTexture(), viewport);
   if (camera.ClearsBackground()) quads_.Clear(camera.BackgroundColor());
   quads_.SetViewProjection(camera.ViewProjection());
+  size_t next = 0;
   for (Renderer* r : renderers) {
     if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer())) continue;
+    for (; next < drawers.size() && DrawerFirst(*drawers[next], *r); ++next) drawers[next]->DrawInCamera(quads_, camera);
     r->Draw(quads_);
     ++stats.renderers;
   }
+  for (; next < drawers.size(); ++next) drawers[next]->DrawInCamera(quads_, camera);
   quads_.End();
   ++stats.cameras;
 }
 
 void RenderSystem::DrawScreen(FrameStats&) {
-  const auto drawers = ScreenDrawer::Drawers();
+  std::vector<ScreenDrawer*> drawers = ScreenDrawer::Drawers();
+  std::erase_if(drawers, [](ScreenDrawer* d) { return d->DrawingCamera() != nullptr; });
   if (drawers.empty()) return;
   const int w = quads_.ScreenWidth(), h = quads_.ScreenHeight();
   quads_.Begin(nullptr);
@@ -100,18 +130,17 @@ void RenderSystem::Render() {
   quads_.ResetStats();
   FrameStats stats;
   const std::vector<Renderer*> renderers = RenderersInDrawingOrder();
-  const std::vector<Camera*> cameras = ByDepth(Camera::AllCameras());
-
-  for (Camera* c : cameras)
-    if (c->TargetTexture()) DrawCamera(*c, renderers, stats);
-
-  quads_.Begin(nullptr);
-  quads_.Clear(Color::Black());
-  for (Camera* c : cameras)
-    if (!c->TargetTexture() && !c->AfterInterface()) DrawCamera(*c, renderers, stats);
-  DrawScreen(stats);
-  for (Camera* c : cameras)
-    if (!c->TargetTexture() && c->AfterInterface()) DrawCamera(*c, renderers, stats);
+  bool windowCleared = false;
+  for (Camera* pass : PassesInDrawingOrder()) {
+    if (!windowCleared && !(pass && pass->TargetTexture())) {
+      // The textures are drawn; the window's passes follow.
+      quads_.Begin(nullptr);
+      quads_.Clear(Color::Black());
+      windowCleared = true;
+    }
+    if (pass) DrawCamera(*pass, renderers, stats);
+    else DrawScreen(stats);
+  }
   quads_.End();
 
   stats.quads = quads_.GetStats().quads;

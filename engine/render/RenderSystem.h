@@ -1,24 +1,27 @@
-// RenderSystem: draws the frame — every enabled camera in depth order, each showing the active,
-// enabled renderers of the render layers it sees, then the screen drawers (interface canvases)
-// in pixel space, then the cameras that go over the interface.
+// RenderSystem: draws the frame as one ordered list of passes — every enabled camera in depth
+// order, each showing the active, enabled renderers of the render layers it sees together with
+// the canvases it draws, and the interface pass of the screen drawers (screen-space canvases).
 //
 //   auto device = CreateOpenGlDevice();          // or CreateNullGpuDevice() headless
 //   RenderSystem::Install(*device);              // the engine renders it in every frame
 //
-// Frame, in the engine's render step:
+// Frame, in the engine's render step (PassesInDrawingOrder):
 //   1. the screen size is taken from Screen; the window is cleared to black
 //   2. cameras with a target texture, by depth (then creation order), each into its texture
 //   3. the window's cameras by depth, except those marked afterInterface
-//   4. the screen drawers, lower orders first, with a projection of the screen in pixels
-//      (origin bottom-left, z from -1000 to 1000 visible)
-//   5. the window's afterInterface cameras by depth
+//   4. the interface pass: the screen drawers that name no camera, lower orders first, with a
+//      projection of the screen in pixels (origin bottom-left, z from -1000 to 1000 visible)
+//   5. the window's afterInterface cameras by depth (loading screens: over everything)
 //
 // Notes
-// - Drawing order within a camera: the renderer's sorting layer place in the drawing order
+// - Drawing order within a camera's pass: the renderer's sorting layer place in the drawing order
 //   (SortingLayer::GetLayerValueFromID), then its order in layer, then creation order (the
-//   object's, then the component's place on it). The camera's depth decides between cameras.
+//   object's, then the component's place on it). A screen drawer that names the camera (a canvas
+//   drawn by a camera) takes its place among them by its sorting layer and order, after the
+//   renderers of the same layer and order. The camera's depth decides between cameras.
 // - A renderer is drawn when it is enabled on an object active in the hierarchy and the object's
-//   render layer is in the camera's culling mask.
+//   render layer is in the camera's culling mask; a canvas drawn by a camera is drawn whatever
+//   that camera's culling mask.
 // - On the null device everything happens the same way without pixels (headless runs).
 // - The device is the caller's and must outlive the engine; the system lives as long as the
 //   engine that adopted it. One render system per engine.
@@ -63,6 +66,9 @@ class RenderSystem : public EngineSystem {
 
   // Every enabled renderer on an active object, in drawing order.
   static std::vector<Renderer*> RenderersInDrawingOrder();
+  // The frame's passes in drawing order (see the banner): the enabled cameras, with nullptr
+  // standing for the interface pass.
+  static std::vector<Camera*> PassesInDrawingOrder();
 
  private:
   void DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats);

@@ -30,4 +30,9 @@ Material* Renderer::GetMaterial() {
   return ownMaterial_.get();
 }
 
+void Renderer::CopyRuntimeStateFrom(const Component& original, CloneContext&) {
+  const auto& from = static_cast<const Renderer&>(original);
+  ownMaterial_ = from.ownMaterial_ ? std::make_unique<Material>(*from.ownMaterial_) : nullptr;
+}
+
 }  // namespace engine

@@ -6,6 +6,8 @@
 //   order (content/project.json), then the order in layer, then creation order.
 // - GetMaterial() makes the renderer's own copy of the shared material on first use; changing it
 //   changes this renderer only. SharedMaterial() is the one other renderers may share.
+// - A clone gets its own copy of the original's own instance (a tinted or faded object's clone
+//   looks the same and can be changed apart from it).
 #pragma once
 
 #include <memory>
@@ -47,6 +49,8 @@ class Renderer : public Component {
   }
 
  protected:
+  void CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) override;
+
   Ref<Material> sharedMaterial_;
   std::unique_ptr<Material> ownMaterial_;
   int sortingLayerID_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine {
@@ -57,8 +58,22 @@ void Canvas::SetScaleWithScreenSize(bool on) {
   Relayout();
 }
 
+void Canvas::SetWorldCamera(Camera* camera) {
+  camera_ = camera;
+  Relayout();
+}
+
+void Canvas::SetPlaneDistance(float distance) {
+  planeDistance_ = distance;
+  Relayout();
+}
+
+std::string Canvas::SortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+
+void Canvas::SetSortingLayerName(std::string name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+
 void Canvas::Relayout() {
-  if (registered_) UpdateLayout(Screen::Width(), Screen::Height());
+  if (registered_) UpdateLayout();
 }
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
@@ -71,19 +86,75 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
-  if (screenWidth <= 0 || screenHeight <= 0) return;
+void Canvas::UpdateLayout() {
+  if (const Camera* camera = camera_.Get()) LayoutInCamera(*camera);
+  else UpdateLayout(Screen::Width(), Screen::Height());
+}
+
+bool Canvas::FitRect(int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return false;
   RectTransform& rt = RectTransform::Ensure(Owner());
   scaleFactor_ = ScaleFor(screenWidth, screenHeight);
   rt.SetAnchorMin({0, 0});
   rt.SetAnchorMax({0, 0});
   rt.SetPivot({0.5f, 0.5f});
   rt.SetSizeDelta({screenWidth / scaleFactor_, screenHeight / scaleFactor_});
+  return true;
+}
+
+void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
+  if (!FitRect(screenWidth, screenHeight)) return;
+  RectTransform& rt = *RectTransform::Of(Owner());
   Vector3 scale{scaleFactor_, scaleFactor_, 1};
   if (!(rt.LocalScale() == scale)) rt.SetLocalScale(scale);
   Vector3 centre{screenWidth / 2.0f, screenHeight / 2.0f, 0};
   if (!(rt.LocalPosition() == centre)) rt.SetLocalPosition(centre);
   if (!(rt.LocalRotation() == Quaternion::Identity())) rt.SetLocalRotation(Quaternion::Identity());
+}
+
+void Canvas::LayoutInCamera(const Camera& camera) {
+  const Rect pixels = camera.PixelRect();
+  if (camera.OrthographicSize() <= 0) return;  // shows nothing; keep the last layout
+  if (!FitRect(static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height)))) return;
+  RectTransform& rt = *RectTransform::Of(Owner());
+  // A reference unit is scaleFactor pixels of the camera's view; a pixel is this many world units.
+  const float worldHeight = 2 * camera.OrthographicSize();
+  const Vector3 worldScale{scaleFactor_ * worldHeight * camera.Aspect() / pixels.width,
+                           scaleFactor_ * worldHeight / pixels.height, 1};
+  const Vector3 parentScale = rt.Parent() ? rt.Parent()->LossyScale() : Vector3::One();
+  Vector3 scale = rt.LocalScale();
+  if (parentScale.x != 0) scale.x = worldScale.x / parentScale.x;
+  if (parentScale.y != 0) scale.y = worldScale.y / parentScale.y;
+  if (parentScale.z != 0) scale.z = worldScale.z / parentScale.z;
+  if (!(rt.LocalScale() == scale)) rt.SetLocalScale(scale);
+  const Quaternion rotation = camera.GetTransform().Rotation();
+  if (!(rt.Rotation() == rotation)) rt.SetRotation(rotation);
+  const Vector3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, planeDistance_});
+  if (!(rt.Position() == centre)) rt.SetPosition(centre);
+}
+
+Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
+  if (const Camera* camera = camera_.Get()) return camera->ScreenToWorldPoint({screen.x, screen.y, planeDistance_});
+  return {screen.x, screen.y, 0};
+}
+
+Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {
+  if (const Camera* camera = camera_.Get()) {
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+  }
+  return {world.x, world.y};
+}
+
+float Canvas::PixelsPerUnit() const {
+  const Camera* camera = camera_.Get();
+  if (!camera || camera->OrthographicSize() <= 0) return 1.0f;
+  return camera->PixelRect().height / (2 * camera->OrthographicSize());
+}
+
+bool Canvas::IsShown() const {
+  const Camera* camera = camera_.Get();
+  return !camera || camera->IsActiveAndEnabled();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -92,14 +163,25 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
+Canvas* Canvas::RootOf(const SceneObject& element) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &element.GetTransform(); t; t = t->Parent())
+    if (Canvas* c = t->Owner().GetComponent<Canvas>(); c && c->Enabled()) root = c;
+  return root;
+}
+
 void Canvas::OnCreate() { RectTransform::Ensure(Owner()); }
 
 void Canvas::OnEnable() {
   if (!IsRootCanvas()) return;
-  UpdateLayout(Screen::Width(), Screen::Height());
+  UpdateLayout();
   EnabledCanvases().push_back(this);
   ScreenDrawer::Register(this);
   registered_ = true;
+}
+
+void Canvas::OnUpdate() {
+  if (registered_) UpdateLayout();
 }
 
 void Canvas::OnDisable() {
@@ -113,9 +195,7 @@ void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&)
   WalkObject(Owner(), std::nullopt, visit);
 }
 
-void Canvas::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
-  if (!IsActiveAndEnabled()) return;
-  UpdateLayout(screenWidth, screenHeight);
+void Canvas::DrawGraphics(QuadRenderer& out) {
   UiDrawContext context(out);
   Walk([&](Graphic& g, const std::optional<Rect>& clip) {
     context.SetClip(clip);
@@ -123,23 +203,53 @@ void Canvas::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
   });
 }
 
+void Canvas::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
+  if (!IsActiveAndEnabled() || camera_) return;
+  UpdateLayout(screenWidth, screenHeight);
+  DrawGraphics(out);
+}
+
+void Canvas::DrawInCamera(QuadRenderer& out, const Camera& camera) {
+  if (!IsActiveAndEnabled() || camera_.Get() != &camera) return;
+  LayoutInCamera(camera);
+  DrawGraphics(out);
+}
+
 Graphic* Canvas::Raycast(Vector2 screenPoint) {
-  if (!IsActiveAndEnabled()) return nullptr;
-  UpdateLayout(Screen::Width(), Screen::Height());
+  if (!IsActiveAndEnabled() || !IsShown()) return nullptr;
+  if (const Camera* camera = camera_.Get()) {
+    // Only what the window shows can be touched.
+    if (camera->TargetTexture() || !camera->PixelRect().Contains(screenPoint)) return nullptr;
+  }
+  UpdateLayout();
+  const Vector3 world = ScreenToWorldPoint(screenPoint);
+  const Vector2 point{world.x, world.y};
   Graphic* hit = nullptr;
   Walk([&](Graphic& g, const std::optional<Rect>& clip) {
-    if (clip && !(screenPoint.x >= clip->xMin() && screenPoint.x <= clip->xMax() && screenPoint.y >= clip->yMin() &&
-                  screenPoint.y <= clip->yMax()))
+    if (clip && !(point.x >= clip->xMin() && point.x <= clip->xMax() && point.y >= clip->yMin() && point.y <= clip->yMax()))
       return;
-    if (g.Raycast(screenPoint)) hit = &g;  // later in drawing order is in front
+    if (g.Raycast(point)) hit = &g;  // later in drawing order is in front
   });
   return hit;
 }
 
 std::vector<Canvas*> Canvas::FrontToBack() {
-  // Drawn last is in front: higher sorting orders, and among equal ones the later enabled.
-  std::vector<Canvas*> out(EnabledCanvases().rbegin(), EnabledCanvases().rend());
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder_ > b->sortingOrder_; });
+  // Drawn last is in front: the later passes, and within one the higher sorting layers (in a
+  // camera's pass) and orders, and among equal ones the later enabled.
+  const std::vector<Canvas*> laterFirst(EnabledCanvases().rbegin(), EnabledCanvases().rend());
+  const std::vector<Camera*> passes = RenderSystem::PassesInDrawingOrder();
+  std::vector<Canvas*> out;
+  for (auto pass = passes.rbegin(); pass != passes.rend(); ++pass) {
+    if (*pass && (*pass)->TargetTexture()) continue;
+    std::vector<Canvas*> mine;
+    for (Canvas* c : laterFirst)
+      if (c->camera_.Get() == *pass) mine.push_back(c);
+    auto layer = [&](const Canvas* c) { return *pass ? SortingLayer::GetLayerValueFromID(c->sortingLayerID_) : 0; };
+    std::stable_sort(mine.begin(), mine.end(), [&](Canvas* a, Canvas* b) {
+      return layer(a) != layer(b) ? layer(a) > layer(b) : a->sortingOrder_ > b->sortingOrder_;
+    });
+    out.insert(out.end(), mine.begin(), mine.end());
+  }
   return out;
 }
 

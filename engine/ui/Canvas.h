@@ -1,28 +1,46 @@
-// Canvas: the root of an interface drawn over the world in screen space. Its rectangle is the
-// screen measured in reference units: the reference resolution (content/project.json, or the
-// canvas's own) is scaled to the screen, matching width and height half and half.
+// Canvas: the root of an interface. Its rectangle is its screen (the window, or the viewport of
+// the camera that draws it) measured in reference units: the reference resolution
+// (content/project.json, or the canvas's own) is scaled to that screen, matching width and height
+// half and half.
 //
 //   scale = 2 ^ lerp(log2(screen width / reference width), log2(screen height / reference height), match)
 //
+// Two ways to be drawn:
+// - Screen space (no "camera"): drawn in the frame's interface pass, over the window's cameras and
+//   below the cameras marked "afterInterface", ordered by sortingOrder. Its world is the screen in
+//   pixels with the origin at the bottom-left (the space of the touch list); the canvas object is
+//   placed at the screen's centre with the scale above.
+// - Drawn by a camera ("camera": {"object": "UICamera"}): drawn in that camera's pass, among its
+//   renderers by "sortingLayerName" and then sortingOrder (after renderers of the same layer and
+//   order), whatever its culling mask. The canvas stands in that camera's world, facing it at
+//   "planeDistance" in front of it and filling its view, so the camera's conversions
+//   (WorldToScreenPoint, ScreenToWorldPoint) hold for every element below it; the camera's
+//   viewport is its screen. While that camera does not render (disabled, inactive) the canvas is
+//   neither drawn nor hit. A camera that is destroyed leaves the canvas in screen space.
+//
 // Notes
-// - While enabled it is a screen drawer (ScreenDrawer.h) ordered by its sortingOrder; it draws its
-//   own object and the active objects below it, parents before children, siblings in order, so
-//   later siblings cover earlier ones. Masks (RectMask) clip what lies below them.
-// - Under a canvas, world space is screen pixels with the origin at the bottom-left, the space of
-//   the touch list; the canvas object is placed at the screen's centre with the scale above.
-// - Raycasts (the event system's) go front to back: canvases by sortingOrder, higher first, and
-//   within a canvas the last-drawn raycast target under the point wins.
+// - While enabled it is a screen drawer (ScreenDrawer.h); it draws its own object and the active
+//   objects below it, parents before children, siblings in order, so later siblings cover earlier
+//   ones. Masks (RectMask) clip what lies below them.
+// - Raycasts (the event system's) go front to back in the frame's drawing order: the canvases of
+//   the cameras over the interface, the screen canvases (higher sortingOrder first), then the
+//   canvases of the window's cameras (higher depth first, then sorting layer and order); within a
+//   canvas the last-drawn raycast target under the point wins. Screen points are converted into
+//   the canvas's world first (ScreenToWorldPoint).
 // - A canvas below another canvas is part of the outer one: it neither draws nor raycasts itself.
 // - Fields: "sortingOrder" (0), "referenceResolution" ([0, 0]: the project's), "matchWidthOrHeight"
-//   (0.5), "scaleWithScreenSize" (true; false keeps one unit per pixel).
+//   (0.5), "scaleWithScreenSize" (true; false keeps one unit per pixel), "camera" (none: screen
+//   space), "planeDistance" (100), "sortingLayerName" ("Default"; counts in a camera's pass only).
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenDrawer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -41,44 +59,82 @@ class Canvas : public Component, public ScreenDrawer {
   bool ScaleWithScreenSize() const { return scaleWithScreenSize_; }
   void SetScaleWithScreenSize(bool on);
 
+  // The camera that draws it, or nullptr in screen space.
+  Camera* WorldCamera() const { return camera_.Get(); }
+  void SetWorldCamera(Camera* camera);
+  float PlaneDistance() const { return planeDistance_; }
+  void SetPlaneDistance(float distance);
+  int SortingLayerID() const override { return sortingLayerID_; }
+  void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+  std::string SortingLayerName() const;
+  void SetSortingLayerName(std::string name);
+
   // Screen pixels per reference unit on a screen of that size.
   float ScaleFor(int screenWidth, int screenHeight) const;
   // The scale of the last layout.
   float ScaleFactor() const { return scaleFactor_; }
-  // Fits the canvas's rectangle to a screen of that size (drawing and raycasts do it themselves).
+  // Fits the canvas to its screen now: its camera's view, else the screen (drawing, raycasts and
+  // the conversions below do it themselves).
+  void UpdateLayout();
+  // Fits a screen-space canvas's rectangle to a screen of that size.
   void UpdateLayout(int screenWidth, int screenHeight);
+
+  // Screen pixels (origin bottom-left) to the canvas's world and back; the identity in screen space.
+  Vector3 ScreenToWorldPoint(Vector2 screen) const;
+  Vector2 WorldToScreenPoint(Vector3 world) const;
+  // Screen pixels per world unit of the canvas's world, upwards (1 in screen space).
+  float PixelsPerUnit() const;
 
   // Not below another canvas: it draws and raycasts on its own.
   bool IsRootCanvas() const;
+  // The root canvas that `element` belongs to, or nullptr.
+  static Canvas* RootOf(const SceneObject& element);
 
   int ScreenDrawOrder() const override { return sortingOrder_; }
   void DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) override;
+  Camera* DrawingCamera() const override { return camera_.Get(); }
+  void DrawInCamera(QuadRenderer& out, const Camera& camera) override;
 
   // The frontmost raycast-target graphic of this canvas under the screen point, or nullptr.
   Graphic* Raycast(Vector2 screenPoint);
-  // The enabled root canvases, front to back.
+  // The root canvases that are drawn on the window, front to back.
   static std::vector<Canvas*> FrontToBack();
 
   static void Describe(TypeDescription<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder_).Field("referenceResolution", &Canvas::referenceResolution_);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_).Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize_);
+    t.Field("camera", &Canvas::camera_).Field("planeDistance", &Canvas::planeDistance_);
+    t.Property("sortingLayerName", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName);
   }
 
  protected:
   void OnCreate() override;
   void OnEnable() override;
+  // Follows its camera or the screen each frame, so that the elements' world positions are right
+  // for the frame's updates, with or without a render system.
+  void OnUpdate() override;
   void OnDisable() override;
 
  private:
-  // A changed setting takes effect at once (on the current screen size).
+  // A changed setting takes effect at once.
   void Relayout();
+  // Fits the canvas to the view of `camera`, facing it at the plane distance.
+  void LayoutInCamera(const Camera& camera);
+  // Sets the rectangle for a screen of that many pixels; returns false for an empty one.
+  bool FitRect(int screenWidth, int screenHeight);
+  // True while the camera that draws it renders (always in screen space).
+  bool IsShown() const;
   // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above it.
   void Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit);
+  void DrawGraphics(QuadRenderer& out);
 
   int sortingOrder_ = 0;
   Vector2 referenceResolution_{0, 0};
   float matchWidthOrHeight_ = 0.5f;
   bool scaleWithScreenSize_ = true;
+  Ref<Camera> camera_;
+  float planeDistance_ = 100;
+  int sortingLayerID_ = 0;
   float scaleFactor_ = 1.0f;
   bool registered_ = false;
 };

@@ -2,10 +2,10 @@
 
 namespace engine {
 
-bool Graphic::Raycast(Vector2 screenPoint) const {
+bool Graphic::Raycast(Vector2 worldPoint) const {
   if (!raycastTarget_ || !IsActiveAndEnabled()) return false;
   const RectTransform* rt = GetRectTransform();
-  return rt && rt->ContainsWorldPoint(screenPoint);
+  return rt && rt->ContainsWorldPoint(worldPoint);
 }
 
 }  // namespace engine

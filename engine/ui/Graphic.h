@@ -37,8 +37,9 @@ class Graphic : public Component {
 
   // Queues its quads.
   virtual void Draw(UiDrawContext& context) = 0;
-  // Whether the screen point lies on it (a raycast target that is active and enabled).
-  virtual bool Raycast(Vector2 screenPoint) const;
+  // Whether the point of its canvas's world (screen pixels under a screen-space canvas; see
+  // Canvas::ScreenToWorldPoint) lies on it (a raycast target that is active and enabled).
+  virtual bool Raycast(Vector2 worldPoint) const;
 
   static void Describe(TypeDescription<Graphic>& t) {
     t.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);

@@ -2,7 +2,7 @@
 // elements below it only inside that rectangle (a scroll view's viewport).
 //
 // Notes
-// - The clip rectangle is the screen-aligned bounds of the element's rectangle; masks nest.
+// - The clip rectangle is the axis-aligned bounds of the element's rectangle; masks nest.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,7 +13,7 @@ namespace engine {
 
 class RectMask : public Component {
  public:
-  // The clip rectangle in screen pixels.
+  // The clip rectangle in its canvas's world (screen pixels under a screen-space canvas).
   Rect ScreenRect() const;
 
  protected:

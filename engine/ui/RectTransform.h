@@ -12,8 +12,9 @@
 //   rect transform below it, so children follow a resized parent the way their anchors say.
 // - A parent that is not a rect transform counts as a rectangle of size 0 at its origin: there
 //   the anchored position is the local position and the size is the size delta.
-// - Under a screen canvas the world is the screen in pixels (origin bottom-left), so the world
-//   corners are screen positions.
+// - Under a screen-space canvas the world is the screen in pixels (origin bottom-left), so the
+//   world corners are screen positions; under a canvas drawn by a camera they are points of that
+//   camera's world (Canvas::WorldToScreenPoint turns them into screen positions).
 // - Scene files: {"transform": {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
 //   "pivot": [0, 1], "anchoredPosition": [20, -20], "sizeDelta": [200, 80]}}; the plain transform's
 //   fields work too ("localPosition" sets x and y as well, so give one of the two).

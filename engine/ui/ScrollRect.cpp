@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -143,7 +144,10 @@ void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
 
 Vector2 ScrollRect::ViewportPoint(Vector2 screen) const {
   const RectTransform* view = Viewport();
-  return view ? view->WorldToLocalPoint(screen) : screen;
+  if (!view) return screen;
+  const Canvas* canvas = Canvas::RootOf(view->Owner());
+  const Vector3 world = canvas ? canvas->ScreenToWorldPoint(screen) : Vector3{screen.x, screen.y, 0};
+  return view->WorldToLocalPoint({world.x, world.y});
 }
 
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {

@@ -4,12 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 float TextLabel::PixelScale() const {
   const RectTransform* rt = GetRectTransform();
-  return rt ? std::fabs(rt->LossyScale().y) : 0.0f;
+  if (!rt) return 0.0f;
+  const Canvas* canvas = Canvas::RootOf(Owner());
+  return std::fabs(rt->LossyScale().y) * (canvas ? canvas->PixelsPerUnit() : 1.0f);
 }
 
 RenderedText TextLabel::Render() const {
@@ -39,8 +42,12 @@ void TextLabel::Draw(UiDrawContext& context) {
   Quad q;
   q.corners = {model.MultiplyPoint({block.xMin(), block.yMin(), 0}), model.MultiplyPoint({block.xMax(), block.yMin(), 0}),
                model.MultiplyPoint({block.xMax(), block.yMax(), 0}), model.MultiplyPoint({block.xMin(), block.yMax(), 0})};
-  // Whole pixels: a texel per screen pixel keeps the glyphs crisp.
-  Vector3 offset{std::round(q.corners[0].x) - q.corners[0].x, std::round(q.corners[0].y) - q.corners[0].y, 0};
+  // Whole screen pixels: a texel per screen pixel keeps the glyphs crisp.
+  const Canvas* canvas = Canvas::RootOf(Owner());
+  const Vector2 screen = canvas ? canvas->WorldToScreenPoint(q.corners[0]) : Vector2{q.corners[0].x, q.corners[0].y};
+  const Vector3 snapped = canvas ? canvas->ScreenToWorldPoint({std::round(screen.x), std::round(screen.y)})
+                                 : Vector3{std::round(screen.x), std::round(screen.y), 0};
+  const Vector3 offset{snapped.x - q.corners[0].x, snapped.y - q.corners[0].y, 0};
   for (Vector3& c : q.corners) c += offset;
   q.color = DrawColor();
   q.material = DrawingMaterial(UiDrawContext::TextMaterial());

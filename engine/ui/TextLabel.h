@@ -3,7 +3,8 @@
 //
 // Notes
 // - The text is rasterised at the size it has on the screen (font size × the element's world
-//   scale, which includes the canvas's scale), so it stays sharp on every screen.
+//   scale, which includes the canvas's scale, × the canvas's pixels per world unit), and placed
+//   on whole screen pixels, so it stays sharp on every screen and under a camera's canvas too.
 // - Japanese (and any text the main face lacks) is set in the Japanese face by the text cache.
 // - The block of text is placed in the rectangle by the alignment; text wider or taller than
 //   the rectangle overflows it as TextLayout describes.
@@ -47,7 +48,7 @@ class TextLabel : public Graphic {
   }
 
  private:
-  // Screen pixels per interface unit of this element (its world scale).
+  // Screen pixels per interface unit of this element.
   float PixelScale() const;
 
   std::string text_;

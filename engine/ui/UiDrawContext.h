@@ -2,7 +2,8 @@
 // clip rectangles of the masks above, and the interface's shared materials.
 //
 // Notes
-// - Coordinates are screen pixels (a screen canvas's world), origin bottom-left.
+// - Coordinates are the canvas's world: screen pixels (origin bottom-left) under a screen-space
+//   canvas, the camera's world under a canvas drawn by a camera.
 // - Clipping cuts axis-aligned quads to the clip rectangle, texture coordinates included; a
 //   rotated or mirrored quad is drawn whole when it touches the clip rectangle and dropped when it
 //   does not.

@@ -1,6 +1,7 @@
 // The render system: what is in front (sorting layer, order in layer, creation order), which
 // cameras see what (culling mask, enabled and active), the order of cameras, screen drawers and
-// the cameras over the interface, and the same work on the null device.
+// the cameras over the interface, a camera photographed once into a pooled texture, and the same
+// work on the null device.
 #include <gtest/gtest.h>
 
 #include "SceneRenderSupport.h"
@@ -175,6 +176,43 @@ TEST_P(RenderOrderPixels, TheFrameDrawsCamerasByDepthThenTheInterfaceThenTheCame
   EXPECT_TRUE(PixelNear(frame, w / 4, h / 4, kYellow)) << "the interface over the cameras";
   EXPECT_TRUE(PixelNear(frame, w / 4, h * 3 / 4, kBlue)) << "the camera over the interface";
   EXPECT_EQ(System().LastFrame().cameras, 3);
+}
+
+TEST_P(RenderOrderPixels, ACameraRenderedOnceIntoATemporaryTextureOfTheScreensSizeShowsWhatTheWindowShows) {
+  // The puzzle's freeze: the main camera photographed once into a pooled texture.
+  ScreenSizeGuard screen;
+  const IntSize size = window_->DrawableSize();
+  Screen::SetSize(size.width, size.height);
+  Camera* main = CameraAt({1, -1}, 4);
+  main->SetBackgroundColor(Color(0, 0, 1, 1));
+  SpriteAt("Left", kRed, {-0.5f, -1.5f, 0}, 1);
+  SpriteAt("TopRight", kGreen, {2.5f, 0.5f, 0}, 1);
+  SpriteAt("Middle", kYellow, {1, -1, 0}, 0.5f);
+  TheEngine().RunFrame(0.02);
+  const Image window = Renderer().ReadPixels({0, 0, size.width, size.height});
+
+  Ref<RenderTexture> frozen = RenderTexture::GetTemporary(Screen::Width(), Screen::Height());
+  main->SetTargetTexture(frozen.Get());
+  main->Render();
+  main->SetTargetTexture(nullptr);
+  const Image picture = Renderer().ReadPixels(*frozen);
+  ASSERT_EQ(picture.Width(), size.width);
+  ASSERT_EQ(picture.Height(), size.height);
+  int wrong = 0;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      if (!PixelNear(picture, x, y, window.At(x, y), 2) && ++wrong < 5)
+        ADD_FAILURE() << PixelNear(picture, x, y, window.At(x, y), 2).message();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(PixelNear(picture, size.width / 8, size.height * 3 / 8, kRed)) << "the picture is not blank";
+
+  RenderTexture::ReleaseTemporary(frozen);
+  EXPECT_EQ(RenderTexture::GetTemporary(size.width, size.height).Get(), frozen.Get()) << "given back for reuse";
+  RenderTexture::ReleaseTemporary(frozen);
+  TheEngine().RunFrame(0.02);
+  EXPECT_TRUE(PixelNear(Renderer().ReadPixels({0, 0, size.width, size.height}), size.width / 8, size.height * 3 / 8, kRed))
+      << "the window is drawn again";
+  RenderTexture::TrimTemporary();
 }
 
 TEST_P(RenderOrder, EveryBackendDoesTheSameWorkForAFrame) {
