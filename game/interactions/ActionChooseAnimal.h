@@ -15,6 +15,9 @@
 
 class ActionChooseAnimal : public ActionBase {
  public:
+  // The localization key of the animal's name.
+  const std::string& AnimalName() const { return _animalName; }
+
   static void Describe(engine::TypeDescription<ActionChooseAnimal>& t) {
     t.Base<ActionBase>()
         .Field("_animal", &ActionChooseAnimal::_animal)
