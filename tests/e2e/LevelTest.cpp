@@ -1,0 +1,122 @@
+// A level from the boot to the menu in the real executable, played by the autoplayer through the
+// touch queue: the puzzle (every piece dragged), the stages, the final panel with the animal's
+// name in the device language, continue, the menu, and the save file. The test level (two
+// stages, tests/content/scenes/Level90.json) stands for a real one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RunGame.h"
+
+using e2e::RunGame;
+using e2e::TempDir;
+
+namespace {
+
+const std::string kTestContent = PLUMWICK_TEST_CONTENT;
+
+std::vector<std::string> LevelArgs(const TempDir& data, int level, int seed, int frames = 6000) {
+  return {"--headless", "--fixed-dt", "0.02", "--frames", std::to_string(frames), "--data-dir", data.path.string(),
+          "--content", kTestContent, "--no-ads", "--level", std::to_string(level), "--autoplay",
+          "--seed", std::to_string(seed)};
+}
+
+// Each line after the one before.
+void ExpectInOrder(const e2e::GameRun& run, const std::vector<std::string>& lines) {
+  int at = 0;
+  for (const std::string& line : lines) {
+    const int found = run.Find(line, at);
+    ASSERT_GE(found, 0) << "missing, or out of order: " << line;
+    at = found + 1;
+  }
+}
+
+int DealtPieces(const e2e::GameRun& run) {
+  const int line = run.Find("the puzzle is dealt, ");
+  if (line < 0) return -1;
+  std::smatch m;
+  std::regex_search(run.lines[line], m, std::regex("dealt, (\\d+) pieces"));
+  return m.empty() ? -1 : std::stoi(m[1]);
+}
+
+void WriteSave(const TempDir& data, bool skipPuzzle) {
+  std::ofstream out(data.path / "gameData.json", std::ios::binary);
+  out << R"({"useMagnet":true,"liteDrag":true,"skipPuzzle":)" << (skipPuzzle ? "true" : "false")
+      << R"(,"smallPuzzle":false,"rateUsShow":false,"rateUsClicked":false,"playCount":3,"giftProgress":0,)"
+      << R"("puzzleIndex":0,"smallPuzzleIndex":-1,"curLang":0,"levelRectPosition":0.0,"levelData":{"keys":[],"values":[]}})";
+}
+
+class LevelRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelRun, FromTheBootThroughThePuzzleAndTheStagesBackToTheMenu) {
+  TempDir data("level-" + std::to_string(GetParam()));
+  auto run = RunGame(LevelArgs(data, 90, GetParam()));
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  ExpectInOrder(run, {"Switching state from Logo to Menu", "[LevelShortcut] Starting level 90 from the menu",
+                      "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - Puzzles/",
+                      "Deactivate preloader ", "the puzzle is dealt", "drag the piece of slot", "the picture is assembled",
+                      "level 90: stage 0", "stage 0: play \"Sun\"", "level 90: stage 1", "stage 1: play \"Cloud\"",
+                      "the final panel shows \"Cat\"", "press continue", "Switching state from Game to Menu",
+                      "level 90 finished", "Stopped in scene \"Menu\""});
+  const int pieces = DealtPieces(run);
+  ASSERT_GT(pieces, 0);
+  // Every piece went in by a drag of its own: no drop missed, none was placed another way.
+  EXPECT_EQ(run.Count("drag the piece of slot"), pieces);
+  EXPECT_EQ(run.Count("OnBeginDrag"), pieces);
+  EXPECT_NE(run.Find(std::to_string(pieces) + " pieces dragged"), -1);
+  // Leaving from the final panel skips the loading screen.
+  EXPECT_EQ(run.Find("Activate preloader Main", run.Find("press continue")), -1);
+  const std::string save = e2e::ReadAll(data.path / "gameData.json");
+  EXPECT_NE(save.find(R"("levelRectPosition":90.0)"), std::string::npos) << save;
+  EXPECT_NE(save.find(R"("levelData":{"keys":[90],"values":[{"status":1}]})"), std::string::npos) << save;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelRun, ::testing::Values(3, 17, 2024));
+
+TEST(LevelRun, TheAnimalIsNamedInTheDeviceLanguage) {
+  TempDir data("level-french");
+  std::vector<std::string> args = LevelArgs(data, 90, 5);
+  args.insert(args.end(), {"--language", "French"});
+  auto run = RunGame(args);
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  EXPECT_NE(run.Find("the final panel shows \"Chat\""), -1);
+}
+
+TEST(LevelRun, WithThePuzzleSwitchedOffTheLivingPictureStartsAtOnce) {
+  TempDir data("level-skip");
+  WriteSave(data, true);
+  auto run = RunGame(LevelArgs(data, 90, 3));
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  EXPECT_NE(run.Find("level 90: no puzzle, the living picture starts"), -1);
+  EXPECT_EQ(run.Find("Loading from blueprint puzzle"), -1) << "no pack is loaded";
+  EXPECT_EQ(run.Count("drag the piece"), 0);
+  EXPECT_EQ(run.Count("OnBeginDrag"), 0);
+  ExpectInOrder(run, {"stage 0: play \"Sun\"", "stage 1: play \"Cloud\"", "the final panel shows \"Cat\"",
+                      "level 90 finished"});
+  EXPECT_NE(e2e::ReadAll(data.path / "gameData.json").find(R"("keys":[90])"), std::string::npos);
+}
+
+TEST(LevelRun, ALevelThatCannotBeFinishedFailsLoudlyNamingLevelStageAndController) {
+  TempDir data("level-stuck");
+  WriteSave(data, true);
+  // Its only controller has no collider: no finger can ever reach it.
+  auto run = RunGame(LevelArgs(data, 80, 3, 8000));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.Find("[Autoplayer] FAILED: level 80 cannot be finished: stage 0, controller \"Stuck\" "
+                     "(ClickActionController)"),
+            -1);
+  EXPECT_EQ(e2e::ReadAll(data.path / "gameData.json").find(R"("keys":[80])"), std::string::npos);
+}
+
+TEST(LevelRun, AnAutoplayCutShortByTheFrameLimitIsAFailure) {
+  TempDir data("level-short");
+  auto run = RunGame(LevelArgs(data, 90, 3, 600));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.Find("[Autoplayer] FAILED: the run stopped after 600 frames"), -1);
+}
+
+}  // namespace
