@@ -1,7 +1,8 @@
 // A level from the boot to the menu in the real executable, played by the autoplayer through the
 // touch queue: the puzzle (every piece dragged), the stages, the final panel with the animal's
-// name in the device language, continue, the menu, and the save file. The test level (two
-// stages, tests/content/scenes/Level90.json) stands for a real one.
+// name in the device language, continue, the menu, and the save file. Level 1 is the game's own;
+// the small test levels of tests/content (90: two stages, 80: a controller no finger can reach)
+// pin down what does not depend on a real level's content.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,10 +20,24 @@ namespace {
 
 const std::string kTestContent = PLUMWICK_TEST_CONTENT;
 
-std::vector<std::string> LevelArgs(const TempDir& data, int level, int seed, int frames = 6000) {
-  return {"--headless", "--fixed-dt", "0.02", "--frames", std::to_string(frames), "--data-dir", data.path.string(),
-          "--content", kTestContent, "--no-ads", "--level", std::to_string(level), "--autoplay",
-          "--seed", std::to_string(seed)};
+// The game's own content for level 1, the test content for the test levels.
+std::vector<std::string> LevelArgs(const TempDir& data, int level, int seed, int frames = 8000) {
+  std::vector<std::string> args{"--headless", "--fixed-dt", "0.02", "--frames", std::to_string(frames),
+                                "--data-dir", data.path.string(), "--no-ads", "--level", std::to_string(level),
+                                "--autoplay", "--seed", std::to_string(seed)};
+  if (level != 1) args.insert(args.end(), {"--content", kTestContent});
+  return args;
+}
+
+// The stages the run played, in the order it entered them.
+std::vector<int> StagesEntered(const e2e::GameRun& run, int level) {
+  std::vector<int> stages;
+  const std::regex stage("level " + std::to_string(level) + ": stage (\\d+)$");
+  for (const std::string& line : run.lines) {
+    std::smatch m;
+    if (std::regex_search(line, m, stage)) stages.push_back(std::stoi(m[1]));
+  }
+  return stages;
 }
 
 // Each line after the one before.
@@ -54,14 +69,18 @@ class LevelRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelRun, FromTheBootThroughThePuzzleAndTheStagesBackToTheMenu) {
   TempDir data("level-" + std::to_string(GetParam()));
-  auto run = RunGame(LevelArgs(data, 90, GetParam()));
+  auto run = RunGame(LevelArgs(data, 1, GetParam()));
   ASSERT_EQ(run.exitCode, 0) << run.lines.back();
-  ExpectInOrder(run, {"Switching state from Logo to Menu", "[LevelShortcut] Starting level 90 from the menu",
+  ExpectInOrder(run, {"Switching state from Logo to Menu", "[LevelShortcut] Starting level 1 from the menu",
                       "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - Puzzles/",
                       "Deactivate preloader ", "the puzzle is dealt", "drag the piece of slot", "the picture is assembled",
-                      "level 90: stage 0", "stage 0: play \"Sun\"", "level 90: stage 1", "stage 1: play \"Cloud\"",
-                      "the final panel shows \"Cat\"", "press continue", "Switching state from Game to Menu",
-                      "level 90 finished", "Stopped in scene \"Menu\""});
+                      "level 1: stage 0", "stage 0: play ", "the final panel shows \"Cat\"", "tap the animal",
+                      "press continue", "Switching state from Game to Menu", "level 1 finished",
+                      "Stopped in scene \"Menu\""});
+  // The stages came one after another from 0, each entered once.
+  const std::vector<int> stages = StagesEntered(run, 1);
+  ASSERT_GE(stages.size(), 3u);
+  for (size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(stages[i], static_cast<int>(i));
   const int pieces = DealtPieces(run);
   ASSERT_GT(pieces, 0);
   // Every piece went in by a drag of its own: no drop missed, none was placed another way.
@@ -71,15 +90,15 @@ TEST_P(LevelRun, FromTheBootThroughThePuzzleAndTheStagesBackToTheMenu) {
   // Leaving from the final panel skips the loading screen.
   EXPECT_EQ(run.Find("Activate preloader Main", run.Find("press continue")), -1);
   const std::string save = e2e::ReadAll(data.path / "gameData.json");
-  EXPECT_NE(save.find(R"("levelRectPosition":90.0)"), std::string::npos) << save;
-  EXPECT_NE(save.find(R"("levelData":{"keys":[90],"values":[{"status":1}]})"), std::string::npos) << save;
+  EXPECT_NE(save.find(R"("levelRectPosition":1.0)"), std::string::npos) << save;
+  EXPECT_NE(save.find(R"("levelData":{"keys":[1],"values":[{"status":1}]})"), std::string::npos) << save;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelRun, ::testing::Values(3, 17, 2024));
 
 TEST(LevelRun, TheAnimalIsNamedInTheDeviceLanguage) {
   TempDir data("level-french");
-  std::vector<std::string> args = LevelArgs(data, 90, 5);
+  std::vector<std::string> args = LevelArgs(data, 1, 5);
   args.insert(args.end(), {"--language", "French"});
   auto run = RunGame(args);
   ASSERT_EQ(run.exitCode, 0) << run.lines.back();
@@ -89,15 +108,24 @@ TEST(LevelRun, TheAnimalIsNamedInTheDeviceLanguage) {
 TEST(LevelRun, WithThePuzzleSwitchedOffTheLivingPictureStartsAtOnce) {
   TempDir data("level-skip");
   WriteSave(data, true);
-  auto run = RunGame(LevelArgs(data, 90, 3));
+  auto run = RunGame(LevelArgs(data, 1, 3));
   ASSERT_EQ(run.exitCode, 0) << run.lines.back();
-  EXPECT_NE(run.Find("level 90: no puzzle, the living picture starts"), -1);
+  EXPECT_NE(run.Find("level 1: no puzzle, the living picture starts"), -1);
   EXPECT_EQ(run.Find("Loading from blueprint puzzle"), -1) << "no pack is loaded";
   EXPECT_EQ(run.Count("drag the piece"), 0);
   EXPECT_EQ(run.Count("OnBeginDrag"), 0);
-  ExpectInOrder(run, {"stage 0: play \"Sun\"", "stage 1: play \"Cloud\"", "the final panel shows \"Cat\"",
-                      "level 90 finished"});
-  EXPECT_NE(e2e::ReadAll(data.path / "gameData.json").find(R"("keys":[90])"), std::string::npos);
+  EXPECT_EQ(run.Find("Activate preloader Fade"), -1) << "no puzzle finish";
+  ExpectInOrder(run, {"level 1: stage 0", "stage 0: play ", "the final panel shows \"Cat\"", "level 1 finished"});
+  EXPECT_NE(e2e::ReadAll(data.path / "gameData.json").find(R"("keys":[1])"), std::string::npos);
+}
+
+TEST(LevelRun, ATestLevelOfTwoStagesPlaysItsControllersInStageOrder) {
+  TempDir data("level-90");
+  auto run = RunGame(LevelArgs(data, 90, 3));
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  ExpectInOrder(run, {"level 90: stage 0", "stage 0: play \"Sun\"", "level 90: stage 1", "stage 1: play \"Cloud\"",
+                      "the final panel shows \"Cat\"", "level 90 finished"});
+  EXPECT_EQ(run.Count("play \""), 2) << "each controller needed one tap";
 }
 
 TEST(LevelRun, ALevelThatCannotBeFinishedFailsLoudlyNamingLevelStageAndController) {
