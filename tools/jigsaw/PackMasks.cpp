@@ -29,37 +29,46 @@ std::vector<PieceMask> RenderMasks(const PackLayout& layout) {
     top = std::max(top, box.y0 + box.height);
   }
 
+  // Every piece's own floor first, and each pixel's total coverage and floors on a shared canvas.
+  const int width = right - left, height = top - bottom;
+  std::vector<double> total(static_cast<size_t>(width) * height, 0.0);
+  std::vector<int> floors(total.size(), 0);
+  auto canvas = [&](int x, int y) { return static_cast<size_t>(y - bottom) * width + (x - left); };
+  for (size_t p = 0; p < n; ++p) {
+    PieceMask& m = masks[p];
+    for (int y = m.box.y0; y < m.box.y0 + m.box.height; ++y)
+      for (int x = m.box.x0; x < m.box.x0 + m.box.width; ++x) {
+        const double c = coverage[p].At(x, y);
+        const auto f = static_cast<uint8_t>(std::floor(c * 255));
+        m.alpha[static_cast<size_t>(y - m.box.y0) * m.box.width + (x - m.box.x0)] = f;
+        total[canvas(x, y)] += c;
+        floors[canvas(x, y)] += f;
+      }
+  }
+
+  // Where the floors fall short of the rounded total (on seams and on the picture's edge), the
+  // pieces with the largest remainders get one more.
   struct Share {
     size_t piece;
-    double value;     // coverage × 255
-    uint8_t rounded;  // its floor, then the share of the pixel's rounding
+    double remainder;
   };
   std::vector<Share> shares;
   for (int y = bottom; y < top; ++y)
     for (int x = left; x < right; ++x) {
+      int missing = static_cast<int>(std::lround(std::min(total[canvas(x, y)], 1.0) * 255)) - floors[canvas(x, y)];
+      if (missing <= 0) continue;
       shares.clear();
-      double total = 0;
       for (size_t p = 0; p < n; ++p) {
         if (!masks[p].box.Contains(x, y)) continue;
-        const double c = coverage[p].At(x, y);
-        if (c <= 0) continue;
-        shares.push_back({p, c * 255, static_cast<uint8_t>(std::floor(c * 255))});
-        total += c;
+        const double v = coverage[p].At(x, y) * 255;
+        if (v > 0 && v < 255) shares.push_back({p, v - std::floor(v)});
       }
-      if (shares.empty()) continue;
-      int missing = static_cast<int>(std::lround(std::min(total, 1.0) * 255));
-      for (const Share& s : shares) missing -= s.rounded;
       std::sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
-        const double ra = a.value - a.rounded, rb = b.value - b.rounded;
-        return ra != rb ? ra > rb : a.piece < b.piece;
+        return a.remainder != b.remainder ? a.remainder > b.remainder : a.piece < b.piece;
       });
-      for (Share& s : shares) {
-        if (missing > 0 && s.rounded < 255) {
-          ++s.rounded;
-          --missing;
-        }
-        PieceMask& m = masks[s.piece];
-        m.alpha[static_cast<size_t>(y - m.box.y0) * m.box.width + (x - m.box.x0)] = s.rounded;
+      for (size_t i = 0; i < shares.size() && missing > 0; ++i, --missing) {
+        PieceMask& m = masks[shares[i].piece];
+        ++m.alpha[static_cast<size_t>(y - m.box.y0) * m.box.width + (x - m.box.x0)];
       }
     }
   return masks;

@@ -36,9 +36,12 @@ void WritePng(const std::filesystem::path& file, int width, int height, int chan
     throw std::runtime_error(file.string() + ": the pixels do not match the picture's size");
   std::filesystem::create_directories(file.parent_path());
   // Masks are long runs of 0 and 255: light compression with the "sub" filter keeps them small and
-  // quick to write.
-  stbi_write_png_compression_level = 2;
-  stbi_write_force_png_filter = 1;
+  // quick to write. Set once, before any writer thread reads it.
+  [[maybe_unused]] static const bool configured = [] {
+    stbi_write_png_compression_level = 2;
+    stbi_write_force_png_filter = 1;
+    return true;
+  }();
   const std::filesystem::path part = PartFile(file);
   if (!stbi_write_png(part.c_str(), width, height, channels, pixels.data(), width * channels)) {
     std::filesystem::remove(part);

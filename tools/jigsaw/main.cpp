@@ -7,10 +7,15 @@
 // The build passes the full list it expects; a name the tool does not know, or a pack of the tool
 // that the build does not ask for, is an error, so the two lists cannot drift apart. The output is
 // the same on every run: each pack's shapes follow from its name alone.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/jigsaw/PackCatalogue.h"
 #include "tools/jigsaw/PackMasks.h"
@@ -23,6 +28,32 @@ const jigsaw::PackSpec* Find(const std::string& name) {
   for (const jigsaw::PackSpec& spec : jigsaw::Catalogue())
     if (spec.name == name) return &spec;
   return nullptr;
+}
+
+// Cuts and writes every pack, a few at a time: the packs are independent of each other. Returns
+// false, after saying why, when any pack failed.
+bool WriteAll(const std::filesystem::path& resources) {
+  const std::vector<jigsaw::PackSpec>& packs = jigsaw::Catalogue();
+  std::atomic<size_t> next{0};
+  std::mutex errorsLock;
+  std::vector<std::string> errors;
+  auto work = [&] {
+    for (size_t i; (i = next++) < packs.size();) {
+      try {
+        jigsaw::WritePack(resources, packs[i], jigsaw::RenderMasks(jigsaw::BuildLayout(packs[i])));
+      } catch (const std::exception& error) {
+        std::lock_guard<std::mutex> lock(errorsLock);
+        errors.push_back(error.what());
+      }
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+  for (const std::string& e : errors) std::fprintf(stderr, "plumwick_jigsaw: %s\n", e.c_str());
+  return errors.empty();
 }
 
 int Preview(int argc, char** argv) {
@@ -69,8 +100,7 @@ int main(int argc, char** argv) {
       }
     if (!listsAgree) return 1;
 
-    for (const jigsaw::PackSpec& spec : jigsaw::Catalogue())
-      jigsaw::WritePack(resources, spec, jigsaw::RenderMasks(jigsaw::BuildLayout(spec)));
+    if (!WriteAll(resources)) return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "plumwick_jigsaw: %s\n", error.what());
     return 1;

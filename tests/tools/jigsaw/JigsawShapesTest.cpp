@@ -13,6 +13,7 @@
 #include "tools/jigsaw/PackCatalogue.h"
 #include "tools/jigsaw/PackLayout.h"
 #include "tools/jigsaw/PackMasks.h"
+#include "tests/tools/jigsaw/JigsawTestSupport.h"
 
 namespace jigsaw {
 namespace {
@@ -142,7 +143,7 @@ std::vector<int> CutMap(const std::vector<PieceMask>& masks) {
 TEST(JigsawLayout, PacksOfOneGridAreCutDifferently) {
   std::map<std::pair<int, int>, std::vector<std::pair<std::string, std::vector<int>>>> byGrid;
   for (const PackSpec& spec : Catalogue())
-    byGrid[{spec.columns, spec.rows}].push_back({spec.name, CutMap(RenderMasks(BuildLayout(spec)))});
+    byGrid[{spec.columns, spec.rows}].push_back({spec.name, CutMap(MasksOf(spec))});
   const double area = PictureArea::Width() * PictureArea::Height();
   for (const auto& [grid, packs] : byGrid)
     for (size_t i = 0; i < packs.size(); ++i)
