@@ -41,9 +41,14 @@ bool Passed(const TempDir& data, int level) {
          save.find("\"values\":[{\"status\":1}]") != std::string::npos;
 }
 
-std::vector<std::string> Args(const TempDir& data, int level, int frames) {
-  return {"--headless", "--fixed-dt", "0.02", "--frames", std::to_string(frames), "--seed", "7", "--no-ads",
-          "--data-dir", data.path.string(), "--content", PLUMWICK_TEST_CONTENT, "--level", std::to_string(level)};
+// Level `level` from a fresh save in `data`, with the extra flags.
+e2e::GameRun Play(const TempDir& data, int level, int frames, const std::vector<std::string>& extra) {
+  WriteSave(data);
+  std::vector<std::string> args = {"--headless", "--fixed-dt", "0.02", "--frames", std::to_string(frames),
+                                   "--seed", "7", "--no-ads", "--data-dir", data.path.string(),
+                                   "--content", PLUMWICK_TEST_CONTENT, "--level", std::to_string(level)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunGame(args, "LANG=C SDL_AUDIODRIVER=dummy");
 }
 
 class MiniGameRun : public ::testing::TestWithParam<MiniGame> {};
@@ -53,10 +58,7 @@ class MiniGameRun : public ::testing::TestWithParam<MiniGame> {};
 TEST_P(MiniGameRun, TheAutoplayerSolvesIt) {
   const MiniGame& game = GetParam();
   TempDir data("minigame-auto-" + std::to_string(game.level));
-  WriteSave(data);
-  auto args = Args(data, game.level, 6000);
-  args.push_back("--autoplay");
-  auto run = RunGame(args, "LANG=C SDL_AUDIODRIVER=dummy");
+  auto run = Play(data, game.level, 6000, {"--autoplay"});
   ASSERT_EQ(run.exitCode, 0) << "the autoplayer could not finish level " << game.level;
   const int stage0 = run.Find("stage 0: play");
   ASSERT_GE(stage0, 0);
@@ -75,11 +77,8 @@ TEST_P(MiniGameRun, TheAutoplayerSolvesIt) {
 TEST_P(MiniGameRun, AScriptThatPlaysItWrongFirstAndThenRight) {
   const MiniGame& game = GetParam();
   TempDir data("minigame-script-" + std::to_string(game.level));
-  WriteSave(data);
-  auto args = Args(data, game.level, 1100);
-  args.push_back("--script");
-  args.push_back(std::string(PLUMWICK_TEST_CONTENT) + "/scripts/Level" + std::to_string(game.level) + ".json");
-  auto run = RunGame(args, "LANG=C SDL_AUDIODRIVER=dummy");
+  const std::string script = std::string(PLUMWICK_TEST_CONTENT) + "/scripts/Level" + std::to_string(game.level) + ".json";
+  auto run = Play(data, game.level, 1100, {"--script", script});
   ASSERT_EQ(run.exitCode, 0);
   const std::string touched = std::string("[InputLogger] ") + game.touched + ": OnInputDown";
   const int firstTouch = run.Find(touched);
