@@ -1,5 +1,8 @@
 #include "tools/synth/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "tools/synth/Instruments.h"
 
 namespace synth {
@@ -96,6 +99,54 @@ Buffer Rub() {
     bright.At(i, 0) *= static_cast<float>(0.25 + 0.75 * stroke * stroke);
   }
   return bright;
+}
+
+namespace {
+
+// A value moving between (time, value) points, straight from one to the next.
+double Contour(const std::vector<std::pair<double, double>>& points, double t) {
+  if (t <= points.front().first) return points.front().second;
+  for (size_t i = 1; i < points.size(); ++i)
+    if (t <= points[i].first) {
+      const double f = (t - points[i - 1].first) / (points[i].first - points[i - 1].first);
+      return points[i - 1].second + (points[i].second - points[i - 1].second) * f;
+    }
+  return points.back().second;
+}
+
+// How strongly a mouth shaped with formants f1 and f2 passes a harmonic at `hz`.
+double Formants(double hz, double f1, double f2) {
+  auto peak = [hz](double centre, double width) { return std::exp(-std::pow((hz - centre) / width, 2)); };
+  return 0.08 + peak(f1, 180) + 0.7 * peak(f2, 320) + 0.25 * peak(3000, 500);
+}
+
+}  // namespace
+
+Buffer Meow() {
+  // A voice of harmonics whose pitch rises and falls while the mouth opens from "m" through "ee"
+  // and "a" to "ow"; a little vibrato keeps it alive.
+  const double length = 0.85;
+  Buffer out(1, Frames(length), false);
+  const std::vector<std::pair<double, double>> pitch{{0, 470}, {0.22, 720}, {0.45, 650}, {0.8, 430}};
+  const std::vector<std::pair<double, double>> f1{{0, 300}, {0.12, 420}, {0.35, 850}, {0.6, 700}, {0.85, 420}};
+  const std::vector<std::pair<double, double>> f2{{0, 1200}, {0.12, 2300}, {0.35, 1500}, {0.6, 1000}, {0.85, 850}};
+  constexpr int kHarmonics = 16;
+  double phase[kHarmonics] = {};
+  for (int64_t i = 0; i < out.Frames(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f0 = Contour(pitch, t) * (1 + 0.012 * std::sin(kTau * 6.0 * t));
+    const double a = std::min({1.0, t / 0.05, (length - t) / 0.22});
+    const double open = Contour({{0, 0.25}, {0.1, 1.0}, {0.85, 0.8}}, t);
+    double v = 0;
+    for (int k = 0; k < kHarmonics; ++k) {
+      const double hz = f0 * (k + 1);
+      if (hz > 9000) break;
+      phase[k] += kTau * hz / kRate;
+      v += std::sin(phase[k]) * Formants(hz, Contour(f1, t), Contour(f2, t)) / (1 + 0.35 * k);
+    }
+    out.At(i, 0) = static_cast<float>(v * a * open);
+  }
+  return out;
 }
 
 }  // namespace synth

@@ -13,5 +13,6 @@ Buffer Pop();                                // a balloon popping
 Buffer Rotate();                             // the ratchet click of a quarter turn
 Buffer Water();                              // water flowing through the pipes, with bubbles
 Buffer Rub();                                // scrubbing, back and forth; loops while the finger rubs
+Buffer Meow();                               // a friendly cat's "mee-ow": the voice of level 1's animal
 
 }  // namespace synth
