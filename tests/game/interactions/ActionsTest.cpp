@@ -270,7 +270,7 @@ TEST_F(Reveal, ChooseAnimalFliesTheAnimalInAndShowsTheFinalPanelWithItsName) {
   engine::SceneObject* cat = Object("Logic/Levels/Level/Cat");
   engine::SceneObject* final = &Object("UI")->GetTransform().Find("Final")->Owner();
   EXPECT_FALSE(final->ActiveSelf());
-  cat->SendMessage(kOnInputDown, InputHit{});
+  Object("Logic/Levels/Level/CatTap")->SendMessage(kOnInputDown, InputHit{});
   EXPECT_TRUE(final->ActiveSelf());
   EXPECT_EQ(Object("UI/Canvas/Name")->GetComponent<engine::TextLabel>()->Text(), "Cat");
   EXPECT_EQ(Game::UserPref()->Data().levelData.dictionary.Count(), 1u) << "the level is recorded as passed";
@@ -286,7 +286,7 @@ TEST_F(Reveal, ChooseAnimalFliesTheAnimalInAndShowsTheFinalPanelWithItsName) {
 
 TEST_F(Reveal, AMoveFromASceneFileWaitsItsDelayThenMoves) {
   logic->Init();
-  Object("Logic/Levels/Level/Cat")->SendMessage(kOnInputDown, InputHit{});
+  Object("Logic/Levels/Level/CatTap")->SendMessage(kOnInputDown, InputHit{});
   Frames(80);
   ASSERT_EQ(logic->CurStageOrder(), 1);
   engine::SceneObject* ball = Object("Logic/Levels/Level/Ball");
