@@ -26,6 +26,10 @@ namespace {
 
 Autoplayer* g_current = nullptr;
 
+// How long the autoplayer looks at a new puzzle, and at the revealed animal, before it acts.
+constexpr double kLookSeconds = 1.0;
+constexpr double kAnimalSeconds = 2.0;
+
 double Now() { return engine::Engine::Current().GameTime(); }
 
 std::string PointText(engine::Vector2 p) {
@@ -176,7 +180,8 @@ void Autoplayer::StepPuzzle() {
     const std::string slot = _slot ? "slot " + std::to_string(_slot->Id()) : "no slot";
     return Fail("stage puzzle, " + std::to_string(puzzle->ItemToPlace()) + " pieces left, last tried " + slot);
   }
-  if (!SceneSettled()) return;
+  // A child looks at the dealt puzzle for a moment before the first piece.
+  if (!SceneSettled() || Now() - _phaseStart < kLookSeconds) return;
   for (const engine::Ref<DragPuzzleItem>& slot : puzzle->ActivePuzzleButtons()) {
     if (!slot || !slot->GetDragged() || slot->State() != DragPuzzleItem::ItemState::Stay) continue;
     const engine::Vector2 from = InterfaceScreenCentre(slot->Owner());
@@ -259,7 +264,7 @@ void Autoplayer::StepFinal() {
   IngameUI* ui = root ? root->IngameMenu() : nullptr;
   if (!ui || !ui->Final()) return Fail("the final panel went away");
   // Let the animal arrive and the child look at it first.
-  if (Now() - _phaseStart < 2.0) return;
+  if (Now() - _phaseStart < kAnimalSeconds) return;
   if (!SceneSettled()) return;
   if (!_animalTapped) {
     _animalTapped = true;
