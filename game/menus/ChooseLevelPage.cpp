@@ -74,6 +74,7 @@ void ChooseLevelPage::ScrollToLastLevel() {
   if (!icon) return;
   const float x = icon->AnchoredPosition().x;
   const float w = content->GetRect().width;
+  if (w <= kStripWidth) return;  // the whole content fits: there is nothing to scroll
   _levelScrollRect->SetNormalizedPosition(
       {(x - kStripWidth / 2) / (w - kStripWidth), _levelScrollRect->VerticalNormalizedPosition()});
 }

@@ -11,7 +11,7 @@
 //   fit: every icon starts a level that exists.
 // - The scroll back puts the icon in the middle of an 800-unit wide strip:
 //   normalized x = (icon's x - 400) / (content width - 800). A last level without an icon (a new
-//   save has 0) leaves the strip where it is.
+//   save has 0), or content no wider than the strip (a single icon), leaves the strip where it is.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,8 @@ void ScrollRectSnap::OnStart() {
   for (engine::Transform* child : content->Children()) {
     auto* item = dynamic_cast<engine::RectTransform*>(child);
     const float x = item ? item->AnchoredPosition().x : child->LocalPosition().x;
-    points.push_back((x - v * 0.5f) / (c - v));
+    // Content no wider than the view cannot scroll: every item sits at the start.
+    points.push_back(c > v ? (x - v * 0.5f) / (c - v) : 0.0f);
   }
 }
 

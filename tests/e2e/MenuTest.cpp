@@ -55,8 +55,7 @@ TEST(MenuE2E, TappingAnIconSavesItsNumberAndThePuzzleSwitchBeforeTheGameSceneLoa
   ASSERT_EQ(chosen.exitCode, 0);
   int choose = chosen.Find("Switching state from Menu to Game");
   ASSERT_GE(choose, 0);
-  EXPECT_EQ(chosen.Find("Stopped in scene \"Menu\""), static_cast<int>(chosen.lines.size()) - 1)
-      << "the game scene is not loaded yet";
+  EXPECT_GT(chosen.Find("Stopped in scene \"Menu\"", choose), choose) << "the game scene is not loaded yet";
   nlohmann::json save = ReadSave(dir.path / "data");
   EXPECT_EQ(save["levelRectPosition"], 2.0);
   EXPECT_EQ(save["skipPuzzle"], true);

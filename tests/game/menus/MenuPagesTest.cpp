@@ -1,6 +1,10 @@
 // The menu scene as a child and a parent meet it: the state it sets, the parents' hold, the
 // language page, the more-games button and the links the buttons open.
 #include "tests/game/frame/GameFixture.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
@@ -8,8 +12,13 @@
 #include "engine/services/LinkOpener.h"
 #include "engine/ui/TextLabel.h"
 #include "game/frame/Config.h"
+#include "game/frame/StateManager.h"
 #include "game/frame/UserPref.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+#include "game/menus/ChooseLevelPage.h"
 #include "game/menus/LanguagePage.h"
+#include "game/menus/LevelIcon.h"
 #include "game/menus/MenuRoot.h"
 #include "game/menus/ParentPage.h"
 #include "game/menus/ParentsButton.h"
@@ -137,6 +146,99 @@ TEST_F(MenuPagesTest, OnlyTheStorePageAndTheMoreAppsLinkOpen) {
   EXPECT_EQ(engine::LinkOpener::Recorded(),
             (std::vector<std::string>{store, store, Game::Config()->GetTryMoreLink()}));
   EXPECT_EQ(Count("Link recorded, not opened: "), 3);
+}
+
+// The menu scene with the icons of levels 99 (no such scene), 2 and 3 (scenes of their own).
+class ChooserIconsTest : public MenuPagesTest {
+ protected:
+  ChooserIconsTest() {
+    const std::filesystem::path root = data.Path() / "content";
+    std::filesystem::create_directories(root / "scenes");
+    nlohmann::json menu = nlohmann::json::parse(testing_support::ReadFile(PLUMWICK_SOURCE_CONTENT "/scenes/Menu.json"));
+    nlohmann::json* content = FindObject(menu["objects"], "Content");
+    nlohmann::json& icons = (*content)["children"];
+    icons.push_back(icons[1]);
+    for (int i = 0; i < 3; ++i) {
+      const int level = i == 0 ? 99 : i + 1;
+      const std::string name = "Level" + std::to_string(level);
+      std::string text = icons[i].dump();
+      for (const std::string old : {"Level1", "Level2"})
+        for (size_t at = text.find(old); at != std::string::npos; at = text.find(old, at + name.size()))
+          text.replace(at, old.size(), name);
+      icons[i] = nlohmann::json::parse(text);
+      icons[i]["components"][2]["_levelIndex"] = level;
+      icons[i]["transform"]["anchoredPosition"] = {400 + 360 * i, 0};
+      icons[i]["children"][1]["children"][0]["components"][0]["texture"] = "Menu/Icons/Level1";
+    }
+    (*content)["transform"]["sizeDelta"] = {1520, 400};
+    std::ofstream(root / "scenes/Menu.json") << menu.dump();
+    for (const char* level : {"Level2", "Level3"})
+      std::ofstream(root / "scenes" / (std::string(level) + ".json")) << R"({"objects": [{"name": "Level"}]})";
+    roots = engine::Application::ContentRoots();
+    std::vector<std::filesystem::path> withMenu{root};
+    withMenu.insert(withMenu.end(), roots.begin(), roots.end());
+    engine::Application::SetContentRoots(withMenu);
+  }
+  ~ChooserIconsTest() override { engine::Application::SetContentRoots(roots); }
+
+  static nlohmann::json* FindObject(nlohmann::json& objects, const std::string& name) {
+    for (auto& o : objects) {
+      if (o["name"] == name) return &o;
+      if (o.contains("children"))
+        if (nlohmann::json* found = FindObject(o["children"], name)) return found;
+    }
+    return nullptr;
+  }
+  engine::ScrollRect& Strip() { return *Pages().ChooseLevel()->LevelScrollRect(); }
+
+  std::vector<std::filesystem::path> roots;
+};
+
+TEST_F(ChooserIconsTest, AnIconWithoutItsLevelSceneIsLeftOutAndTheOthersCloseUp) {
+  OpenMenu();
+  Frames(1);
+  engine::RectTransform* content = Strip().Content();
+  ASSERT_EQ(content->ChildCount(), 2);
+  EXPECT_EQ(content->Find("Level99"), nullptr);
+  EXPECT_EQ(Count("[ChooseLevelPage] No scene \"Level99\": its icon is left out"), 1);
+  auto x = [&](const char* name) { return dynamic_cast<engine::RectTransform*>(content->Find(name))->AnchoredPosition().x; };
+  EXPECT_FLOAT_EQ(x("Level2"), 400);
+  EXPECT_FLOAT_EQ(x("Level3"), 760);
+  EXPECT_FLOAT_EQ(content->GetRect().width, 1160) << "as far past the last icon as before the first";
+}
+
+TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScrollsBackToTheLastLevel) {
+  engine.Scenes().LoadSceneNow("Initializing");
+  Frames(3);
+  Game::UserPref()->Data().levelRectPosition = 3.7f;  // the level number, truncated
+  engine.Scenes().LoadSceneNow("Menu");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1) << "Level3 in the middle";
+  auto* chooserSwitch = Pages().ChooseLevel()->GetTransform().Find("PuzzleSwitch")->Owner().GetComponent<engine::Toggle>();
+  EXPECT_FALSE(chooserSwitch->IsOn());
+
+  Pages().Parent()->Open();
+  Frames(1);
+  Pages().Parent()->GetTransform().Find("Panel/SkipPuzzle/Switch")->Owner().GetComponent<engine::Toggle>()->SetIsOn(true);
+  EXPECT_TRUE(Game::UserPref()->Data().skipPuzzle);
+  Strip().SetHorizontalNormalizedPosition(0);
+  Pages().Parent()->OnBack();
+  EXPECT_TRUE(Pages().ChooseLevel()->IsOpened());
+  EXPECT_TRUE(chooserSwitch->IsOn());
+  EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1);
+}
+
+TEST_F(ChooserIconsTest, ChoosingALevelSavesItAndTheSwitchAndSwitchesToTheGameState) {
+  OpenMenu();
+  Frames(1);
+  Pages().ChooseLevel()->PuzzleModeSwitch(true);
+  auto* icon = Strip().Content()->Find("Level3")->Owner().GetComponent<LevelIcon>();
+  icon->OnChooseLevel();
+  nlohmann::json saved = nlohmann::json::parse(SavedFile());
+  EXPECT_EQ(saved["levelRectPosition"], 3.0);
+  EXPECT_EQ(saved["skipPuzzle"], true);
+  ASSERT_TRUE(Game::States()->IsSpaceState());
+  EXPECT_EQ(IndexOf("[ChooseLevelPage] Strip at "), IndexOf(" to Game") - 1) << "the strip's place is logged just before the switch";
 }
 
 }  // namespace
