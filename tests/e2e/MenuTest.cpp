@@ -95,4 +95,12 @@ TEST(MenuE2E, TheStripScrollsBackToTheLevelChosenLast) {
   }
 }
 
+TEST(MenuE2E, TheStoreButtonRecordsTheStorePageInAHeadlessRun) {
+  TempDir dir("menu-store");
+  auto run = Play(dir, 380, {{360, 84, 636}});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Count("Link recorded, not opened: market://details?id=com.plumwick.game"), 1);
+  EXPECT_EQ(run.Count("Open URL:"), 0) << "nothing is opened without a window";
+}
+
 }  // namespace
