@@ -103,8 +103,10 @@ Buffer Rub() {
 
 namespace {
 
-// A value moving between (time, value) points, straight from one to the next.
-double Contour(const std::vector<std::pair<double, double>>& points, double t) {
+// Points (time, value) that a value moves between, straight from one to the next.
+using Curve = std::vector<std::pair<double, double>>;
+
+double Contour(const Curve& points, double t) {
   if (t <= points.front().first) return points.front().second;
   for (size_t i = 1; i < points.size(); ++i)
     if (t <= points[i].first) {
@@ -122,30 +124,44 @@ double Formants(double hz, double f1, double f2) {
 
 }  // namespace
 
-Buffer Meow() {
-  // A voice of harmonics whose pitch rises and falls while the mouth opens from "m" through "ee"
-  // and "a" to "ow"; a little vibrato keeps it alive.
-  const double length = 0.85;
-  Buffer out(1, Frames(length), false);
-  const std::vector<std::pair<double, double>> pitch{{0, 470}, {0.22, 720}, {0.45, 650}, {0.8, 430}};
-  const std::vector<std::pair<double, double>> f1{{0, 300}, {0.12, 420}, {0.35, 850}, {0.6, 700}, {0.85, 420}};
-  const std::vector<std::pair<double, double>> f2{{0, 1200}, {0.12, 2300}, {0.35, 1500}, {0.6, 1000}, {0.85, 850}};
-  constexpr int kHarmonics = 16;
+// A voice of harmonics whose pitch follows `pitch` while the mouth's two formants follow f1 and f2,
+// added into `out` from `at`; `buzz` flattens the harmonics' fall-off (a reedy, nasal voice).
+void Voice(Buffer& out, double at, double length, const Curve& pitch, const Curve& f1, const Curve& f2, double buzz,
+           float gain) {
+  constexpr int kHarmonics = 24;
   double phase[kHarmonics] = {};
-  for (int64_t i = 0; i < out.Frames(); ++i) {
+  const int64_t first = Frames(at);
+  for (int64_t i = 0; i < Frames(length) && first + i < out.Frames(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double f0 = Contour(pitch, t) * (1 + 0.012 * std::sin(kTau * 6.0 * t));
-    const double a = std::min({1.0, t / 0.05, (length - t) / 0.22});
-    const double open = Contour({{0, 0.25}, {0.1, 1.0}, {0.85, 0.8}}, t);
+    const double a = std::min({1.0, t / 0.04, (length - t) / (0.25 * length)});
     double v = 0;
     for (int k = 0; k < kHarmonics; ++k) {
       const double hz = f0 * (k + 1);
       if (hz > 9000) break;
       phase[k] += kTau * hz / kRate;
-      v += std::sin(phase[k]) * Formants(hz, Contour(f1, t), Contour(f2, t)) / (1 + 0.35 * k);
+      v += std::sin(phase[k]) * Formants(hz, Contour(f1, t), Contour(f2, t)) / (1 + buzz * k);
     }
-    out.At(i, 0) = static_cast<float>(v * a * open);
+    out.At(first + i, 0) += static_cast<float>(v * a * gain);
   }
+}
+
+Buffer Meow() {
+  // Pitch up and down while the mouth opens from "m" through "ee" and "a" to "ow".
+  Buffer out(1, Frames(0.85), false);
+  Voice(out, 0, 0.85, {{0, 470}, {0.22, 720}, {0.45, 650}, {0.8, 430}},
+        {{0, 300}, {0.12, 420}, {0.35, 850}, {0.6, 700}, {0.85, 420}},
+        {{0, 1200}, {0.12, 2300}, {0.35, 1500}, {0.6, 1000}, {0.85, 850}}, 0.35, 1.0f);
+  return out;
+}
+
+Buffer Quack() {
+  // Two short, reedy "qua-ack"s, the second a little lower.
+  Buffer out(1, Frames(0.62), false);
+  const Curve f1{{0, 600}, {0.08, 950}, {0.24, 800}};
+  const Curve f2{{0, 1300}, {0.08, 1700}, {0.24, 1500}};
+  Voice(out, 0.0, 0.24, {{0, 330}, {0.06, 380}, {0.24, 290}}, f1, f2, 0.08, 1.0f);
+  Voice(out, 0.32, 0.28, {{0, 300}, {0.07, 350}, {0.28, 260}}, f1, f2, 0.08, 0.9f);
   return out;
 }
 

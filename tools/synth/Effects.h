@@ -14,5 +14,6 @@ Buffer Rotate();                             // the ratchet click of a quarter t
 Buffer Water();                              // water flowing through the pipes, with bubbles
 Buffer Rub();                                // scrubbing, back and forth; loops while the finger rubs
 Buffer Meow();                               // a friendly cat's "mee-ow": the voice of level 1's animal
+Buffer Quack();                              // a duck's "quack-quack": the voice of level 2's animal
 
 }  // namespace synth
