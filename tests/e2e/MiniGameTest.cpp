@@ -113,4 +113,24 @@ TEST_P(MiniGameRun, AScriptThatPlaysItWrongFirstAndThenRight) {
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, MiniGameRun, ::testing::ValuesIn(kMiniGames), PrintCase);
 
+// Level 2 uses every mini-game in turn: from the dealt puzzle through the apple, the mud, the barn
+// windows and the pipes to the duck, played by the autoplayer with the game's own save defaults.
+TEST(MiniGameLevel, TheAutoplayerPlaysLevel2FromThePuzzleToTheDuck) {
+  TempDir data("minigame-level2");
+  auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "12000", "--seed", "11", "--no-ads",
+                      "--data-dir", data.path.string(), "--level", "2", "--autoplay"},
+                     "LANG=C SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0);
+  int at = run.Find("level 2: the puzzle is dealt");
+  ASSERT_GE(at, 0);
+  for (const char* step : {"(DragActionController)", "(DirtActionController)", "(RotateCirclesController)",
+                           "(WaterAndPipesController)", "\"PondTap\" (ClickActionController)",
+                           "the final panel shows \"Duck\"", "level 2 finished"}) {
+    const int found = run.Find(step, at);
+    ASSERT_GT(found, at) << "missing, or out of order: " << step;
+    at = found;
+  }
+  EXPECT_NE(e2e::ReadAll(data.path / "gameData.json").find("\"keys\":[2]"), std::string::npos);
+}
+
 }  // namespace
