@@ -148,3 +148,15 @@ TEST(LevelRun, AnAutoplayCutShortByTheFrameLimitIsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelFlag, ANumberThatNamesNoLevelIsRefusedBeforeTheGameStarts) {
+  for (const char* bad : {"0", "-2", "one", ""}) {
+    auto run = RunGame({"--headless", "--level", bad});
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.Find("--level needs a level number (1 or more)"), -1) << bad;
+  }
+}
+
+}  // namespace

@@ -15,6 +15,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
 #include "game/frame/AppStates.h"
 #include "game/frame/Game.h"
 #include "game/frame/GameManager.h"
@@ -307,6 +312,33 @@ INSTANTIATE_TEST_SUITE_P(LevelHost, ShowFinal,
                                            FinalCase{"ReplayKeepsOpened", true, Status::Opened, Status::Opened},
                                            FinalCase{"ReplayKeepsJustOpened", true, Status::JustOpened, Status::JustOpened}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a 10-inch 1280x800 tablet 1 cm is about 60 px: every control of the game scene is at least
+// that, in both directions, and shows a picture (no control is a word).
+TEST_F(LevelHost, EveryControlIsAFingerWidePicture) {
+  engine::Screen::SetSize(1280, 800);
+  Enter(false);
+  Root()->Pause();  // the pause interface's buttons count too
+  int controls = 0;
+  for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true)) {
+    canvas->UpdateLayout(1280, 800);
+    std::vector<engine::SceneObject*> touchable;
+    for (engine::Button* b : canvas->Owner().GetComponentsInChildren<engine::Button>(true)) touchable.push_back(&b->Owner());
+    for (DragPuzzleItem* d : canvas->Owner().GetComponentsInChildren<DragPuzzleItem>(true)) touchable.push_back(&d->Owner());
+    for (engine::SceneObject* control : touchable) {
+      ++controls;
+      const auto corners = engine::RectTransform::Of(*control)->GetWorldCorners();
+      EXPECT_GE(corners[2].x - corners[0].x, 60.0f) << control->Name();
+      EXPECT_GE(corners[2].y - corners[0].y, 60.0f) << control->Name();
+      EXPECT_TRUE(control->GetComponentsInChildren<engine::TextLabel>(true).empty()) << control->Name() << " has a word";
+      if (control->GetComponent<engine::Button>() && control->Name() != "AnimalButton") {
+        auto* image = control->GetComponent<engine::UiImage>();
+        EXPECT_TRUE(image && image->GetTexture()) << control->Name() << " shows no picture";
+      }
+    }
+  }
+  EXPECT_GE(controls, 12 + 6) << "12 slots, pause, back, continue, the animal, resume and leave";
+}
 
 TEST_F(LevelHost, ALevelWithoutItsSceneLeadsBackToTheMenu) {
   Game::States()->SetActiveState(std::make_shared<GameState>(77));
