@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -103,6 +104,31 @@ void DragPuzzleItem::OnUpdate() {
 
 void DragPuzzleItem::OnEnable() {
   if (auto* image = GetComponent<engine::Graphic>()) image->SetColor(engine::Color(0, 0, 0, 0));
+  if (_dragState == ItemState::Drag) {
+    // Hidden under a finger: that gesture's end never reached the slot. The piece is treated as
+    // dropped where it is, so it flies home and can be taken again.
+    _dragState = ItemState::Wait;
+    StartTimed("SmartWait", 0.1f);
+  } else if (_interrupted) {
+    _interrupted = false;
+    float left = static_cast<float>(std::max(0.0, _pending.dueAt - engine::Time::GameTime()));
+    StartTimed(_pending.name.c_str(), left);
+  }
+}
+
+void DragPuzzleItem::OnDisable() { _interrupted = !_pending.name.empty(); }
+
+void DragPuzzleItem::StartTimed(const char* name, float seconds) {
+  std::string routine = name;
+  _pending = {routine, engine::Time::GameTime() + seconds};
+  if (routine == "SmartWait") StartRoutine(routine, SmartWait(seconds));
+  else if (routine == "DraggedToTarget") StartRoutine(routine, DraggedToTarget(seconds));
+  else StartRoutine(routine, DraggedToBack(seconds));
+}
+
+void DragPuzzleItem::StopTimed(const char* name) {
+  StopRoutine(name);
+  if (_pending.name == name) _pending = {};
 }
 
 void DragPuzzleItem::SetDraggedPosition(const engine::PointerEventData& data) {
@@ -122,7 +148,7 @@ void DragPuzzleItem::OnBeginDrag(const engine::PointerEventData& data) {
   if (!_dragObject) return;
 
   if (_dragState == ItemState::Wait) {
-    StopRoutine("SmartWait");
+    StopTimed("SmartWait");
   } else {
     SetDraggedPosition(data);
     ActiveShadow(true);
@@ -156,16 +182,17 @@ void DragPuzzleItem::OnEndDrag(const engine::PointerEventData& data) {
                          false, 0);
     CatchInputs(false);
     _dragState = ItemState::ToTarget;
-    StartRoutine("DraggedToTarget", DraggedToTarget(0.2f));
+    StartTimed("DraggedToTarget", 0.2f);
   } else {
     CatchInputs(true);
     _dragState = ItemState::Wait;
-    StartRoutine("SmartWait", SmartWait(0.1f));
+    StartTimed("SmartWait", 0.1f);
   }
 }
 
 engine::Routine DragPuzzleItem::DraggedToTarget(float time) {
   co_await engine::WaitSeconds(time);
+  _pending = {};
   engine::Transform* piece = _dragObject.Get();
   UpdateLayerOrder(piece, 0);
   tween.clear();
@@ -176,6 +203,7 @@ engine::Routine DragPuzzleItem::DraggedToTarget(float time) {
 
 engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
   co_await engine::WaitSeconds(waitTime);
+  _pending = {};
   if (!_dragObject) co_return;
   engine::Vector3 slot = GetButtonPosition();
   engine::Vector3 scale = _dragObject->LossyScale();
@@ -188,11 +216,12 @@ engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
                        false, 0);
   CatchInputs(false);
   _dragState = ItemState::Back;
-  StartRoutine("DraggedToBack", DraggedToBack(0.5f));
+  StartTimed("DraggedToBack", 0.5f);
 }
 
 engine::Routine DragPuzzleItem::DraggedToBack(float time) {
   co_await engine::WaitSeconds(time);
+  if (_pending.name == "DraggedToBack") _pending = {};
   UpdateLayerOrder(_dragObject.Get(), 0);
   tween.clear();
   if (_dragObject) _dragObject->SetLocalScale(_buttonScale);
@@ -217,7 +246,7 @@ void DragPuzzleItem::ChangeItem(DragPuzzleItem* item) {
                         To(TweenType::Y, slot.y, 0.5f, Easing::Sine::easeInOut)},
                        false, 0);
   _dragState = ItemState::Back;
-  StartRoutine("DraggedToBack", DraggedToBack(0.5f));
+  StartTimed("DraggedToBack", 0.5f);
 }
 
 void DragPuzzleItem::Release() {

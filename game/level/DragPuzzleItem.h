@@ -17,6 +17,10 @@
 //   end of that gesture is ignored.
 // - Every movement runs in the slot's own tween set, which is cleared before each new one.
 // - Positions of a piece are world points at z 0, the plane the puzzle camera looks at.
+// - Hiding the panel (the pause hides the whole in-game interface) stops the slot's routines; a
+//   wait or flight cut short that way is taken up again for its remaining time when the slot is
+//   shown again, and a drag cut short counts as a drop where the piece is, so that no piece is
+//   left stuck in the air or unable to land.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +86,7 @@ class DragPuzzleItem : public engine::Component,
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:
@@ -95,6 +100,16 @@ class DragPuzzleItem : public engine::Component,
   engine::Routine DraggedToBack(float time);
   engine::Routine DraggedToTarget(float time);
   engine::Routine SmartWait(float waitTime);
+  // Starts one of the three routines by name and remembers when it is due.
+  void StartTimed(const char* name, float seconds);
+  void StopTimed(const char* name);
+  // The timed routine under way: its name (empty when none) and the game time it is due at.
+  struct Pending {
+    std::string name;
+    double dueAt = 0;
+  };
+  Pending _pending;
+  bool _interrupted = false;
 
   std::string _shaderNoShadow = "Custom/MaskShader";
   std::string _shaderWithShadow = "Custom/MaskShadowShader";

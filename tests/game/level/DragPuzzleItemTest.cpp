@@ -232,5 +232,33 @@ TEST_F(DragPuzzleItemTest, ARestingPieceFollowsItsSlotAndAFlyingOneDoesNot) {
   EXPECT_GT(flying->GetDragged()->Position().x, 0.0f) << "flying to its place, not to the slot";
 }
 
+TEST_F(DragPuzzleItemTest, APauseInTheMiddleOfAFlightOrADragLeavesNoPieceStuck) {
+  Open(1);
+  // Paused while a piece flies into its place: it lands after the pause.
+  DragPuzzleItem* landing = SlotFor(kWide);
+  engine::Transform* piece = landing->GetDragged();
+  DragAndDrop(landing, {0, 0, 0}, {1.1f, 0, 0});
+  Wait(0.1f);
+  root->Pause();
+  Wait(1.0f);
+  EXPECT_EQ(board->ItemToPlace(), 3) << "nothing moves while paused";
+  root->UnPause();
+  Wait(0.16f);
+  EXPECT_EQ(board->ItemToPlace(), 2);
+  ExpectNear(piece->Position(), kWide, "landed");
+  Wait(0.6f);  // the pieces below have moved up
+
+  // Paused under the finger: the drag's end is lost, so the piece counts as dropped where it is.
+  DragPuzzleItem* slot = SlotFor(kTall);
+  slot->OnBeginDrag(At({0, 0, 0}));
+  root->Pause();
+  root->UnPause();
+  Wait(0.7f);
+  EXPECT_EQ(slot->State(), State::Stay);
+  ExpectNear(slot->GetDragged()->Position(), slot->GetButtonPosition(), "back home");
+  slot->OnBeginDrag(At({0, 0, 0}));
+  EXPECT_EQ(slot->State(), State::Drag) << "and it can be taken again";
+}
+
 }  // namespace
 }  // namespace puzzle_test

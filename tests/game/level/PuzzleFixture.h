@@ -1,4 +1,4 @@
-// A booted game with the small puzzle test scene: a level host, the board, four side-panel slots
+// A booted game with the small puzzle test scene: a level host, the board, twelve side-panel slots
 // and the test packs "Puzzles/1" (three shapes: a square touching the view's top-left corner, a
 // 2x1 one at (1, 0), a 1x2 one at (3, -1) with a slot factor (2, 1)) and "Puzzles/2" (one square at
 // the centre). Snap distance 0.25. Screen 1280x720, main camera 3.6 high at the origin: a world
@@ -21,6 +21,7 @@
 #include "game/frame/SaveData.h"
 #include "game/frame/UserPref.h"
 #include "game/level/DragPuzzleItem.h"
+#include "game/level/IngameUI.h"
 #include "game/level/Puzzle.h"
 #include "game/level/SpaceRoot.h"
 #include "tests/game/frame/GameFixture.h"
@@ -43,6 +44,9 @@ class PuzzleFixture : public GameFixture {
     // The boot goes on to the logo; the board replaces that scene once it is there.
     for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
   }
+  // From now on the packs are the game's own (the test packs no longer shadow them).
+  void UseTheGamePacks() { engine::Application::SetContentRoots(roots_); }
+
   ~PuzzleFixture() override {
     // The scene goes while the services still exist (the level host leaves its input mode then).
     engine.Shutdown();
@@ -64,13 +68,12 @@ class PuzzleFixture : public GameFixture {
   }
 
   DragPuzzleItem* Slot(int id) const {
-    engine::SceneObject* canvas = engine::SceneObject::Find("SpaceRoot/Canvas");
-    engine::Transform* slot = canvas->GetTransform().Find("Ingame/PuzzleItems/Slot" + std::to_string(id));
+    engine::Transform* slot = root->IngameMenu()->PuzzleItems()->Find("Slot" + std::to_string(id));
     return slot->Owner().GetComponent<DragPuzzleItem>();
   }
   // The slot whose piece belongs at `target`.
   DragPuzzleItem* SlotFor(engine::Vector3 target) const {
-    for (int id = 0; id < 4; ++id)
+    for (int id = 0; id < 12; ++id)
       if (Slot(id)->GetDragged() && engine::Vector3::Distance(Slot(id)->DragTarget(), target) < 1e-4f) return Slot(id);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 // landing, and finishing into the living picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -179,6 +180,41 @@ TEST_F(PuzzleTest, AMissingPackIsLoggedAndTheChildStillGetsAPuzzleOrThePicture) 
   bool dealt = board->ItemToPlace() > 0 && Slot(0)->GetDragged() != nullptr;
   bool skipped = !root->PuzzleCamera()->Owner().ActiveSelf() && Level()->Owner().ActiveSelf();
   EXPECT_TRUE(dealt != skipped) << "either another small pack is dealt or the level goes on without a puzzle";
+}
+
+TEST_F(PuzzleTest, EveryPackOfTheGameDealsAllItsPiecesInsideThePicture) {
+  UseTheGamePacks();
+  plumwick::SaveData& save = plumwick::Game::UserPref()->Data();
+  for (bool small : {false, true}) {
+    int count = small ? 10 : 23;
+    for (int n = 1; n <= count; ++n) {
+      std::string name = std::string(small ? "SmallPuzzles/" : "Puzzles/") + std::to_string(n);
+      save.smallPuzzle = small;
+      save.smallPuzzleIndex = n;
+      log.clear();
+      Open(n);
+      EXPECT_EQ(Count("Can't load resource"), 0) << name;
+      int pieces = board->ItemToPlace();
+      EXPECT_GE(pieces, small ? 2 : 4) << name;
+      EXPECT_LE(pieces, small ? 6 : 12) << name;
+      for (int id = 0; id < 12; ++id) {
+        DragPuzzleItem* slot = Slot(id);
+        ASSERT_EQ(slot->Owner().ActiveSelf(), id < pieces) << name << " slot " << id;
+        if (id >= pieces) continue;
+        // The piece's place lies on the picture area (10.23 x 7.03 around (0.96, 0)), and its
+        // window into the frozen picture lies on the view but for the mask's transparent margin.
+        Vector3 t = slot->DragTarget();
+        EXPECT_LT(std::abs(t.x - 0.96f), 5.12f) << name << " slot " << id;
+        EXPECT_LT(std::abs(t.y), 3.52f) << name << " slot " << id;
+        const engine::Material* m = PieceMaterial(slot);
+        Vector2 offset = m->GetTextureOffset("_MainTex"), scale = m->GetTextureScale("_MainTex");
+        EXPECT_GT(offset.x, -0.1f * scale.x) << name;
+        EXPECT_GT(offset.y, -0.1f * scale.y) << name;
+        EXPECT_LT(offset.x + scale.x, 1 + 0.1f * scale.x) << name;
+        EXPECT_LT(offset.y + scale.y, 1 + 0.1f * scale.y) << name;
+      }
+    }
+  }
 }
 
 }  // namespace
