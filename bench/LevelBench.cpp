@@ -42,35 +42,22 @@
 #include "game/level/IngameUI.h"
 #include "game/level/Puzzle.h"
 #include "game/level/SpaceRoot.h"
+#include "tests/engine/services/TempFolder.h"
 
 namespace {
 
 constexpr int kTwelvePiecePack = 6;
 constexpr double kDt = 1.0 / 60.0;
 
-// A content root of its own for the stand-in level and the save file, removed at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plumwick-levelbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "scenes");
-    std::ofstream(root_ / "scenes" / "BenchLevel.json")
-        << R"({"objects": [{"name": "Level", "children": [
-             {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "Menu/background"}]},
-             {"name": "Cloud", "transform": {"localPosition": [2, 1.5, 0]},
-              "components": [{"type": "SpriteRenderer", "sprite": "Menu/cloud", "sortingOrder": 2}]}]}]})";
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Path() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
+// The stand-in level, written into the run's own folder (which is also the save folder).
+void WriteBenchLevel(const std::filesystem::path& root) {
+  std::filesystem::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "BenchLevel.json")
+      << R"({"objects": [{"name": "Level", "children": [
+           {"name": "Back", "components": [{"type": "SpriteRenderer", "sprite": "Menu/background"}]},
+           {"name": "Cloud", "transform": {"localPosition": [2, 1.5, 0]},
+            "components": [{"type": "SpriteRenderer", "sprite": "Menu/cloud", "sortingOrder": 2}]}]}]})";
+}
 
 // A booted game (start scene, services) with a render system on `device`.
 class BenchGame {
@@ -79,7 +66,7 @@ class BenchGame {
     engine::Log::SetEchoToStderr(false);
     engine::Screen::SetSize(1280, 720);
     engine::Application::SetContentRoots({folder_.Path(), PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
-    engine::Application::SetPersistentDataPath(folder_.Path());
+    WriteBenchLevel(folder_.Path());
     engine::ProjectSettings::LoadFromContent();
     plumwick::Game::ResetForTests();
     engine_ = std::make_unique<engine::Engine>();
@@ -130,7 +117,7 @@ class BenchGame {
   const std::string& LevelName() const { return level_; }
 
  private:
-  BenchFolder folder_;
+  testing_support::TempFolder folder_;  // the save folder while it lives
   std::unique_ptr<engine::Engine> engine_;
   std::string level_;
 };
