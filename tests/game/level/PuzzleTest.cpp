@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <regex>
 #include <set>
 
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/QuadMesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/level/PuzzleFixture.h"
 
 namespace puzzle_test {
@@ -215,6 +221,63 @@ TEST_F(PuzzleTest, EveryPackOfTheGameDealsAllItsPiecesInsideThePicture) {
       }
     }
   }
+}
+
+// A hidden window's GL context and its device, for the one test that looks at pixels; they
+// outlive every engine.
+engine::GpuDevice* GlDevice() {
+  static std::unique_ptr<engine::Window> window;
+  static std::unique_ptr<engine::GpuDevice> device;
+  static std::string error;
+  if (!device && error.empty()) error = engine::test::OpenBackend(engine::test::Backend::Core, window, device);
+  return device.get();
+}
+
+TEST_F(PuzzleTest, PlacedPiecesShowExactlyThePictureTheyWereCutFrom) {
+  engine::GpuDevice* device = GlDevice();
+  if (!device) {
+    if (engine::test::GlMayBeMissing()) GTEST_SKIP() << "no GL (PLUMWICK_NO_GL=1)";
+    FAIL() << "cannot create a GL context";
+  }
+  engine::RenderSystem& system = engine::RenderSystem::Install(*device);
+  Open(1);  // the level is a patchwork of 20-pixel squares of random colours
+  engine::Image picture = system.Quads().ReadPixels(*board->FrozenImage());
+  std::vector<engine::Transform*> pieces;
+  for (Vector3 target : {kTopLeft, kWide, kTall}) {
+    pieces.push_back(SlotFor(target)->GetDragged());
+    Place(SlotFor(target));
+    Wait(0.6f);
+  }
+  ASSERT_EQ(board->ItemToPlace(), 0);
+
+  // The pieces alone, as the puzzle camera sees them.
+  engine::SceneObject::Find("SpaceRoot/PuzzleCamera/Background")->SetActive(false);
+  engine::RenderTexture target(1280, 720);
+  engine::Camera* camera = root->PuzzleCamera();
+  camera->SetTargetTexture(&target);
+  camera->Render();
+  camera->SetTargetTexture(nullptr);
+  engine::Image drawn = system.Quads().ReadPixels(target);
+
+  int compared = 0;
+  for (engine::Transform* piece : pieces) {
+    Vector3 c = piece->Position(), s = piece->LossyScale();
+    // Inside the outline: the mask of the test shapes is opaque but for a 2-pixel margin.
+    for (float fx = 0.1f; fx < 0.95f; fx += 0.2f)
+      for (float fy = 0.1f; fy < 0.95f; fy += 0.2f) {
+        int x = static_cast<int>(640 + (c.x + (fx - 0.5f) * s.x) * 100);
+        int y = static_cast<int>(360 + (c.y + (fy - 0.5f) * s.y) * 100);
+        ASSERT_TRUE(engine::test::PixelNear(drawn, x, y, picture.At(x, y))) << "piece at " << c.x << ", " << c.y;
+        ++compared;
+      }
+    // Just outside the outline nothing is drawn.
+    int x = static_cast<int>(640 + (c.x - 0.5f * s.x) * 100) - 3;
+    int y = static_cast<int>(360 + c.y * 100);
+    if (x >= 0) {
+      EXPECT_EQ(drawn.At(x, y).a, 0) << "left of the piece at " << c.x;
+    }
+  }
+  EXPECT_EQ(compared, 75);
 }
 
 }  // namespace
