@@ -51,6 +51,8 @@ const char* UsageText() {
          "  --fullscreen          fill the screen\n"
          "  --screenshot FILE@N   write a PNG of what frame N (0 = the first) shows; repeatable\n"
          "  --no-ads              never show adverts\n"
+         "  --level N             go from the menu straight to level N, as its icon does\n"
+         "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
          "  --help                this text\n";
 }
 
@@ -91,6 +93,15 @@ Options ParseOptions(int argc, char** argv) {
       o.screenshots.push_back(*request);
     } else if (flag == "--no-ads") {
       o.noAds = true;
+    } else if (flag == "--level") {
+      std::string v = Need(i, argc, argv);
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > 100000)
+        throw std::invalid_argument("--level needs a level number (1 or more), not \"" + v + "\"");
+      o.level = static_cast<int>(n);
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

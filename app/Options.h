@@ -24,6 +24,8 @@ struct Options {
   int windowHeight = 720;
   bool fullscreen = false;
   std::vector<engine::ScreenshotRequest> screenshots;  // pictures of frames to write
+  std::optional<int> level;              // start this level from the menu
+  bool autoplay = false;                 // play the level through the touch queue, then quit
   bool help = false;
 };
 

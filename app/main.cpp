@@ -25,6 +25,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
+#include "game/devtools/Autoplayer.h"
+#include "game/devtools/LevelShortcut.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ int Run(const app::Options& options) {
   engine::RenderSystem::Install(display.Device());
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   engine::InputSystem::Install();
+  if (options.level) plumwick::LevelShortcut::Install(*options.level);
+  plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
   engine.Scenes().LoadSceneNow(options.scene);
 
   FrameLoop loop{options, display, engine};
@@ -109,6 +113,14 @@ int Run(const app::Options& options) {
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
                     std::to_string(engine.FrameCount()) + " frames");
+  // The autoplayer's verdict, read before the engine (its owner) shuts down.
+  int autoplayStatus = 0;
+  if (autoplayer && !autoplayer->Finished()) {
+    if (!autoplayer->Failed())
+      engine::Log::Error("[Autoplayer] FAILED: the run stopped after " + std::to_string(engine.FrameCount()) +
+                         " frames, before the level was finished");
+    autoplayStatus = 3;
+  }
   engine.Shutdown();
   if (screenshotsWritten < options.screenshots.size()) {
     for (const auto& request : options.screenshots)
@@ -117,7 +129,7 @@ int Run(const app::Options& options) {
                            std::to_string(request.frame));
     return 1;
   }
-  return 0;
+  return autoplayStatus;
 }
 
 // Audio and video subsystems go before SDL itself; the audio device owns its subsystem.

@@ -2,6 +2,9 @@
 // its scene when it becomes current.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/core/Routine.h"
 #include "game/frame/States.h"
 
 namespace plumwick {
@@ -38,6 +41,29 @@ class MenuState : public IState {
 
  private:
   bool _showPreloading;
+};
+
+// A level being played: loads "Game" behind the loading screen, and the screen stays up until the
+// level host has set the level up.
+class GameState : public IState {
+ public:
+  explicit GameState(int32_t level) : _curLevel(level) {}
+  States Type() const override { return States::Game; }
+  void Active() override;
+  void Deactive() override {}
+  void Update() override {}
+  bool InPause() const override { return _paused; }
+
+  bool Paused() const { return _paused; }
+  void SetPaused(bool paused) { _paused = paused; }
+  int32_t Level() const { return _curLevel; }
+
+ private:
+  // The set-up run behind the loading screen: the level host's SetLevel, to its end.
+  static engine::Routine SetUpLevel(int32_t level);
+
+  bool _paused = false;
+  int32_t _curLevel;
 };
 
 }  // namespace plumwick

@@ -17,6 +17,7 @@
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/GiftManager.h"
+#include "game/level/SpaceRoot.h"
 #include "game/menus/MenuRoot.h"
 #include "game/presentation/SelfDestroy.h"
 #include "game/services/Advertising.h"
@@ -30,6 +31,7 @@ struct Services {
   engine::Ref<GameManager> gameManager;
   engine::Ref<plumwick::LogoRoot> logoRoot;
   engine::Ref<plumwick::MenuRoot> menuRoot;
+  engine::Ref<plumwick::SpaceRoot> spaceRoot;
   engine::Ref<MusicManager> music;
   engine::Ref<SoundManager> sound;
   plumwick::States currentState = plumwick::States::Initializing;
@@ -57,6 +59,7 @@ GameManager* Game::Manager() { return S().gameManager.Get(); }
 EventSystem::EventManager* Game::Events() { return S().events.get(); }
 StateManager* Game::States() { return S().states.get(); }
 plumwick::MenuState* Game::MenuState() { return S().states ? S().states->MenuState() : nullptr; }
+plumwick::GameState* Game::GameState() { return S().states ? S().states->GameState() : nullptr; }
 plumwick::States Game::CurrentState() { return S().currentState; }
 void Game::SetCurrentState(plumwick::States state) { S().currentState = state; }
 plumwick::UserPref* Game::UserPref() { return S().userPref.get(); }
@@ -67,12 +70,14 @@ plumwick::Advertising* Game::Advertising() { return S().advertising.get(); }
 plumwick::Localization* Game::Localization() { return S().localization.get(); }
 plumwick::LogoRoot* Game::LogoRoot() { return S().logoRoot.Get(); }
 plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
+plumwick::SpaceRoot* Game::SpaceRoot() { return S().spaceRoot.Get(); }
 MusicManager* Game::Music() { return S().music.Get(); }
 SoundManager* Game::Sound() { return S().sound.Get(); }
 
 void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
 void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }
 void Game::Set::MenuRoot(plumwick::MenuRoot* root) { S().menuRoot = root; }
+void Game::Set::SpaceRoot(plumwick::SpaceRoot* root) { S().spaceRoot = root; }
 void Game::Set::Music(MusicManager* music) { S().music = music; }
 void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
 

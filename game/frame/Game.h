@@ -29,6 +29,8 @@ class Advertising;
 class Localization;
 class LogoRoot;
 class MenuRoot;
+class SpaceRoot;
+class GameState;
 class MusicManager;
 class SoundManager;
 
@@ -43,6 +45,7 @@ class Game {
   static EventSystem::EventManager* Events();
   static StateManager* States();
   static plumwick::MenuState* MenuState();
+  static plumwick::GameState* GameState();
   static plumwick::States CurrentState();
   static void SetCurrentState(plumwick::States state);
   static plumwick::UserPref* UserPref();
@@ -53,6 +56,8 @@ class Game {
   static plumwick::Localization* Localization();
   static plumwick::LogoRoot* LogoRoot();
   static plumwick::MenuRoot* MenuRoot();
+  // The level host; nullptr while no game scene exists.
+  static plumwick::SpaceRoot* SpaceRoot();
   static MusicManager* Music();
   static SoundManager* Sound();
 
@@ -61,6 +66,7 @@ class Game {
     static void Manager(GameManager* manager);
     static void LogoRoot(plumwick::LogoRoot* root);
     static void MenuRoot(plumwick::MenuRoot* root);
+    static void SpaceRoot(plumwick::SpaceRoot* root);
     static void Music(MusicManager* music);
     static void Sound(SoundManager* sound);
   };

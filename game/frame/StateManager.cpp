@@ -44,4 +44,8 @@ plumwick::MenuState* StateManager::MenuState() const {
   return dynamic_cast<plumwick::MenuState*>(_currentState.get());
 }
 
+plumwick::GameState* StateManager::GameState() const {
+  return dynamic_cast<plumwick::GameState*>(_currentState.get());
+}
+
 }  // namespace plumwick

@@ -10,6 +10,7 @@
 namespace plumwick {
 
 class MenuState;
+class GameState;
 
 class StateManager {
  public:
@@ -20,6 +21,7 @@ class StateManager {
 
   IState* CurrentState() const { return _currentState.get(); }
   plumwick::MenuState* MenuState() const;
+  plumwick::GameState* GameState() const;
   bool IsMenuState() const { return _currentState && _currentState->Type() == States::Menu; }
   bool IsSpaceState() const { return _currentState && _currentState->Type() == States::Game; }
 

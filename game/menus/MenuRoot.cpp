@@ -1,6 +1,5 @@
 #include "game/menus/MenuRoot.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "game/audio/MusicManager.h"
 #include "game/frame/Game.h"
 
@@ -8,11 +7,14 @@ namespace plumwick {
 
 void MenuRoot::OnCreate() {
   Game::Set::MenuRoot(this);
+  if (_pages && _pages->ChooseLevel()) _pages->ChooseLevel()->Open();
   if (MusicManager* music = Game::Music()) music->PlayMusic();
 }
 
+void MenuRoot::OnStart() { Game::SetCurrentState(States::Menu); }
+
 void MenuRoot::OnDestroy() {
-  Game::Set::MenuRoot(nullptr);
+  if (Game::MenuRoot() == this) Game::Set::MenuRoot(nullptr);
 }
 
 }  // namespace plumwick

@@ -1,5 +1,8 @@
 #include "tools/synth/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "tools/synth/Instruments.h"
 
 namespace synth {
@@ -96,6 +99,70 @@ Buffer Rub() {
     bright.At(i, 0) *= static_cast<float>(0.25 + 0.75 * stroke * stroke);
   }
   return bright;
+}
+
+namespace {
+
+// Points (time, value) that a value moves between, straight from one to the next.
+using Curve = std::vector<std::pair<double, double>>;
+
+double Contour(const Curve& points, double t) {
+  if (t <= points.front().first) return points.front().second;
+  for (size_t i = 1; i < points.size(); ++i)
+    if (t <= points[i].first) {
+      const double f = (t - points[i - 1].first) / (points[i].first - points[i - 1].first);
+      return points[i - 1].second + (points[i].second - points[i - 1].second) * f;
+    }
+  return points.back().second;
+}
+
+// How strongly a mouth shaped with formants f1 and f2 passes a harmonic at `hz`.
+double Formants(double hz, double f1, double f2) {
+  auto peak = [hz](double centre, double width) { return std::exp(-std::pow((hz - centre) / width, 2)); };
+  return 0.08 + peak(f1, 180) + 0.7 * peak(f2, 320) + 0.25 * peak(3000, 500);
+}
+
+}  // namespace
+
+// A voice of harmonics whose pitch follows `pitch` while the mouth's two formants follow f1 and f2,
+// added into `out` from `at`; `buzz` flattens the harmonics' fall-off (a reedy, nasal voice).
+void Voice(Buffer& out, double at, double length, const Curve& pitch, const Curve& f1, const Curve& f2, double buzz,
+           float gain) {
+  constexpr int kHarmonics = 24;
+  double phase[kHarmonics] = {};
+  const int64_t first = Frames(at);
+  for (int64_t i = 0; i < Frames(length) && first + i < out.Frames(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f0 = Contour(pitch, t) * (1 + 0.012 * std::sin(kTau * 6.0 * t));
+    const double a = std::min({1.0, t / 0.04, (length - t) / (0.25 * length)});
+    double v = 0;
+    for (int k = 0; k < kHarmonics; ++k) {
+      const double hz = f0 * (k + 1);
+      if (hz > 9000) break;
+      phase[k] += kTau * hz / kRate;
+      v += std::sin(phase[k]) * Formants(hz, Contour(f1, t), Contour(f2, t)) / (1 + buzz * k);
+    }
+    out.At(first + i, 0) += static_cast<float>(v * a * gain);
+  }
+}
+
+Buffer Meow() {
+  // Pitch up and down while the mouth opens from "m" through "ee" and "a" to "ow".
+  Buffer out(1, Frames(0.85), false);
+  Voice(out, 0, 0.85, {{0, 470}, {0.22, 720}, {0.45, 650}, {0.8, 430}},
+        {{0, 300}, {0.12, 420}, {0.35, 850}, {0.6, 700}, {0.85, 420}},
+        {{0, 1200}, {0.12, 2300}, {0.35, 1500}, {0.6, 1000}, {0.85, 850}}, 0.35, 1.0f);
+  return out;
+}
+
+Buffer Quack() {
+  // Two short, reedy "qua-ack"s, the second a little lower.
+  Buffer out(1, Frames(0.62), false);
+  const Curve f1{{0, 600}, {0.08, 950}, {0.24, 800}};
+  const Curve f2{{0, 1300}, {0.08, 1700}, {0.24, 1500}};
+  Voice(out, 0.0, 0.24, {{0, 330}, {0.06, 380}, {0.24, 290}}, f1, f2, 0.08, 1.0f);
+  Voice(out, 0.32, 0.28, {{0, 300}, {0.07, 350}, {0.28, 260}}, f1, f2, 0.08, 0.9f);
+  return out;
 }
 
 }  // namespace synth

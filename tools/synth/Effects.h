@@ -13,5 +13,7 @@ Buffer Pop();                                // a balloon popping
 Buffer Rotate();                             // the ratchet click of a quarter turn
 Buffer Water();                              // water flowing through the pipes, with bubbles
 Buffer Rub();                                // scrubbing, back and forth; loops while the finger rubs
+Buffer Meow();                               // a friendly cat's "mee-ow": the voice of level 1's animal
+Buffer Quack();                              // a duck's "quack-quack": the voice of level 2's animal
 
 }  // namespace synth

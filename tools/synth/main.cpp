@@ -41,6 +41,8 @@ const std::vector<Entry>& Catalogue() {
       {"Sounds/rotate", 0.7f, [] { return synth::Rotate(); }},
       {"Sounds/water", 0.6f, [] { return synth::Water(); }},
       {"Sounds/rub", 0.45f, [] { return synth::Rub(); }},
+      {"Sounds/cat", 0.7f, [] { return synth::Meow(); }},
+      {"Sounds/duck", 0.7f, [] { return synth::Quack(); }},
   };
   return entries;
 }

@@ -180,7 +180,7 @@ TEST_F(SceneContent, TheLogoAndMenuCamerasShow12Point8UnitsAndTheirPicturesFillT
     }
   }
   auto menu = Build("Menu");
-  ASSERT_NE(Named(menu, "MenuCanvas/Title"), nullptr) << "the menu's title is on its interface canvas";
+  ASSERT_NE(Named(menu, "MenuCanvas/Window/Pages/ChooseLevel/Title"), nullptr) << "the menu's title is on its interface canvas";
   EXPECT_NE(Named(menu, "MenuRoot"), nullptr);
   auto logo = Build("Logo");
   EXPECT_NE(Named(logo, "LogoRoot/Logo")->GetComponent<Animator>(), nullptr);

@@ -1,0 +1,347 @@
+#include "game/devtools/Autoplayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/Game.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/StateManager.h"
+#include "game/interactions/ActionControllerBase.h"
+#include "game/level/DragPuzzleItem.h"
+#include "game/level/IngameUI.h"
+#include "game/level/Logic.h"
+#include "game/level/Puzzle.h"
+#include "game/level/SpaceRoot.h"
+
+namespace plumwick {
+namespace {
+
+Autoplayer* g_current = nullptr;
+
+// How long the autoplayer looks at a new puzzle, and at the revealed animal, before it acts.
+constexpr double kLookSeconds = 1.0;
+constexpr double kAnimalSeconds = 2.0;
+
+double Now() { return engine::Engine::Current().GameTime(); }
+
+std::string PointText(engine::Vector2 p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f)", p.x, p.y);
+  return buffer;
+}
+
+void Say(const std::string& text) { engine::Log::Info("[Autoplayer] " + text); }
+
+// No scene is being loaded and no advert covers the game. (The puzzle's fade screen stays the
+// preloader controller's active screen until the next scene change, so only the loading
+// screen's own phase waits for the controller to have none.)
+bool SceneSettled() {
+  GameManager* manager = Game::Manager();
+  if (!manager || manager->IsSceneLoading()) return false;
+  return !engine::Input::Blocked();
+}
+
+bool LoadingScreenGone() {
+  GameManager* manager = Game::Manager();
+  return manager && (!manager->Preloader() || !manager->Preloader()->ActivePreloader());
+}
+
+engine::SceneObject* FindChild(engine::Transform* parent, const std::string& name) {
+  if (!parent) return nullptr;
+  engine::Transform* found = parent->Find(name);
+  return found ? &found->Owner() : nullptr;
+}
+
+}  // namespace
+
+Autoplayer* Autoplayer::Install(Settings settings) {
+  auto owned = std::make_unique<Autoplayer>(settings);
+  Autoplayer* raw = owned.get();
+  engine::Engine::Current().AdoptSystem(std::move(owned));
+  return raw;
+}
+
+Autoplayer* Autoplayer::Current() { return g_current; }
+
+Autoplayer::Autoplayer(Settings settings) : _settings(settings) {
+  g_current = this;
+  Say("on: plays the level through the touch queue");
+}
+
+Autoplayer::~Autoplayer() {
+  if (g_current == this) g_current = nullptr;
+}
+
+std::string Autoplayer::LevelText() const { return "level " + std::to_string(_level); }
+
+void Autoplayer::EnterPhase(Phase phase) {
+  _phase = phase;
+  _phaseStart = Now();
+  _stageStart = _phaseStart;
+}
+
+void Autoplayer::Fail(const std::string& where) {
+  _failure = "[Autoplayer] FAILED: " + LevelText() + " cannot be finished: " + where;
+  engine::Log::Error(_failure);
+  _phase = Phase::Failed;
+  if (_settings.quitWhenDone) engine::Application::Quit();
+}
+
+void Autoplayer::Finish() {
+  Say(LevelText() + " finished: " + std::to_string(_piecesDragged) + " pieces dragged, " +
+      std::to_string(_controllersTouched) + " touches on controllers, back in the menu");
+  _phase = Phase::Done;
+  if (_settings.quitWhenDone) engine::Application::Quit();
+}
+
+void Autoplayer::StartGesture(Gesture gesture) {
+  _gesture = std::move(gesture);
+  _nextStep = 0;
+  _waitFrames = 0;
+  _settling = false;
+}
+
+bool Autoplayer::PlayGesture() {
+  if (_waitFrames > 0) {
+    --_waitFrames;
+    return true;
+  }
+  if (_nextStep < _gesture.steps.size()) {
+    const TouchStep& step = _gesture.steps[_nextStep++];
+    engine::Input::Queue({0, step.screen, step.action});
+    _waitFrames = std::max(0, step.framesAfter - 1);
+    return true;
+  }
+  if (!_settling) {
+    // Every step is queued: watch for the effect for a while.
+    _settling = true;
+    _waitFrames = _gesture.settleFrames;
+    return _waitFrames > 0;
+  }
+  return false;
+}
+
+void Autoplayer::EndFrame() {
+  if (_phase == Phase::Done || _phase == Phase::Failed) return;
+  if (Now() > _settings.levelTimeLimit) {
+    Fail("no way back to the menu within " + std::to_string(static_cast<int>(_settings.levelTimeLimit)) + " s");
+    return;
+  }
+  switch (_phase) {
+    case Phase::WaitForLevel: StepWaitForLevel(); break;
+    case Phase::Puzzle: StepPuzzle(); break;
+    case Phase::Stages: StepStages(); break;
+    case Phase::Final: StepFinal(); break;
+    case Phase::Leaving: StepLeaving(); break;
+    default: break;
+  }
+}
+
+void Autoplayer::StepWaitForLevel() {
+  SpaceRoot* root = Game::SpaceRoot();
+  if (!root || !root->Level() || !SceneSettled() || !LoadingScreenGone()) return;
+  _level = root->CurrentLevel();
+  plumwick::Puzzle* puzzle = root->Puzzle();
+  if (puzzle && puzzle->ItemToPlace() > 0) {
+    Say(LevelText() + ": the puzzle is dealt, " + std::to_string(puzzle->ItemToPlace()) + " pieces");
+    EnterPhase(Phase::Puzzle);
+  } else {
+    Say(LevelText() + ": no puzzle, the living picture starts");
+    EnterPhase(Phase::Stages);
+  }
+}
+
+void Autoplayer::StepPuzzle() {
+  SpaceRoot* root = Game::SpaceRoot();
+  if (!root) return Fail("the game scene went away during the puzzle");
+  plumwick::Puzzle* puzzle = root->Puzzle();
+  if (PlayGesture()) {
+    // A piece that has landed ends the watching early (the others then move up the panel).
+    if (_settling && puzzle && puzzle->ItemToPlace() < _piecesBefore) _waitFrames = 0;
+    return;
+  }
+  if (!puzzle || puzzle->ItemToPlace() <= 0) {
+    // The last piece is in: the board hands over to the living picture after its finish.
+    if (root->Logic() && (!root->PuzzleCamera() || !root->PuzzleCamera()->Owner().ActiveSelf())) {
+      Say(LevelText() + ": the picture is assembled");
+      EnterPhase(Phase::Stages);
+    }
+    return;
+  }
+  if (Now() - _stageStart > _settings.stageTimeLimit) {
+    const std::string slot = _slot ? "slot " + std::to_string(_slot->Id()) : "no slot";
+    return Fail("stage puzzle, " + std::to_string(puzzle->ItemToPlace()) + " pieces left, last tried " + slot);
+  }
+  // A child looks at the dealt puzzle for a moment before the first piece.
+  if (!SceneSettled() || Now() - _phaseStart < kLookSeconds) return;
+  for (const engine::Ref<DragPuzzleItem>& slot : puzzle->ActivePuzzleButtons()) {
+    if (!slot || !slot->GetDragged() || slot->State() != DragPuzzleItem::ItemState::Stay) continue;
+    const engine::Vector2 from = InterfaceScreenCentre(slot->Owner());
+    const engine::Vector2 to = ScreenOf(slot->DragTarget());
+    _slot = slot;
+    _piecesBefore = puzzle->ItemToPlace();
+    ++_piecesDragged;
+    Say("drag the piece of slot " + std::to_string(slot->Id()) + " from " + PointText(from) + " to " + PointText(to));
+    Gesture drag = Gesture::Drag(from, to, 24);
+    drag.settleFrames = 60;
+    StartGesture(std::move(drag));
+    PlayGesture();
+    return;
+  }
+  // Every piece left is flying: wait for it.
+}
+
+std::vector<ActionControllerBase*> Autoplayer::AwakeControllers() const {
+  std::vector<ActionControllerBase*> out;
+  SpaceRoot* root = Game::SpaceRoot();
+  plumwick::Logic* logic = root ? root->Logic() : nullptr;
+  if (!logic) return out;
+  for (ActionControllerBase* c : logic->Owner().GetComponentsInChildren<ActionControllerBase>(false)) {
+    if (c->IsPermanent() || !c->IsAwake() || c->Started() || c->StageOrder() != logic->CurStageOrder()) continue;
+    if (!c->Owner().ActiveInHierarchy()) continue;
+    if (!AutoplayStrategies::Instance().For(c->TypeName()).CanPlay(*c, *this)) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+void Autoplayer::StepStages() {
+  SpaceRoot* root = Game::SpaceRoot();
+  if (!root) return Fail("the game scene went away during the living picture");
+  plumwick::Logic* logic = root->Logic();
+  IngameUI* ui = root->IngameMenu();
+  if (ui && ui->Final() && ui->Final()->Owner().ActiveInHierarchy()) {
+    Say(LevelText() + ": the final panel shows \"" + (ui->FinalText() ? ui->FinalText()->Text() : std::string()) + "\"");
+    _gesture = Gesture{};
+    EnterPhase(Phase::Final);
+    return;
+  }
+  if (!logic) return;
+  if (logic->CurStageOrder() != _stage) {
+    _stage = logic->CurStageOrder();
+    _stageStart = Now();
+    _tryIndex = 0;
+    Say(LevelText() + ": stage " + std::to_string(_stage));
+  }
+  if (PlayGesture()) {
+    // The touch took: the controller runs its actions (or is gone already).
+    if (_settling && (!_controller || _controller->Started())) _waitFrames = 0;
+    return;
+  }
+  if (Now() - _stageStart > _settings.stageTimeLimit) {
+    return Fail("stage " + std::to_string(_stage) + ", controller " +
+                (_controllerText.empty() ? std::string("(no awake controller to touch)") : _controllerText) +
+                " did not advance within " + std::to_string(static_cast<int>(_settings.stageTimeLimit)) + " s");
+  }
+  if (!SceneSettled()) return;
+  // A controller that runs its actions is left to finish them.
+  if (_controller && _controller->Started()) return;
+  std::vector<ActionControllerBase*> awake = AwakeControllers();
+  if (awake.empty()) return;
+  ActionControllerBase* target = awake[_tryIndex++ % awake.size()];
+  _controller = target;
+  _controllerText = "\"" + target->Owner().Name() + "\" (" + std::string(target->TypeName()) + ")";
+  Gesture gesture = AutoplayStrategies::Instance().For(target->TypeName()).NextGesture(*target, *this);
+  if (!gesture.Empty()) {
+    ++_controllersTouched;
+    Say("stage " + std::to_string(_stage) + ": play " + _controllerText + " at " + PointText(gesture.steps.front().screen));
+  }
+  StartGesture(std::move(gesture));
+  PlayGesture();
+}
+
+void Autoplayer::StepFinal() {
+  if (PlayGesture()) return;
+  SpaceRoot* root = Game::SpaceRoot();
+  IngameUI* ui = root ? root->IngameMenu() : nullptr;
+  if (!ui || !ui->Final()) return Fail("the final panel went away");
+  // Let the animal arrive and the child look at it first.
+  if (Now() - _phaseStart < kAnimalSeconds) return;
+  if (!SceneSettled()) return;
+  if (!_animalTapped) {
+    _animalTapped = true;
+    if (engine::SceneObject* animal = FindChild(ui->Final(), "AnimalButton")) {
+      const engine::Vector2 at = InterfaceScreenCentre(*animal);
+      Say("tap the animal at " + PointText(at));
+      Gesture tap = Gesture::Tap(at);
+      tap.settleFrames = 40;
+      StartGesture(std::move(tap));
+      PlayGesture();
+      return;
+    }
+  }
+  engine::SceneObject* next = FindChild(ui->Final(), "ContinueButton");
+  if (!next) return Fail("the final panel has no ContinueButton");
+  const engine::Vector2 at = InterfaceScreenCentre(*next);
+  Say("press continue at " + PointText(at));
+  StartGesture(Gesture::Tap(at));
+  PlayGesture();
+  EnterPhase(Phase::Leaving);
+}
+
+void Autoplayer::StepLeaving() {
+  if (PlayGesture()) return;
+  StateManager* states = Game::States();
+  if (states && states->IsMenuState() && Game::MenuRoot() && SceneSettled()) return Finish();
+  if (Now() - _phaseStart > _settings.stageTimeLimit) Fail("stage final, continue did not lead back to the menu");
+}
+
+engine::Camera* Autoplayer::ActiveCamera() const {
+  SpaceRoot* root = Game::SpaceRoot();
+  return root ? root->Camera() : nullptr;
+}
+
+engine::Vector2 Autoplayer::ScreenOf(engine::Vector3 world) const {
+  engine::Camera* camera = ActiveCamera();
+  if (!camera) return {world.x, world.y};
+  const engine::Vector3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+engine::Vector3 Autoplayer::WorldCentreOf(const engine::SceneObject& object) const {
+  if (auto* sprite = object.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Rect bounds = sprite->WorldBounds();
+    if (bounds.width > 0 || bounds.height > 0) return {bounds.center().x, bounds.center().y, 0};
+  }
+  const engine::Vector3 p = object.GetTransform().Position();
+  return {p.x, p.y, 0};
+}
+
+engine::Vector2 Autoplayer::ScreenCentreOf(const engine::SceneObject& object) const {
+  if (auto* c = object.GetComponent<ActionControllerBase>()) return ScreenOf(c->TouchCenter());
+  return ScreenOf(WorldCentreOf(object));
+}
+
+bool Autoplayer::OnScreen(engine::Vector2 screen) const {
+  const engine::Vector2 size = ScreenSize();
+  return screen.x >= 0 && screen.y >= 0 && screen.x < size.x && screen.y < size.y;
+}
+
+engine::Vector2 Autoplayer::ScreenSize() const {
+  return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+}
+
+engine::Vector2 Autoplayer::InterfaceScreenCentre(const engine::SceneObject& element) const {
+  engine::Vector3 centre = element.GetTransform().Position();
+  if (const engine::RectTransform* rect = engine::RectTransform::Of(element)) {
+    const auto corners = rect->GetWorldCorners();
+    centre = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f, 0};
+  }
+  // Interface space is screen pixels today; through the interface camera once it has one.
+  SpaceRoot* root = Game::SpaceRoot();
+  if (root && root->UICamera()) {
+    const engine::Vector3 s = root->UICamera()->WorldToScreenPoint(centre);
+    return {s.x, s.y};
+  }
+  return {centre.x, centre.y};
+}
+
+}  // namespace plumwick

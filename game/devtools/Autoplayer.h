@@ -1,0 +1,108 @@
+// Autoplayer: plays the current level the way a child would, only through the touch queue a
+// touch screen fills. It drags every puzzle piece from its slot to its place, then at each stage
+// touches an awake controller (the strategy registered for its type says how, AutoplayStrategy.h)
+// until the stage advances, and ends on the final panel by pressing continue. Back in the menu it
+// asks the application to quit. It reads the scene only to decide where to touch.
+//
+// Notes
+// - It is an engine system: after every frame it looks at the scene and queues the finger events
+//   of its current gesture, which the touch list applies at the start of the next frame.
+// - A level that does not finish in time fails loudly: an error line naming the level, the stage
+//   and the controller (or the puzzle slot), Failed() true, and a quit request. The app turns
+//   that into a non-zero exit status.
+// - Limits count game time (a fixed frame time makes a run repeatable).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "game/devtools/AutoplayStrategy.h"
+
+namespace plumwick {
+
+class ActionControllerBase;
+class DragPuzzleItem;
+
+class Autoplayer : public engine::EngineSystem, public AutoplayView {
+ public:
+  struct Settings {
+    float stageTimeLimit = 90.0f;   // seconds of game time for one stage (or the whole puzzle)
+    float levelTimeLimit = 600.0f;  // seconds of game time from the first frame to the menu
+    bool quitWhenDone = true;       // ask the application to quit when done or failed
+  };
+
+  enum class Phase { WaitForLevel, Puzzle, Stages, Final, Leaving, Done, Failed };
+
+  // Adds an autoplayer to the current engine (which owns it) and returns it.
+  static Autoplayer* Install(Settings settings);
+  static Autoplayer* Install() { return Install(Settings{}); }
+  // The installed autoplayer of the current engine, or nullptr.
+  static Autoplayer* Current();
+
+  explicit Autoplayer(Settings settings);
+  ~Autoplayer() override;
+
+  Phase CurrentPhase() const { return _phase; }
+  bool Finished() const { return _phase == Phase::Done; }
+  bool Failed() const { return _phase == Phase::Failed; }
+  const std::string& FailureText() const { return _failure; }
+  int PiecesDragged() const { return _piecesDragged; }
+  int ControllersTouched() const { return _controllersTouched; }
+
+  void EndFrame() override;
+
+  // AutoplayView.
+  engine::Camera* ActiveCamera() const override;
+  engine::Vector2 ScreenOf(engine::Vector3 world) const override;
+  engine::Vector3 WorldCentreOf(const engine::SceneObject& object) const override;
+  engine::Vector2 ScreenCentreOf(const engine::SceneObject& object) const override;
+  bool OnScreen(engine::Vector2 screen) const override;
+  engine::Vector2 ScreenSize() const override;
+
+ private:
+  // Queues the next steps of the gesture that is being played; true while it still runs.
+  bool PlayGesture();
+  void StartGesture(Gesture gesture);
+  void StepWaitForLevel();
+  void StepPuzzle();
+  void StepStages();
+  void StepFinal();
+  void StepLeaving();
+  void EnterPhase(Phase phase);
+  void Fail(const std::string& where);
+  void Finish();
+  // The centre of an interface element, in screen pixels.
+  engine::Vector2 InterfaceScreenCentre(const engine::SceneObject& element) const;
+  std::vector<ActionControllerBase*> AwakeControllers() const;
+  std::string LevelText() const;
+
+  Settings _settings;
+  Phase _phase = Phase::WaitForLevel;
+  std::string _failure;
+  double _phaseStart = 0;
+  double _stageStart = 0;
+  int32_t _stage = -1;
+  int32_t _level = 0;
+
+  // The gesture being played.
+  Gesture _gesture;
+  size_t _nextStep = 0;
+  int _waitFrames = 0;
+  bool _settling = false;
+
+  // What the current gesture is aimed at.
+  engine::Ref<DragPuzzleItem> _slot;
+  engine::Ref<ActionControllerBase> _controller;
+  std::string _controllerText;
+  size_t _tryIndex = 0;
+  int _piecesBefore = 0;
+  int _piecesDragged = 0;
+  int _controllersTouched = 0;
+  int _finalFrames = 0;
+  bool _animalTapped = false;
+};
+
+}  // namespace plumwick

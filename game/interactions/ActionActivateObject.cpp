@@ -1,0 +1,8 @@
+#include "game/interactions/ActionActivateObject.h"
+
+void ActionActivateObject::DoAction() {
+  target->SetActive(activate);
+  Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionActivateObject, "ActionActivateObject")

@@ -1,0 +1,11 @@
+#include "game/interactions/ActionActivateParticle.h"
+
+void ActionActivateParticle::DoAction() {
+  if (target) {
+    if (activate) target->Play();
+    else target->Stop();
+  }
+  Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionActivateParticle, "ActionActivateParticle")

@@ -1,0 +1,11 @@
+#include "game/interactions/ActionChangeRenderLayer.h"
+
+void ActionChangeRenderLayer::DoAction() {
+  if (_renderer) {
+    _renderer->SetSortingLayerID(_layer);
+    _renderer->SetSortingOrder(_order);
+  }
+  Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionChangeRenderLayer, "ActionChangeRenderLayer")

@@ -1,0 +1,11 @@
+#include "game/interactions/ActionChangeSpriteRenderLayer.h"
+
+void ActionChangeSpriteRenderLayer::DoAction() {
+  if (dstSprite && srcLayer) {
+    dstSprite->SetSortingLayerName(srcLayer->SortingLayerName());
+    dstSprite->SetSortingOrder(srcLayer->SortingOrder());
+  }
+  Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionChangeSpriteRenderLayer, "ActionChangeSpriteRenderLayer")

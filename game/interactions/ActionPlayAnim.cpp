@@ -1,0 +1,9 @@
+#include "game/interactions/ActionPlayAnim.h"
+
+void ActionPlayAnim::DoAction() { animator->Play(stateName, -1, 0); }
+
+void ActionPlayAnim::DoUpdate() {
+  if (animator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1) Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionPlayAnim, "ActionPlayAnim")

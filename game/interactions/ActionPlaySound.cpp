@@ -1,0 +1,20 @@
+#include "game/interactions/ActionPlaySound.h"
+
+#include "game/audio/SoundManager.h"
+#include "game/frame/Game.h"
+
+void ActionPlaySound::DoAction() {
+  if (audioToPlay) {
+    if (audioSource) {
+      audioSource->SetClip(audioToPlay);
+      audioSource->SetLoop(loop);
+      audioSource->SetVolume(volume);
+      audioSource->Play();
+    } else if (plumwick::SoundManager* sound = plumwick::Game::Sound()) {
+      sound->Play(audioToPlay, volume);
+    }
+  }
+  Finish(0);
+}
+
+ENGINE_REGISTER_COMPONENT(ActionPlaySound, "ActionPlaySound")

@@ -1,0 +1,239 @@
+#include "game/level/Puzzle.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/SoundManager.h"
+#include "game/frame/Game.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/PreloaderController.h"
+#include "game/frame/SaveData.h"
+#include "game/frame/UserPref.h"
+#include "game/level/GiftManager.h"
+#include "game/level/IngameUI.h"
+#include "game/level/PuzzleItem.h"
+#include "game/level/SpaceRoot.h"
+#include "game/tween/Utils.h"
+
+namespace plumwick {
+
+namespace {
+
+template <class T>
+const engine::Ref<T>* PickOne(const std::vector<engine::Ref<T>>& list) {
+  if (list.empty()) return nullptr;
+  return &list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+std::string PackPath(bool small, int32_t number) {
+  return std::string(small ? "SmallPuzzles/" : "Puzzles/") + std::to_string(number);
+}
+
+std::string LevelName() {
+  SpaceRoot* root = Game::SpaceRoot();
+  return "level " + std::to_string(root ? root->CurrentLevel() : 0);
+}
+
+}  // namespace
+
+void Puzzle::Init() {
+  FreezeScreen();
+  InitPuzzleBack();
+  InitPuzzles();
+}
+
+void Puzzle::FreezeScreen() {
+  int w = engine::Screen::Width(), h = engine::Screen::Height();
+  _renderTexture = engine::RenderTexture::GetTemporary(w, h);
+  if (_background) {
+    _background->GetMaterial()->SetMainTexture(_renderTexture.Get());
+    Utils::SetScaleY(_background->GetTransform(),
+                     _background->GetTransform().LocalScale().y * static_cast<float>(h) / static_cast<float>(w));
+  }
+  SpaceRoot* root = Game::SpaceRoot();
+  if (engine::Camera* camera = root->Camera()) {
+    engine::RenderTexture* previous = camera->TargetTexture();
+    camera->SetTargetTexture(_renderTexture.Get());
+    camera->Render();
+    camera->SetTargetTexture(previous);
+  }
+  if (engine::Transform* level = root->Level()) level->Owner().SetActive(false);
+}
+
+void Puzzle::UnFreezeScreen() {
+  if (_renderTexture) {
+    engine::RenderTexture::ReleaseTemporary(_renderTexture);
+    _renderTexture.Reset();
+  }
+  SpaceRoot* root = Game::SpaceRoot();
+  if (engine::Transform* level = root ? root->Level() : nullptr) level->Owner().SetActive(true);
+}
+
+void Puzzle::OnDestroy() {
+  // Leaving mid-puzzle: the picture must not stay taken from the pool for good.
+  if (_renderTexture) engine::RenderTexture::ReleaseTemporary(_renderTexture);
+}
+
+void Puzzle::InitPuzzleBack() {
+  if (!_puzzleBacks || _puzzleBacks->ChildCount() == 0) return;
+  _puzzleBacks->GetChild(engine::Random::Range(0, _puzzleBacks->ChildCount()))->Owner().SetActive(true);
+}
+
+engine::Transform* Puzzle::ClonePack(const std::string& path) {
+  engine::Log::Info("Loading from blueprint puzzle - " + path);
+  auto* pack = engine::Resources::Load<engine::SceneObject>(path);
+  if (!pack) {
+    engine::Log::Error("Can't load resource");
+    return nullptr;
+  }
+  return &engine::Instantiate(*pack)->GetTransform();
+}
+
+engine::Transform* Puzzle::GetPuzzlePack() {
+  const SaveData& save = Game::UserPref()->Data();
+  bool small = save.smallPuzzle;
+  int32_t n = GiftManager::Instance()->GetOpenedPuzzleCount(small);
+  int32_t index = small ? save.smallPuzzleIndex : save.puzzleIndex;
+  int32_t number = index == 0 ? engine::Random::Range(0, n) + 1 : index;
+  if (engine::Transform* pack = ClonePack(PackPath(small, number))) return pack;
+  if (index == 0) return nullptr;
+  // A stored pack number that names no pack (a new save's small index is -1): a random one of
+  // the same set keeps the child's puzzle.
+  engine::Log::Error("Puzzle pack \"" + PackPath(small, number) + "\" of " + LevelName() +
+                     " is missing; a random pack is dealt instead");
+  return ClonePack(PackPath(small, engine::Random::Range(0, n) + 1));
+}
+
+engine::Transform* Puzzle::MakePiece(engine::Transform& shape, engine::Transform& parent) const {
+  SpaceRoot* root = Game::SpaceRoot();
+  engine::Camera* c = root->Camera();
+  float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+  float hh = c->OrthographicSize();
+  float hw = hh * w / h;
+  engine::Vector3 cam = c->GetTransform().Position();
+
+  engine::Transform& piece = engine::Instantiate(_puzzlePieceTemplate->Owner())->GetTransform();
+  piece.SetParent(&parent, false);
+
+  auto* outline = shape.Owner().GetComponent<engine::SpriteRenderer>();
+  engine::Sprite* sprite = outline ? outline->GetSprite() : nullptr;
+  engine::Vector3 shapeScale = shape.LossyScale();
+  engine::Vector2 size = sprite ? sprite->Size() : engine::Vector2{1, 1};
+  piece.SetLocalScale({size.x * shapeScale.x, size.y * shapeScale.y, 0});
+
+  engine::Vector3 at = shape.Position();
+  engine::Vector3 s = piece.LossyScale();
+  engine::Material& material = Utils::GetMaterial(piece.Owner());
+  material.SetTexture("_MainTex", _renderTexture.Get());
+  // The window's top-left corner, x from the view's left edge and y down from its top edge, and
+  // its size, all as fractions of the view.
+  material.SetTextureOffset("_MainTex", {(at.x - 0.5f * s.x - (cam.x - hw)) / (2 * hw),
+                                         (cam.y + hh - (at.y + 0.5f * s.y)) / (2 * hh)});
+  material.SetTextureScale("_MainTex", {s.x / (2 * hw), s.y / (2 * hh)});
+  material.SetTexture("_MaskTex", sprite ? sprite->GetTexture() : nullptr);
+  return &piece;
+}
+
+void Puzzle::InitPuzzles() {
+  SpaceRoot* root = Game::SpaceRoot();
+  std::vector<DragPuzzleItem*> pool;
+  if (IngameUI* ui = root->IngameMenu(); ui && ui->PuzzleItems())
+    ui->PuzzleItems()->Owner().GetComponentsInChildren(pool, true);
+  for (DragPuzzleItem* slot : pool) slot->Owner().SetActive(false);
+
+  engine::Transform* pack = GetPuzzlePack();
+  engine::Transform* items = pack ? pack->Find("Items") : nullptr;
+  if (!items) {
+    if (pack) engine::Log::Error("Puzzle pack \"" + pack->Owner().Name() + "\" has no \"Items\"");
+    engine::Log::Error("No puzzle could be dealt for " + LevelName() + "; the picture starts at once");
+    SkipPuzzle();
+    return;
+  }
+  engine::Transform& camera = root->PuzzleCamera()->GetTransform();
+  pack->SetParent(&camera, false);
+  pack->SetLocalPosition({0, 0, 0});
+  pack->Owner().SetActive(true);
+
+  int n = items->ChildCount();
+  if (static_cast<size_t>(n) > pool.size()) {
+    engine::Log::Error("Puzzle pack \"" + pack->Owner().Name() + "\" has " + std::to_string(n) +
+                       " pieces but the side panel only " + std::to_string(pool.size()) + " slots; the rest stay out");
+    n = static_cast<int>(pool.size());
+  }
+  _itemToPlace = n;
+  pool.resize(static_cast<size_t>(n));
+  _activePuzzleButtons.assign(pool.begin(), pool.end());
+
+  // The shapes are read up front: dealing deactivates them.
+  std::vector<engine::Transform*> shapes(items->Children().begin(), items->Children().begin() + n);
+  for (engine::Transform* shape : shapes) {
+    engine::Transform* piece = MakePiece(*shape, camera);
+    size_t pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
+    DragPuzzleItem* slot = pool[pick];
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    engine::Vector2 koef{1, 1};
+    if (auto* item = shape->Owner().GetComponent<PuzzleItem>()) koef = item->scaleKoef;
+    slot->Owner().SetActive(true);
+    slot->InitItem(piece, shape->Position(), koef);
+    shape->Owner().SetActive(false);
+  }
+  if (n == 0) SkipPuzzle();
+}
+
+void Puzzle::SkipPuzzle() {
+  _itemToPlace = 0;
+  Game::SpaceRoot()->FinishPuzzle();
+}
+
+void Puzzle::OnItemTake(DragPuzzleItem* /*puzzleItem*/) {
+  if (const auto* clip = PickOne(_audioTakeItem); clip && Game::Sound()) Game::Sound()->Play(*clip, 1);
+}
+
+void Puzzle::OnItemInPlace(DragPuzzleItem* puzzleItem) {
+  if (!_itemOnPlaceParticle.empty()) {
+    const engine::Ref<engine::Transform>& particle = *PickOne(_itemOnPlaceParticle);
+    if (particle && puzzleItem->GetDragged()) {
+      engine::Transform& effect = engine::Instantiate(particle->Owner())->GetTransform();
+      effect.SetPosition(puzzleItem->GetDragged()->Position());
+      effect.SetRotation({});
+    }
+  }
+  if (const auto* clip = PickOne(_audioPutItem)) Game::Play2dSound(*clip, 1);
+
+  if (--_itemToPlace <= 0) {
+    StartRoutine("FinishPuzzle", FinishPuzzle());
+    return;
+  }
+  std::sort(_activePuzzleButtons.begin(), _activePuzzleButtons.end(),
+            [](const engine::Ref<DragPuzzleItem>& a, const engine::Ref<DragPuzzleItem>& b) { return a->Id() < b->Id(); });
+  // Every piece below the landed one moves up one slot; the last slot is left empty.
+  DragPuzzleItem* current = puzzleItem;
+  for (size_t i = static_cast<size_t>(puzzleItem->Id()) + 1; i < _activePuzzleButtons.size(); ++i) {
+    DragPuzzleItem* next = _activePuzzleButtons[i].Get();
+    current->ChangeItem(next);
+    current = next;
+  }
+  current->ChangeItem(nullptr);
+}
+
+engine::Routine Puzzle::FinishPuzzle() {
+  co_await engine::WaitSeconds(0.5f);
+  if (GameManager* manager = Game::Manager(); manager && manager->Preloader())
+    manager->Preloader()->Activate(PreloaderType::Fade);
+  Game::Play2dSound(_audioPuzzleFinish, 1);
+  co_await engine::WaitSeconds(1.0f);
+  Game::SpaceRoot()->FinishPuzzle();
+}
+
+}  // namespace plumwick
+
+ENGINE_REGISTER_COMPONENT(plumwick::Puzzle, "Puzzle")

@@ -1,0 +1,3 @@
+#include "game/level/PuzzleItem.h"
+
+ENGINE_REGISTER_COMPONENT(plumwick::PuzzleItem, "PuzzleItem")

@@ -1,0 +1,3 @@
+#include "game/menus/MainMenuPages.h"
+
+ENGINE_REGISTER_COMPONENT(plumwick::MainMenuPages, "MainMenuPages")

@@ -1,0 +1,25 @@
+#include "game/menus/TryMoreButton.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/services/LinkOpener.h"
+#include "game/frame/Config.h"
+#include "game/frame/Game.h"
+#include "game/frame/UserPref.h"
+#include "game/services/Analytics.h"
+
+namespace plumwick {
+
+void TryMoreButton::OnEnable() {
+  if (Game::UserPref()->Data().playCount < _showOnPlayCount) Owner().SetActive(false);
+}
+
+engine::Routine TryMoreButton::ShowMoreApps() {
+  co_await engine::WaitSeconds(HOLD_SECONDS);
+  HideProgress();
+  engine::LinkOpener::Open(Game::Config()->GetTryMoreLink());
+  if (Analytics* analytics = Game::Analytics()) analytics->LogEvent("Marketing", "Try More", "", 0);
+}
+
+}  // namespace plumwick
+
+ENGINE_REGISTER_COMPONENT(plumwick::TryMoreButton, "TryMoreButton")
