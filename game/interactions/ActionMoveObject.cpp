@@ -2,24 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "game/tween/Easing.h"
+#include "game/interactions/SineInTrack.h"
 
-using plumwick::OffsetType;
-using plumwick::TweenParam;
+using plumwick::SineInTrack;
 using plumwick::TweenType;
 
 void ActionMoveObject::DoAction() {
   engine::Vector3 t = _target->Position();
-  auto track = [this](TweenType type, float endValue) {
-    TweenParam param;
-    param.type = type;
-    param.endTime = _moveTime;
-    param.endValue = endValue;
-    param.offsetType = OffsetType::GLOBAL;
-    param.easing = Easing::Sine::easeIn;
-    return param;
-  };
-  _tween.addObjectTween(&_moved->Owner(), {track(TweenType::X, t.x), track(TweenType::Y, t.y)}, false, 0);
+  _tween.addObjectTween(&_moved->Owner(),
+                        {SineInTrack(TweenType::X, t.x, 0, _moveTime), SineInTrack(TweenType::Y, t.y, 0, _moveTime)},
+                        false, 0);
   Finish(_moveTime);
 }
 

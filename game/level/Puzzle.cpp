@@ -61,10 +61,9 @@ void Puzzle::FreezeScreen() {
   }
   SpaceRoot* root = Game::SpaceRoot();
   if (engine::Camera* camera = root->Camera()) {
-    engine::RenderTexture* previous = camera->TargetTexture();
     camera->SetTargetTexture(_renderTexture.Get());
     camera->Render();
-    camera->SetTargetTexture(previous);
+    camera->SetTargetTexture(nullptr);
   }
   if (engine::Transform* level = root->Level()) level->Owner().SetActive(false);
 }

@@ -47,7 +47,7 @@ Polyline TabProfile(const TabShape& tab) {
 
 }  // namespace
 
-TabShape TabShape::Random(jigsaw::Random& random, double size) {
+TabShape TabShape::Draw(Random& random, double size) {
   TabShape t;
   t.side = random.Sign();
   t.size = size * random.Uniform(0.92, 1.05);

@@ -19,7 +19,7 @@ struct TabShape {
   double wobble1 = 0, wobble2 = 0;  // amplitudes of the edge's gentle bends, as fractions of its length
 
   // Draws a tab of the given size for an edge; every proportion varies a little.
-  static TabShape Random(jigsaw::Random& random, double size);
+  static TabShape Draw(Random& random, double size);
   // How far the knob reaches from the edge's chord, in pixels.
   double Reach() const { return (headHeight + headRadius) * size; }
 };

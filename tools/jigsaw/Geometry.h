@@ -14,8 +14,6 @@ struct Point {
 inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 inline Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
-inline bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
-inline double Dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 inline double Cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 inline double Length(Point a) { return std::hypot(a.x, a.y); }
 

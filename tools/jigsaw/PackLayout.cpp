@@ -97,7 +97,7 @@ PackLayout BuildLayout(const PackSpec& spec) {
     e.rightPiece = right;
     e.inner = left >= 0 && right >= 0;
     if (e.inner) {
-      e.tab = TabShape::Random(random, std::min(Length(b - a), kTabToCell * across));
+      e.tab = TabShape::Draw(random, std::min(Length(b - a), kTabToCell * across));
       if (spec.variant % 2) e.tab.side = -e.tab.side;
       e.points = TabbedEdge(a, b, e.tab);
     } else {

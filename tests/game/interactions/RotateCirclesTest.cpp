@@ -104,6 +104,19 @@ TEST_F(CirclesTest, ASleepingPuzzleIgnoresTaps) {
   EXPECT_EQ(Angle(a), 90);
 }
 
+class UnlistedCircles : public MiniGameFixture {};
+
+TEST_F(UnlistedCircles, WithNoCirclesListedTheFirstCompletedTurnOfAnyOfItsCirclesSolvesIt) {
+  BuildAndStart(R"({"objects": [
+    {"name": "Puzzle", "components": [{"type": "RotateCirclesController", "_stageOrder": 0}, {"type": "RecordAction"}],
+     "children": [{"name": "Odd", "transform": {"localEulerAngles": [0, 0, 180]},
+                   "components": [{"type": "Circle"}, {"type": "CircleCollider2D", "isTrigger": true}]}]}]})");
+  Frames(1);
+  Tap(engine::SceneObject::Find("Puzzle/Odd"));
+  Seconds(0.35f);
+  EXPECT_EQ(Find<RecordAction>("Puzzle")->runs, 1) << "nothing listed, so nothing is out of place";
+}
+
 TEST(CircleAlone, WithoutAParentACircleHasNoPuzzle) {
   engine::Engine engine;
   auto* circle = engine::SceneObject::Create("Loose")->AddComponent<Circle>();

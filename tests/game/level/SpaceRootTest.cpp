@@ -122,13 +122,23 @@ TEST_F(LevelHost, WithThePuzzleOffTheLivingPictureStartsAtOnceWithNoPieceDealt) 
   EXPECT_NEAR(logic->TimeToNotify(), before - 0.2f, 1e-3f);
 }
 
-TEST_F(LevelHost, WithThePuzzleOnThePieceAreDealtAndTheLevelIsHidden) {
+TEST_F(LevelHost, WithThePuzzleOnThePiecesAreDealtOverTheHiddenLevel) {
+  engine::Screen::SetSize(1024, 768);  // a 4:3 screen: the cameras' heights follow their width
   Enter(false);
   EXPECT_TRUE(Root()->PuzzleCamera()->Owner().ActiveSelf());
   EXPECT_TRUE(ui->SidePanel()->Owner().ActiveSelf());
   EXPECT_GT(Root()->Puzzle()->ItemToPlace(), 0);
   EXPECT_FALSE(Root()->Level()->Owner().ActiveSelf());
   EXPECT_LT(IndexOf("Loading from blueprint puzzle"), IndexOf("Try to show Ads")) << "the advert comes over the dealt puzzle";
+
+  // The pieces' camera and the backdrop's camera see exactly the world window of the active one.
+  ASSERT_NEAR(Root()->Camera()->OrthographicSize(), 4.8f, 1e-3f);
+  for (engine::Camera* other : {Root()->PuzzleCamera(), Root()->PuzzleBackCamera()})
+    for (engine::Vector3 world : {engine::Vector3{-6.4f, 4.8f, 0}, engine::Vector3{0.96f, -1.0f, 0}, engine::Vector3{6.0f, -3.5f, 0}}) {
+      const engine::Vector3 a = Root()->Camera()->WorldToScreenPoint(world), b = other->WorldToScreenPoint(world);
+      EXPECT_NEAR(a.x, b.x, 0.01f);
+      EXPECT_NEAR(a.y, b.y, 0.01f);
+    }
 
   // The host hands over when the board is done.
   Root()->FinishPuzzle();
