@@ -32,7 +32,10 @@ void ActionControllerBase::OnStart() {
 }
 
 void ActionControllerBase::OnUpdate() {
-  if (!_started && Enabled()) DoUpdate();
+  if (_started || !Enabled()) return;
+  // Before the living picture starts the stages are not applied yet: no controller acts on its own.
+  if (Logic* logic = StageLogic(); logic && !logic->Initialized()) return;
+  DoUpdate();
 }
 
 void ActionControllerBase::OnInputDown(const InputHit& hit) {

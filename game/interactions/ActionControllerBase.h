@@ -13,7 +13,8 @@
 //
 // Notes
 // - Asleep = the component disabled (and its own first 2D collider with it); running = _started.
-// - While running, presses, releases and DoUpdate are ignored.
+// - While running, presses, releases and DoUpdate are ignored; DoUpdate also waits for the stage
+//   logic above to start (Logic::Init).
 // - Before its first frame a controller disables the actions of its active subtree, so that they
 //   wait for a run.
 // - Scene-file fields: "_stageOrder".

@@ -10,6 +10,7 @@
 namespace plumwick {
 
 void Logic::Init() {
+  _initialized = true;
   UpdateActiveControllers();
   _timeToNotify = _timeInterval;
 }

@@ -10,6 +10,8 @@
 // - Permanent controllers (stage -1) are never woken, put to sleep or removed, and leave the
 //   timer alone.
 // - The timer counts scaled game time: a paused game holds it. kStopped means stopped.
+// - Controllers below a stage logic do no per-frame work before Init: a level's objects get one
+//   frame while its scene is taken over, before the puzzle hides them or the stages are applied.
 // - Scene-file fields: "_notify" (the hint object's animator), "_timeInterval".
 #pragma once
 
@@ -49,6 +51,8 @@ class Logic : public engine::Component {
   float TimeToNotify() const { return _timeToNotify; }
   EIngameState CurState() const { return _curState; }
   int32_t CurStageOrder() const { return _curStageOrder; }
+  // True once Init has run: the living picture has started.
+  bool Initialized() const { return _initialized; }
   engine::Animator* Notify() const { return _notify.Get(); }
 
   static void Describe(engine::TypeDescription<Logic>& t) {
@@ -64,6 +68,7 @@ class Logic : public engine::Component {
   float _timeToNotify = 0;
   EIngameState _curState = EIngameState::Active;
   int32_t _curStageOrder = 0;
+  bool _initialized = false;
 };
 
 }  // namespace plumwick

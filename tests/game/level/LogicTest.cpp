@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "game/interactions/WaitOtherActionController.h"
 #include "tests/game/interactions/LivingPictureFixture.h"
 
 using namespace plumwick;
@@ -45,6 +46,20 @@ TEST_F(StageWalk, AMissingStageStopsTheWalkThere) {
   Frames(3);
   EXPECT_EQ(logic->CurStageOrder(), 1);
   EXPECT_FALSE(later->IsAwake()) << "stage 2 never wakes";
+}
+
+TEST_F(StageWalk, ControllersDoNothingOnTheirOwnBeforeThePictureStarts) {
+  auto* later = AddController<WaitOtherActionController>("WaitsForNobody", 1);
+  auto* now = AddController<WaitOtherActionController>("AlsoWaitsForNobody", 0);
+  for (ActionControllerBase* c : {static_cast<ActionControllerBase*>(later), static_cast<ActionControllerBase*>(now)})
+    c->Owner().AddComponent<HeldAction>();
+  Frames(3);
+  EXPECT_FALSE(later->Started()) << "the frame before the stages apply must not run a later stage";
+  EXPECT_FALSE(now->Started());
+  logic->Init();
+  Frames(1);
+  EXPECT_TRUE(now->Started());
+  EXPECT_FALSE(later->Started());
 }
 
 TEST_F(StageWalk, StagesApplyToControllersOnInactiveObjectsToo) {
