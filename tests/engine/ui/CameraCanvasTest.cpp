@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "UiTestKit.h"
 #include "engine/core/ProjectSettings.h"
