@@ -51,6 +51,7 @@ const char* UsageText() {
          "  --fullscreen          fill the screen\n"
          "  --screenshot FILE@N   write a PNG of what frame N (0 = the first) shows; repeatable\n"
          "  --no-ads              never show adverts\n"
+         "  --gizmos              draw the developers' gizmos (colliders, layout frames) over the game\n"
          "  --help                this text\n";
 }
 
@@ -91,6 +92,8 @@ Options ParseOptions(int argc, char** argv) {
       o.screenshots.push_back(*request);
     } else if (flag == "--no-ads") {
       o.noAds = true;
+    } else if (flag == "--gizmos") {
+      o.gizmos = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

@@ -25,6 +25,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gui/Gizmos.h"
+#include "engine/render/gui/GuiPass.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ int Run(const app::Options& options) {
 
   engine::Engine engine;
   engine::RenderSystem::Install(display.Device());
+  engine::GuiPass::Install(display.Device());
+  engine::Gizmos::SetEnabled(options.gizmos);
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   engine::InputSystem::Install();
   engine.Scenes().LoadSceneNow(options.scene);
