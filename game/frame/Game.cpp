@@ -15,6 +15,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/devtools/ConsoleController.h"
+#include "game/devtools/OverlayControllerComponent.h"
 #include "game/level/GiftManager.h"
 #include "game/menus/MenuRoot.h"
 #include "game/presentation/SelfDestroy.h"
@@ -31,6 +33,7 @@ struct Services {
   engine::Ref<plumwick::MenuRoot> menuRoot;
   engine::Ref<MusicManager> music;
   engine::Ref<SoundManager> sound;
+  engine::Ref<::ConsoleController> console;
   plumwick::States currentState = plumwick::States::Initializing;
   std::unique_ptr<EventSystem::EventManager> events;
   std::unique_ptr<StateManager> states;
@@ -68,6 +71,7 @@ plumwick::LogoRoot* Game::LogoRoot() { return S().logoRoot.Get(); }
 plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
 MusicManager* Game::Music() { return S().music.Get(); }
 SoundManager* Game::Sound() { return S().sound.Get(); }
+::ConsoleController* Game::Console() { return S().console.Get(); }
 
 void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
 void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }
@@ -78,7 +82,10 @@ void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
 void Game::Init() {
   Services& s = S();
   if (Initialized()) throw std::logic_error("Game repository already initialized!");
-  // The developer console joins here once the debug overlay exists in the scenes.
+  if (auto* overlay = engine::FindObjectOfType<OverlayControllerComponent>()) {
+    s.console = overlay->GetConsoleController();
+    if (s.console) s.console->InitConsole();
+  }
   s.analytics = engine::FindObjectOfType<plumwick::Analytics>();
   GiftManager* gifts = Singleton<GiftManager>::Instance();
   if (gifts) gifts->Init();

@@ -13,6 +13,7 @@
 namespace engine {
 class SceneObject;
 }
+class ConsoleController;
 
 namespace plumwick {
 
@@ -55,6 +56,8 @@ class Game {
   static plumwick::MenuRoot* MenuRoot();
   static MusicManager* Music();
   static SoundManager* Sound();
+  // The developer console, when the start scene has the debug overlay.
+  static ::ConsoleController* Console();
 
   // The only write path for the scene-bound slots.
   struct Set {
