@@ -17,6 +17,12 @@ std::string Readable(const char* symbol) {
   const size_t plus = line.find('+', open);
   const size_t bracket = line.find(" [");
   if (bracket != std::string::npos) line.erase(bracket);
+  // The module's file name is enough; its folder only makes the line longer.
+  const size_t slash = line.rfind('/', open == std::string::npos ? line.size() : open);
+  if (slash != std::string::npos) {
+    line.erase(0, slash + 1);
+    return Readable(line.c_str());
+  }
   if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return line;
   const std::string mangled = line.substr(open + 1, plus - open - 1);
   int status = 0;

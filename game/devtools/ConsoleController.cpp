@@ -1,8 +1,10 @@
 #include "game/devtools/ConsoleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,7 @@ void ConsoleController::LogHandler(const std::string& message, const std::string
   LogItem* item = nullptr;
   if (content->ChildCount() < MaxLogItemCount) {
     item = engine::Instantiate(*_logItemBlueprint, content, false);
+    FollowBlueprintLayout(_logItemBlueprint->GetTransform(), item->GetTransform());
     engine::Ref<ConsoleController> self(this);
     item->AddOnItemClick([self](const LogEntry& entry) {
       if (self) self->OnLogItemClick(entry);
@@ -119,6 +122,18 @@ void ConsoleController::LayoutLines() {
   content->SetAnchoredPosition({content->AnchoredPosition().x, content->AnchoredPosition().y + topBefore - topAfter});
 }
 
+// A clone keeps the local positions its parts had under the blueprint, whose width (outside any
+// interface) is 0; a line stretched to the list's width puts them back where their anchors say.
+void ConsoleController::FollowBlueprintLayout(const engine::Transform& blueprint, engine::Transform& clone) {
+  const int count = std::min(blueprint.ChildCount(), clone.ChildCount());
+  for (int i = 0; i < count; ++i) {
+    auto* from = dynamic_cast<const engine::RectTransform*>(blueprint.GetChild(i));
+    auto* to = dynamic_cast<engine::RectTransform*>(clone.GetChild(i));
+    if (from && to) to->SetAnchoredPosition(from->AnchoredPosition());
+    FollowBlueprintLayout(*blueprint.GetChild(i), *clone.GetChild(i));
+  }
+}
+
 engine::Routine ConsoleController::ScrollOutputToBottom() {
   co_await engine::EndOfFrame();
   if (_scrollOutput) _scrollOutput->SetNormalizedPosition({0, 0});
@@ -138,5 +153,17 @@ void ConsoleController::OnLogItemClick(const LogEntry& entry) {
 
 void ConsoleController::OnClose() { Owner().SetActive(false); }
 
+void ConsoleController::WriteSampleLines() {
+  engine::Log::Info("[Console] Sample: information");
+  engine::Log::Warning("[Console] Sample: warning");
+  engine::Log::Error("[Console] Sample: error");
+  try {
+    throw std::runtime_error("sample exception");
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[Console] Sample: caught ") + e.what());
+  }
+}
+
 ENGINE_REGISTER_COMPONENT(ConsoleController, "ConsoleController")
 ENGINE_REGISTER_UI_METHOD(ConsoleController, "OnClose", &ConsoleController::OnClose)
+ENGINE_REGISTER_UI_METHOD(ConsoleController, "WriteSampleLines", &ConsoleController::WriteSampleLines)

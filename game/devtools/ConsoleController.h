@@ -55,6 +55,10 @@ class ConsoleController : public engine::Component {
   // Hides the panel; bound to its close button.
   void OnClose();
   engine::Routine ScrollOutputToBottom();
+  // Logs one line of every kind the logger makes (information, warning, error, and an error
+  // while an exception is handled), so a tester sees the console and its icons at work; bound to
+  // the panel's "Sample log" button.
+  void WriteSampleLines();
 
   // "mm:ss.ff \n<message> \n\n<details>"
   static std::string FormatDetails(const LogEntry& entry);
@@ -80,6 +84,7 @@ class ConsoleController : public engine::Component {
   void Receive(std::string_view message, engine::LogLevel level);
   void DrainPending();
   void LayoutLines();
+  static void FollowBlueprintLayout(const engine::Transform& blueprint, engine::Transform& clone);
   void Unsubscribe();
 
   engine::Ref<engine::ScrollRect> _scrollOutput;

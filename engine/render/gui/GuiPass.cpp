@@ -70,6 +70,7 @@ void GuiPass::BeginGui() {
   const float width = static_cast<float>(std::max(1, Screen::Width()));
   const float height = static_cast<float>(std::max(1, Screen::Height()));
   io.DisplaySize = ImVec2(width, height);
+  io.FontGlobalScale = std::max(1.0f, height / 480.0f);  // the built-in font is small on a big screen
   io.DeltaTime = std::max(Engine::Current().UnscaledDeltaTime(), 1e-4f);
   bool pointerDown = false;
   Vector2 pointer = Input::MousePosition();

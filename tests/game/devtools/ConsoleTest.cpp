@@ -1,4 +1,3 @@
-#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -83,20 +82,16 @@ TEST_F(Console, TheHundredAndFirstMessageReusesTheOldestLineAtTheBottom) {
 
 TEST_F(Console, EachLineShowsTheIconOfItsKindOnly) {
   Show();
-  engine::Log::Info("info");
-  engine::Log::Warning("warning");
-  engine::Log::Error("error");
-  try {
-    throw std::runtime_error("boom");
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("caught: ") + e.what());
-  }
+  console->WriteSampleLines();  // a line of each kind the logger makes, the caught error among them
   console->LogHandler("assert", "", LogType::Assert);
   const struct {
     const char* message;
     LogType kind;
-  } cases[] = {{"info", LogType::Log}, {"warning", LogType::Warning}, {"error", LogType::Error},
-               {"caught: boom", LogType::Exception}, {"assert", LogType::Assert}};
+  } cases[] = {{"[Console] Sample: information", LogType::Log},
+               {"[Console] Sample: warning", LogType::Warning},
+               {"[Console] Sample: error", LogType::Error},
+               {"[Console] Sample: caught sample exception", LogType::Exception},
+               {"assert", LogType::Assert}};
   const int n = Content().ChildCount();
   ASSERT_GE(n, 5);
   for (int c = 0; c < 5; ++c) {
@@ -107,6 +102,22 @@ TEST_F(Console, EachLineShowsTheIconOfItsKindOnly) {
       EXPECT_EQ(line.LogTypeIcon(icon)->Owner().ActiveSelf(), icon == static_cast<int>(cases[c].kind))
           << cases[c].message << " icon " << icon;
   }
+}
+
+TEST_F(Console, ALineSpansTheListWithItsIconAndTextAtTheLeft) {
+  Show();
+  engine::Log::Info("where am I");
+  LogItem& line = Line(Content().ChildCount() - 1);
+  const auto list = console->ScrollOutput()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const auto row = engine::RectTransform::Of(line.Owner())->GetWorldCorners();
+  const auto text = engine::RectTransform::Of(line.Text()->Owner())->GetWorldCorners();
+  const auto icon = engine::RectTransform::Of(line.LogTypeIcon(3)->Owner())->GetWorldCorners();
+  EXPECT_NEAR(row[0].x, list[0].x, 0.5f);
+  EXPECT_NEAR(row[2].x, list[2].x, 0.5f);
+  EXPECT_GT(icon[0].x, row[0].x);
+  EXPECT_LT(icon[0].x, row[0].x + 20);
+  EXPECT_GT(text[0].x, icon[2].x);
+  EXPECT_LT(text[0].x, row[0].x + 60);
 }
 
 TEST(ConsoleDetails, TimeMessageAndTraceInTheirExactFormat) {
