@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/render/gpu/GpuDevice.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
+#include "tests/engine/render/SceneRenderSupport.h"
 
 using namespace engine;
 
@@ -98,5 +100,37 @@ TEST_F(GuiPassNull, ColliderGizmosFollowTheirObjectsOnlyWhileGizmosAreOn) {
   engine.RunFrame(0.02);
   EXPECT_EQ(GuiPass::Current()->LastGizmos().Shapes().size(), 1u);
 }
+
+}  // namespace
+
+// On GL the pass paints over the cameras' frame, on both context kinds, without GL errors (the
+// fixture checks them at its end).
+namespace {
+
+using namespace engine::test;
+
+class GuiPassPixels : public SceneRenderTest {};
+
+TEST_P(GuiPassPixels, AColliderOutlineIsPaintedOverTheCamerasPicture) {
+  engine::test::ScreenSizeGuard screen;
+  Screen::SetSize(64, 64);
+  GuiPass::Install(Device());
+  Camera* camera = CameraAt({0, 0}, 2);
+  camera->SetMain(true);
+  camera->SetBackgroundColor(Color::Black());
+  SceneObject::Create("Box")->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  Gizmos::SetEnabled(true);
+  TheEngine().RunFrame(0.02);
+  TheEngine().RunFrame(0.02);
+  Gizmos::SetEnabled(false);
+  ASSERT_TRUE(GuiPass::Current()->Draws());
+  const Image frame = Renderer().ReadPixels({0, 0, 64, 64});
+  int greenest = 0;
+  for (int x = 13; x <= 19; ++x) greenest = std::max(greenest, int(frame.At(x, 32).g));
+  EXPECT_GT(greenest, 150) << "the left edge of the box at a quarter of the width";
+  EXPECT_LT(frame.At(32, 32).g, 10) << "inside the outline the camera's black stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gl, GuiPassPixels, PLUMWICK_GL_BACKENDS);
 
 }  // namespace
