@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/LeakCheckPause.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gpu/GpuDevice.h"
@@ -83,7 +84,10 @@ void GuiPass::BeginGui() {
   io.MouseDown[0] = pointerDown;
   for (const KeyEvent& k : Input::Keys())
     if (!k.text.empty()) io.AddInputCharactersUTF8(k.text.c_str());
-  if (drawing_) ImGui_ImplOpenGL3_NewFrame();
+  if (drawing_) {
+    LeakCheckPause driverAllocations;  // the first frame compiles the GUI's shader and font texture
+    ImGui_ImplOpenGL3_NewFrame();
+  }
   ImGui::NewFrame();
   inFrame_ = true;
   gizmos_.Clear();
@@ -122,6 +126,7 @@ void GuiPass::EndGui() {
   ImGui::Render();
   if (!drawing_) return;
   device_.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
+  LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
