@@ -12,6 +12,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool noAds = false;                    // adverts are never ready
+  bool gizmos = false;                   // developers' gizmos drawn from the first frame
   std::optional<long long> frames;       // stop after this many frames
   std::optional<double> fixedDt;         // fixed frame time in seconds (the real clock follows it)
   std::string dataDir;                   // persistent data folder

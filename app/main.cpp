@@ -27,6 +27,8 @@
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
 #include "game/devtools/LevelShortcut.h"
+#include "engine/render/gui/Gizmos.h"
+#include "engine/render/gui/GuiPass.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ int Run(const app::Options& options) {
 
   engine::Engine engine;
   engine::RenderSystem::Install(display.Device());
+  engine::GuiPass::Install(display.Device());
+  engine::Gizmos::SetEnabled(options.gizmos);
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   engine::InputSystem::Install();
   if (options.level) plumwick::LevelShortcut::Install(*options.level);

@@ -72,7 +72,9 @@ void Engine::RunFrame(double realDeltaSeconds) {
   ResumeRoutines(false);
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->StepPhysics();
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeginGui();
   RunGui();
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndGui();
   ResumeRoutines(true);
   RunDestroys();
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();

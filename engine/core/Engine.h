@@ -7,7 +7,8 @@
 //   4. OnUpdate on every enabled component of an active object
 //   5. routines waiting a frame, seconds or a condition resume
 //   6. systems step physics (and deliver contact messages)
-//   7. systems render the cameras, then the GUI pass (OnGui)
+//   7. systems render the cameras, then the GUI pass: systems begin it, OnGui runs on every
+//      component, systems end it (the immediate-mode GUI draws there, over everything)
 //   8. routines waiting for the end of the frame resume
 //   9. destroys due at the end of the frame (or whose delay ran out) happen
 //
@@ -43,6 +44,8 @@ class EngineSystem {
   virtual void ReadInput() {}
   virtual void StepPhysics() {}
   virtual void Render() {}
+  virtual void BeginGui() {}
+  virtual void EndGui() {}
   virtual void EndFrame() {}
 };
 
@@ -69,6 +72,12 @@ class Engine {
     for (EngineSystem* s : systems_)
       if (dynamic_cast<T*>(s)) return true;
     return false;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (EngineSystem* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
   }
   void RemoveSystem(EngineSystem* system);
 

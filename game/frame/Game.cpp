@@ -16,6 +16,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/devtools/ConsoleController.h"
+#include "game/devtools/OverlayControllerComponent.h"
 #include "game/level/GiftManager.h"
 #include "game/level/SpaceRoot.h"
 #include "game/menus/MenuRoot.h"
@@ -34,6 +36,7 @@ struct Services {
   engine::Ref<plumwick::SpaceRoot> spaceRoot;
   engine::Ref<MusicManager> music;
   engine::Ref<SoundManager> sound;
+  engine::Ref<::ConsoleController> console;
   plumwick::States currentState = plumwick::States::Initializing;
   std::unique_ptr<EventSystem::EventManager> events;
   std::unique_ptr<StateManager> states;
@@ -73,6 +76,7 @@ plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
 plumwick::SpaceRoot* Game::SpaceRoot() { return S().spaceRoot.Get(); }
 MusicManager* Game::Music() { return S().music.Get(); }
 SoundManager* Game::Sound() { return S().sound.Get(); }
+::ConsoleController* Game::Console() { return S().console.Get(); }
 
 void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
 void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }
@@ -84,7 +88,10 @@ void Game::Set::Sound(SoundManager* sound) { S().sound = sound; }
 void Game::Init() {
   Services& s = S();
   if (Initialized()) throw std::logic_error("Game repository already initialized!");
-  // The developer console joins here once the debug overlay exists in the scenes.
+  if (auto* overlay = engine::FindObjectOfType<OverlayControllerComponent>()) {
+    s.console = overlay->GetConsoleController();
+    if (s.console) s.console->InitConsole();
+  }
   s.analytics = engine::FindObjectOfType<plumwick::Analytics>();
   GiftManager* gifts = Singleton<GiftManager>::Instance();
   if (gifts) gifts->Init();

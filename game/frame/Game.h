@@ -13,6 +13,7 @@
 namespace engine {
 class SceneObject;
 }
+class ConsoleController;
 
 namespace plumwick {
 
@@ -60,6 +61,8 @@ class Game {
   static plumwick::SpaceRoot* SpaceRoot();
   static MusicManager* Music();
   static SoundManager* Sound();
+  // The developer console, when the start scene has the debug overlay.
+  static ::ConsoleController* Console();
 
   // The only write path for the scene-bound slots.
   struct Set {

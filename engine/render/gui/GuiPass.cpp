@@ -1,0 +1,133 @@
+#include "engine/render/gui/GuiPass.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/LeakCheckPause.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gpu/GpuDevice.h"
+#include "engine/render/gui/imgui_impl_opengl3.h"
+
+namespace engine {
+namespace {
+
+ImU32 ToImColor(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+}  // namespace
+
+GuiPass& GuiPass::Install(GpuDevice& device) {
+  if (GuiPass* existing = Current()) return *existing;
+  return *static_cast<GuiPass*>(Engine::Current().AdoptSystem(std::make_unique<GuiPass>(device)));
+}
+
+GuiPass* GuiPass::Current() {
+  return Engine::Exists() ? Engine::Current().GetSystem<GuiPass>() : nullptr;
+}
+
+GuiPass::GuiPass(GpuDevice& device) : device_(device) {
+  IMGUI_CHECKVERSION();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no settings file in the working folder
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  if (!device_.IsNull()) {
+    const bool es = device_.BackendName().find("ES") != std::string::npos;
+    drawing_ = ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core");
+  } else {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // the GUI needs its font built even unseen
+  }
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+GuiPass::~GuiPass() {
+  ImGui::SetCurrentContext(context_);
+  if (drawing_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+}
+
+void GuiPass::CollectEvents() {
+  events_.clear();
+  for (const Touch& t : Input::Touches()) {
+    if (t.fingerId != 0) continue;
+    if (t.phase == TouchPhase::Began) events_.push_back({EventType::PointerDown, 0, t.position, false});
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+      events_.push_back({EventType::PointerUp, 0, t.position, false});
+  }
+  for (const KeyEvent& k : Input::Keys()) events_.push_back({EventType::KeyDown, k.key, Input::MousePosition(), false});
+}
+
+void GuiPass::BeginGui() {
+  ImGui::SetCurrentContext(context_);
+  CollectEvents();
+  ImGuiIO& io = ImGui::GetIO();
+  const float width = static_cast<float>(std::max(1, Screen::Width()));
+  const float height = static_cast<float>(std::max(1, Screen::Height()));
+  io.DisplaySize = ImVec2(width, height);
+  io.FontGlobalScale = std::max(1.0f, height / 480.0f);  // the built-in font is small on a big screen
+  io.DeltaTime = std::max(Engine::Current().UnscaledDeltaTime(), 1e-4f);
+  bool pointerDown = false;
+  Vector2 pointer = Input::MousePosition();
+  for (const Touch& t : Input::Touches())
+    if (t.fingerId == 0) {
+      pointer = t.position;
+      pointerDown = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }
+  io.MousePos = ImVec2(pointer.x, height - pointer.y);
+  io.MouseDown[0] = pointerDown;
+  for (const KeyEvent& k : Input::Keys())
+    if (!k.text.empty()) io.AddInputCharactersUTF8(k.text.c_str());
+  if (drawing_) {
+    LeakCheckPause driverAllocations;  // the first frame compiles the GUI's shader and font texture
+    ImGui_ImplOpenGL3_NewFrame();
+  }
+  ImGui::NewFrame();
+  inFrame_ = true;
+  gizmos_.Clear();
+  if (Gizmos::Enabled()) {
+    Gizmos::DrawAll(gizmos_);
+    PaintGizmos();
+  }
+}
+
+void GuiPass::PaintGizmos() {
+  Camera* camera = Camera::Main();
+  if (!camera) return;
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const float height = ImGui::GetIO().DisplaySize.y;
+  std::vector<ImVec2> points;
+  for (const GizmoShape& shape : gizmos_.Shapes()) {
+    points.clear();
+    for (const Vector3& p : shape.points) {
+      const Vector3 s = camera->WorldToScreenPoint(p);
+      points.emplace_back(s.x, height - s.y);
+    }
+    if (points.size() < 2) continue;
+    const ImU32 color = ToImColor(shape.color);
+    if (shape.filled)
+      list->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), color);
+    else
+      list->AddPolyline(points.data(), static_cast<int>(points.size()), color,
+                        shape.closed ? ImDrawFlags_Closed : ImDrawFlags_None, 2.0f);
+  }
+}
+
+void GuiPass::EndGui() {
+  if (!inFrame_) return;
+  ImGui::SetCurrentContext(context_);
+  inFrame_ = false;
+  ImGui::Render();
+  if (!drawing_) return;
+  device_.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
+  LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// GuiPass: the frame's immediate-mode GUI pass, on Dear ImGui. Each frame, after the cameras and
+// every render pass (loading screens included), it opens a GUI frame, lets every component's
+// OnGui run, paints the gizmos (while they are on) and then the GUI over everything.
+//
+//   engine::GuiPass::Install(device);      // after RenderSystem::Install; one per engine
+//   // in a component:
+//   void OnGui() override {
+//     for (auto& e : engine::GuiPass::Current()->Events()) if (!e.used && ...) e.used = true;
+//     ImGui::Begin("Frame time"); ... ImGui::End();
+//   }
+//
+// Notes
+// - Input comes from the engine's touch list, not from the window: finger 0 (the mouse) is the
+//   GUI's pointer and the keys of the frame are its key presses, so touch scripts and tests
+//   drive the GUI the same way a hand does.
+// - Events(): this frame's pointer presses and releases and key presses, in that order, for
+//   handlers that react to events; a handler marks an event used so that later ones skip it.
+// - On the null GPU device the GUI runs the same (windows are laid out, events handled) and
+//   nothing is drawn. On GL it draws into the window's frame with the GL 3.3 core / GLES 3.0
+//   calls of the renderer backend.
+// - The GUI keeps no settings file.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/render/gui/Gizmos.h"
+
+struct ImGuiContext;
+
+namespace engine {
+
+class GpuDevice;
+
+class GuiPass : public EngineSystem {
+ public:
+  enum class EventType { PointerDown, PointerUp, KeyDown };
+  struct Event {
+    EventType type = EventType::PointerDown;
+    int keyCode = 0;     // KeyDown: the SDL key code
+    Vector2 position;    // pointer events: screen pixels, origin bottom-left
+    bool used = false;
+  };
+
+  // Adds a GUI pass drawing with `device` to the current engine (or returns the one it has).
+  static GuiPass& Install(GpuDevice& device);
+  // The current engine's GUI pass, or nullptr.
+  static GuiPass* Current();
+
+  explicit GuiPass(GpuDevice& device);
+  ~GuiPass() override;
+
+  void BeginGui() override;
+  void EndGui() override;
+
+  std::vector<Event>& Events() { return events_; }
+  // The shapes the gizmo drawers recorded this frame (empty while gizmos are off).
+  const GizmoCanvas& LastGizmos() const { return gizmos_; }
+  bool Draws() const { return drawing_; }
+
+ private:
+  void CollectEvents();
+  void PaintGizmos();
+
+  GpuDevice& device_;
+  ImGuiContext* context_ = nullptr;
+  bool drawing_ = false;  // a GL device: the renderer backend is up
+  bool inFrame_ = false;
+  std::vector<Event> events_;
+  GizmoCanvas gizmos_;
+};
+
+}  // namespace engine
