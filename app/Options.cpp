@@ -53,6 +53,7 @@ const char* UsageText() {
          "  --no-ads              never show adverts\n"
          "  --level N             go from the menu straight to level N, as its icon does\n"
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
+         "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --help                this text\n";
 }
 
@@ -102,6 +103,8 @@ Options ParseOptions(int argc, char** argv) {
       o.level = static_cast<int>(n);
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--check-content") {
+      o.checkContent = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
