@@ -54,6 +54,7 @@ const char* UsageText() {
          "  --level N             go from the menu straight to level N, as its icon does\n"
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
          "  --gizmos              draw the developers' gizmos (colliders, layout frames) over the game\n"
+         "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --help                this text\n";
 }
 
@@ -105,6 +106,8 @@ Options ParseOptions(int argc, char** argv) {
       o.autoplay = true;
     } else if (flag == "--gizmos") {
       o.gizmos = true;
+    } else if (flag == "--check-content") {
+      o.checkContent = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

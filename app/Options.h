@@ -27,6 +27,7 @@ struct Options {
   std::vector<engine::ScreenshotRequest> screenshots;  // pictures of frames to write
   std::optional<int> level;              // start this level from the menu
   bool autoplay = false;                 // play the level through the touch queue, then quit
+  bool checkContent = false;             // check every scene, template and text, print the faults, quit
   bool help = false;
 };
 

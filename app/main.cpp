@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -26,6 +27,7 @@
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
+#include "game/devtools/ContentChecker.h"
 #include "game/devtools/LevelShortcut.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
@@ -85,6 +87,10 @@ int Run(const app::Options& options) {
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
   if (options.seed) engine::Random::InitState(*options.seed);
   engine::LocalAdvertSdk::SetAdvertsDisabled(options.noAds);
+  if (options.checkContent) {
+    engine::Engine checking;
+    return plumwick::ContentChecker::Run(std::cout);
+  }
 
   std::unique_ptr<app::Display> opened;
   try {

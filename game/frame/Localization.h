@@ -40,8 +40,9 @@ class Localization {
 
   bool _isValid = false;
   std::unordered_map<std::string, std::string> _dataBase;
-  std::vector<Language> _availabLanguages = {Language::English, Language::Russian, Language::Ukrainian,
-                                             Language::German,  Language::Japanese, Language::French};
+  std::vector<Language> _availabLanguages = {Language::English, Language::Russian,  Language::Ukrainian,
+                                             Language::German,  Language::Japanese, Language::French,
+                                             Language::Finnish, Language::Spanish,  Language::Polish};
 };
 
 }  // namespace plumwick

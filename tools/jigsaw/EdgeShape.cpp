@@ -62,7 +62,7 @@ TabShape TabShape::Draw(Random& random, double size) {
 
 Polyline StraightEdge(Point a, Point b) { return {a, b}; }
 
-Polyline TabbedEdge(Point a, Point b, const TabShape& tab) {
+Polyline TabbedEdge(Point a, Point b, const TabShape& tab, std::pair<size_t, size_t>* knob) {
   const Point chord = b - a;
   const double length = Length(chord);
   const Point along = chord * (1 / length);
@@ -83,7 +83,9 @@ Polyline TabbedEdge(Point a, Point b, const TabShape& tab) {
 
   Polyline out{a};
   for (int i = 1, n = static_cast<int>(std::ceil(tabStart / step)); i < n; ++i) out.push_back(place(tabStart * i / n, 0));
+  if (knob) knob->first = out.size();
   for (const Point& p : profile) out.push_back(place(tab.centre * length + p.x * tab.size, p.y * tab.size));
+  if (knob) knob->second = out.size() - 1;
   const double rest = length - tabEnd;
   for (int i = 1, n = static_cast<int>(std::ceil(rest / step)); i < n; ++i) out.push_back(place(tabEnd + rest * i / n, 0));
   out.push_back(b);

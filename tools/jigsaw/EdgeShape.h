@@ -6,6 +6,9 @@
 // which has the matching blank. The rest of the edge wobbles gently. Picture edges are straight.
 #pragma once
 
+#include <cstddef>
+#include <utility>
+
 #include "tools/jigsaw/Geometry.h"
 #include "tools/jigsaw/Random.h"
 
@@ -26,7 +29,8 @@ struct TabShape {
 
 // The straight edge from a to b: the two points.
 Polyline StraightEdge(Point a, Point b);
-// The edge from a to b with its tab; starts exactly at a and ends exactly at b.
-Polyline TabbedEdge(Point a, Point b, const TabShape& tab);
+// The edge from a to b with its tab; starts exactly at a and ends exactly at b. `knob`, if given,
+// receives the indices of the first and last points that draw the tab (shoulder to shoulder).
+Polyline TabbedEdge(Point a, Point b, const TabShape& tab, std::pair<size_t, size_t>* knob = nullptr);
 
 }  // namespace jigsaw

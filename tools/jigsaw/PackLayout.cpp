@@ -1,6 +1,8 @@
 #include "tools/jigsaw/PackLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "tools/jigsaw/Random.h"
@@ -15,6 +17,46 @@ constexpr double kCornerShift = 0.06;
 // A tab's unit is the edge's length, but never more than this many times the narrower of the two
 // cells it joins, so that a tab never reaches the far side of its neighbour.
 constexpr double kTabToCell = 1.2;
+// The short edges of long thin pieces (deeper than this many times the edge) get a knob this much
+// larger, so that it stays big enough to see and to turn the piece by. Pieces of about square
+// cells keep the edge's length: their knobs from two sides would otherwise meet near a corner.
+constexpr double kShortEdgeGrowth = 1.3;
+
+double TabUnit(double length, double across) {
+  const double unit = across > kShortEdgeGrowth * length ? kShortEdgeGrowth * length : length;
+  return std::min(unit, kTabToCell * across);
+}
+
+// A clearance below this part of the grid's smaller cell side looks cramped: two knobs nearly
+// touching leave a sliver between them. Such a draw is thrown away and drawn again.
+constexpr double kMinClearance = 0.12;
+constexpr int kAttempts = 64;
+
+double DistanceToSegment(Point p, Point a, Point b) {
+  const Point d = b - a;
+  const double len2 = d.x * d.x + d.y * d.y;
+  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0.0;
+  return Length(p - (a + d * t));
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+  double Gap(const Box& o) const {
+    const double dx = std::max({0.0, o.x0 - x1, x0 - o.x1}), dy = std::max({0.0, o.y0 - y1, y0 - o.y1});
+    return std::hypot(dx, dy);
+  }
+};
+
+Box BoxOf(const Polyline& p, size_t first, size_t last) {
+  Box b{p[first].x, p[first].y, p[first].x, p[first].y};
+  for (size_t i = first; i <= last; ++i) {
+    b.x0 = std::min(b.x0, p[i].x);
+    b.y0 = std::min(b.y0, p[i].y);
+    b.x1 = std::max(b.x1, p[i].x);
+    b.y1 = std::max(b.y1, p[i].y);
+  }
+  return b;
+}
 
 bool SegmentsCross(Point a, Point b, Point c, Point d) {
   const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
@@ -64,10 +106,11 @@ Polyline PackLayout::Outline(int piece) const {
   return out;
 }
 
-PackLayout BuildLayout(const PackSpec& spec) {
-  if (spec.columns < 1 || spec.rows < 1) throw std::invalid_argument(spec.name + ": a pack needs at least one piece");
+namespace {
+
+PackLayout DrawLayout(const PackSpec& spec, uint64_t seed) {
   const int C = spec.columns, R = spec.rows;
-  Random random(Random::SeedOf(spec.name));
+  Random random(seed);
 
   const std::vector<double> xs = GridLines(random, C, PictureArea::kLeft, PictureArea::kRight);
   const std::vector<double> ys = GridLines(random, R, PictureArea::kBottom, PictureArea::kTop);
@@ -97,9 +140,9 @@ PackLayout BuildLayout(const PackSpec& spec) {
     e.rightPiece = right;
     e.inner = left >= 0 && right >= 0;
     if (e.inner) {
-      e.tab = TabShape::Draw(random, std::min(Length(b - a), kTabToCell * across));
+      e.tab = TabShape::Draw(random, TabUnit(Length(b - a), across));
       if (spec.variant % 2) e.tab.side = -e.tab.side;
-      e.points = TabbedEdge(a, b, e.tab);
+      e.points = TabbedEdge(a, b, e.tab, &e.knob);
     } else {
       e.tab.side = 0;
       e.points = StraightEdge(a, b);
@@ -135,10 +178,41 @@ PackLayout BuildLayout(const PackSpec& spec) {
       layout.pieces.push_back(piece);
     }
 
-  for (size_t p = 0; p < layout.pieces.size(); ++p)
-    if (CrossesItself(layout.Outline(static_cast<int>(p))))
-      throw std::logic_error(spec.name + ": the outline of piece " + std::to_string(p + 1) + " crosses itself");
   return layout;
+}
+
+}  // namespace
+
+double Clearance(const PackLayout& layout, int piece) {
+  double nearest = std::numeric_limits<double>::infinity();
+  const std::vector<PieceSide>& sides = layout.pieces.at(piece).sides;
+  for (const PieceSide& mine : sides) {
+    const Edge& e = layout.edges[mine.edge];
+    if (!e.inner) continue;
+    const Box knob = BoxOf(e.points, e.knob.first, e.knob.second);
+    for (const PieceSide& other : sides) {
+      if (other.edge == mine.edge) continue;
+      const Polyline& o = layout.edges[other.edge].points;
+      if (knob.Gap(BoxOf(o, 0, o.size() - 1)) >= nearest) continue;
+      for (size_t i = e.knob.first; i <= e.knob.second; ++i)
+        for (size_t j = 0; j + 1 < o.size(); ++j) nearest = std::min(nearest, DistanceToSegment(e.points[i], o[j], o[j + 1]));
+    }
+  }
+  return nearest;
+}
+
+PackLayout BuildLayout(const PackSpec& spec) {
+  if (spec.columns < 1 || spec.rows < 1) throw std::invalid_argument(spec.name + ": a pack needs at least one piece");
+  const double cell = std::min(PictureArea::Width() / spec.columns, PictureArea::Height() / spec.rows);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    PackLayout layout = DrawLayout(spec, Random::SeedOf(spec.name) + 0x9e3779b97f4a7c15ull * attempt);
+    bool fits = true;
+    for (int p = 0; fits && p < static_cast<int>(layout.pieces.size()); ++p)
+      fits = !CrossesItself(layout.Outline(p)) && Clearance(layout, p) >= kMinClearance * cell;
+    if (fits) return layout;
+  }
+  throw std::logic_error(spec.name + ": no draw of its " + std::to_string(kAttempts) +
+                         " kept every piece's outline clear of itself");
 }
 
 }  // namespace jigsaw

@@ -28,6 +28,7 @@ struct Edge {
   Polyline points;   // from its first corner to its second
   bool inner = false;
   TabShape tab;      // for an inner edge: its tab (side relative to the direction of `points`)
+  std::pair<size_t, size_t> knob{0, 0};  // for an inner edge: the first and last point of its tab
   int leftPiece = -1, rightPiece = -1;  // pieces to the left and right of the direction; -1 outside
   // The piece whose knob this is, and the piece with the blank (inner edges only).
   int TabPiece() const { return tab.side > 0 ? rightPiece : leftPiece; }
@@ -53,8 +54,13 @@ struct PackLayout {
   Polyline Outline(int piece) const;
 };
 
-// Throws std::invalid_argument for a grid of no pieces, and std::logic_error if an outline came
-// out crossing itself (the tabs are kept small enough that this cannot happen for sane grids).
+// The smallest distance, in pixels, between a tab of one of the piece's sides and any other side:
+// how close two knobs, or a knob and an edge, come inside the piece.
+double Clearance(const PackLayout& layout, int piece);
+
+// Draws the layout until no outline crosses itself and every piece keeps a clearance of 12% of the
+// grid's smaller cell side; each try follows from the pack's name. Throws std::invalid_argument
+// for a grid of no pieces, and std::logic_error when no try succeeds.
 PackLayout BuildLayout(const PackSpec& spec);
 
 }  // namespace jigsaw

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "tools/jigsaw/PngFile.h"
 
@@ -68,11 +67,16 @@ void WritePack(const std::filesystem::path& resources, const PackSpec& spec, con
     WritePng(resources / (PieceSpritePath(spec.name, i) + ".png"), m.box.width, m.box.height, 2, pixels);
   }
   // Masks of pieces this pack no longer has would only mislead.
-  const std::regex pieceFile("piece_([0-9]+)\\.png");
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::smatch match;
     const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, match, pieceFile) && std::stoul(match[1]) > masks.size()) std::filesystem::remove(entry.path());
+    const std::string prefix = "piece_", suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::stoul(number) > masks.size())
+      std::filesystem::remove(entry.path());
   }
   WriteTextFile(resources / (spec.name + ".json"), PackTemplate(spec, masks));
 }

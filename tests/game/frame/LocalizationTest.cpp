@@ -31,7 +31,7 @@ TEST_F(LocalizationTest, FirstStartTakesAnAvailableDeviceLanguageAndSavesAtOnce)
 }
 
 TEST_F(LocalizationTest, FirstStartOnAnotherLanguageFallsBackToEnglishInMemoryOnly) {
-  for (const char* device : {"Spanish", "Korean", "Unknown"}) {
+  for (const char* device : {"Swedish", "Korean", "Unknown"}) {
     std::filesystem::remove(data.Path() / "gameData.json");
     Start(device);
     EXPECT_EQ(userPref.Data().curLang, 0) << device;
@@ -55,10 +55,20 @@ TEST_F(LocalizationTest, KeysIgnoreCaseNestAndComeBackLowerCasedWhenMissing) {
   EXPECT_EQ(l.LocalizeKey("twice.zebra"), "zuletzt") << "of two keys that meet after lower-casing, the later in the file wins";
 }
 
-TEST_F(LocalizationTest, ALanguageWithoutItsOwnTextsUsesEnglishAndKeepsTheChoice) {
-  Localization& l = Start("English", R"({"curLang":7})");
-  EXPECT_EQ(userPref.Data().curLang, 7);
-  EXPECT_EQ(l.LocalizeKey("menu.play"), "Play");
+TEST_F(LocalizationTest, EachOfTheNineLanguagesIsChosenFromTheDeviceAndLoadsItsOwnTexts) {
+  const struct {
+    const char* device;
+    int32_t saved;
+    const char* play;
+  } cases[] = {{"English", 0, "Play"},      {"Ukrainian", 1, "Грати"}, {"French", 2, "Jouer"},
+               {"Russian", 3, "Играть"},    {"German", 4, "Spielen"},  {"Finnish", 5, "Pelaa"},
+               {"Spanish", 6, "Jugar"},     {"Polish", 7, "Graj"},     {"Japanese", 8, "あそぶ"}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(data.Path() / "gameData.json");
+    Localization& l = Start(c.device);
+    EXPECT_EQ(userPref.Data().curLang, c.saved) << c.device;
+    EXPECT_EQ(l.LocalizeKey("Menu.Play"), c.play) << c.device;
+  }
 }
 
 TEST_F(LocalizationTest, ChangingToTheCurrentLanguageDoesNothing) {

@@ -57,8 +57,8 @@ TEST_F(LocalizedTextTest, ALabelShowsItsTranslationFromItsFirstFrameAndFollowsAL
   Frames(1);
   EXPECT_EQ(play->Text(), "changed by hand") << "re-enabling does not read again";
 
-  Game::Localization()->ChangeLanguage(Language::Polish);  // no texts of its own: English
-  EXPECT_EQ(play->Text(), "Play");
+  Game::Localization()->ChangeLanguage(Language::Polish);
+  EXPECT_EQ(play->Text(), "Graj");
 }
 
 TEST_F(LocalizedTextTest, TheMenuInterfaceShowsTheTitleAndTheParentsHintInTheChosenLanguage) {
@@ -98,7 +98,7 @@ std::map<std::string, std::string> ReadLanguage(const std::string& name) {
 TEST(LanguageFilesTest, EveryLanguageHasEveryEnglishTextAndAFontForIt) {
   std::map<std::string, std::string> english = ReadLanguage("English");
   ASSERT_GT(english.size(), 30u);
-  for (const char* language : {"English", "Russian", "Ukrainian", "German", "Japanese", "French"}) {
+  for (const char* language : {"English", "Russian", "Ukrainian", "German", "Japanese", "French", "Finnish", "Spanish", "Polish"}) {
     SCOPED_TRACE(language);
     std::map<std::string, std::string> texts = ReadLanguage(language);
     for (const auto& [key, value] : english) EXPECT_TRUE(texts.count(key)) << "missing " << key;
@@ -109,8 +109,6 @@ TEST(LanguageFilesTest, EveryLanguageHasEveryEnglishTextAndAFontForIt) {
       EXPECT_EQ(missing, 0) << key << ": " << value;
     }
   }
-  for (const char* language : {"Finnish", "Spanish", "Polish"})
-    EXPECT_TRUE(ReadLanguage(language).empty()) << language << " falls back to English";
 }
 
 }  // namespace

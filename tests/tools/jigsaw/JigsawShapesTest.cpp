@@ -87,7 +87,7 @@ TEST(JigsawCatalogue, NamesEveryPackWithPiecesASmallChildCanFinish) {
   EXPECT_GE(normalGrids.size(), 4u);
 }
 
-TEST(JigsawLayout, EveryInnerEdgeHasOneKnobAndThePictureEdgesAreStraight) {
+TEST(JigsawLayout, EveryInnerEdgeHasOneKnobClearOfTheOthersAndThePictureEdgesAreStraight) {
   for (const PackSpec& spec : Catalogue()) {
     SCOPED_TRACE(spec.name);
     const PackLayout layout = BuildLayout(spec);
@@ -125,6 +125,8 @@ TEST(JigsawLayout, EveryInnerEdgeHasOneKnobAndThePictureEdgesAreStraight) {
       EXPECT_FALSE(Inside(layout.Outline(e.BlankPiece()), inKnob));
     }
     EXPECT_EQ(inner, 2 * spec.columns * spec.rows - spec.columns - spec.rows);
+    // No two knobs of a piece, and no knob and another side, come close enough to leave a sliver.
+    for (int p = 0; p < spec.PieceCount(); ++p) EXPECT_GE(Clearance(layout, p), 20.0) << "piece " << p + 1;
   }
 }
 
