@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -331,6 +332,8 @@ TEST_F(LevelHost, EveryControlIsAFingerWidePicture) {
   Root()->Pause();  // the pause interface's buttons count too
   int controls = 0;
   for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true)) {
+    // The developers' console lives on beside the game scene; it is not for children.
+    if (!canvas->Owner().GetScene() || canvas->Owner().GetScene()->Name() != "Game") continue;
     canvas->UpdateLayout(1280, 800);
     std::vector<engine::SceneObject*> touchable;
     for (engine::Button* b : canvas->Owner().GetComponentsInChildren<engine::Button>(true)) touchable.push_back(&b->Owner());
