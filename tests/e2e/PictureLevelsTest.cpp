@@ -1,8 +1,9 @@
 // The game's own living pictures beyond the first two, each played by the autoplayer in the real
 // executable from the menu to the final panel and back: with the puzzle and without it (the save
-// file's skipPuzzle), under two seeds, one run in another language. Their stages advance through
-// contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so a level whose
-// physics no longer reaches its trigger shows here as a stage that never comes.
+// file's skipPuzzle), under two seeds, one run in another language. Level 3's stages advance
+// through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
+// that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
+// the sand to rub off, the chest, the pearl to carry and the seaweed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,6 +82,10 @@ const PictureCase kCases[] = {
     {3, 4, "Owl", "", false, 2024},
     {3, 4, "Owl", "", true, 3},
     {3, 4, "Eule", "German", false, 17},
+    {4, 4, "Fish", "", false, 3},
+    {4, 4, "Fish", "", false, 2024},
+    {4, 4, "Fish", "", true, 3},
+    {4, 4, "Poisson", "French", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
