@@ -220,6 +220,9 @@ void Autoplayer::StepStages() {
   IngameUI* ui = root->IngameMenu();
   if (ui && ui->Final() && ui->Final()->Owner().ActiveInHierarchy()) {
     Say(LevelText() + ": the final panel shows \"" + (ui->FinalText() ? ui->FinalText()->Text() : std::string()) + "\"");
+    // A gesture cut short here still lifts its finger: a finger left down would swallow the next tap.
+    if (_nextStep > 0 && _nextStep < _gesture.steps.size() && _gesture.steps.back().action == engine::FingerAction::Up)
+      engine::Input::Queue({0, _gesture.steps.back().screen, engine::FingerAction::Up});
     _gesture = Gesture{};
     EnterPhase(Phase::Final);
     return;

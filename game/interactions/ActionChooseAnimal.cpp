@@ -2,8 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/audio/AnimalVoice.h"
 #include "game/frame/Game.h"
 #include "game/frame/Localization.h"
+#include "game/level/IngameUI.h"
 #include "game/level/SpaceRoot.h"
 
 using plumwick::OffsetType;
@@ -26,6 +28,7 @@ void ActionChooseAnimal::DoAction() {
                                             track(TweenType::SCALE, _finalScale)},
                         false, 0);
   std::string name = plumwick::Game::Localization()->LocalizeKey(_animalName);
+  if (plumwick::IngameUI* ui = space->IngameMenu()) ui->SetAnimalVoice(plumwick::AnimalVoice(_animalName));
   space->ShowFinal(name, _animalSound);
   Finish(_time);
 }

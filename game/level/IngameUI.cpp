@@ -36,8 +36,16 @@ void IngameUI::HidePanel(bool immediate) {
 }
 
 void IngameUI::OnAnimalClick() {
-  if (!_animalSound) return;
-  if (SoundManager* sound = Game::Sound()) sound->Play(_animalSound, 1.0f);
+  SoundManager* sound = Game::Sound();
+  if (!sound) return;
+  if (_animalSound) sound->Play(_animalSound, 1.0f);
+  StopRoutine("SayName");
+  if (_animalVoice) StartRoutine("SayName", SayName(_animalSound ? _animalSound->Length() : 0.0f));
+}
+
+engine::Routine IngameUI::SayName(float afterSeconds) {
+  if (afterSeconds > 0) co_await engine::WaitSeconds(afterSeconds);
+  if (SoundManager* sound = Game::Sound(); sound && _animalVoice) sound->Play(_animalVoice, 1.0f);
 }
 
 void IngameUI::OnContinue() { Game::States()->SetActiveState(std::make_shared<MenuState>(false)); }

@@ -38,7 +38,10 @@ class IngameUI : public engine::Component {
   void OnContinue();
   // Bound to the back button.
   void OnBack();
-  // Bound to the animal on the final panel: plays its voice, if one was given.
+  // The animal's spoken name, said after its call when the animal is tapped.
+  void SetAnimalVoice(const engine::Ref<engine::AudioClip>& voice) { _animalVoice = voice; }
+  // Bound to the animal on the final panel: plays its call, then its spoken name (each if given);
+  // a new tap starts both again.
   void OnAnimalClick();
 
   static void Describe(engine::TypeDescription<IngameUI>& t) {
@@ -56,6 +59,7 @@ class IngameUI : public engine::Component {
  private:
   // Shows the notice and keeps the back press armed for the window.
   engine::Routine EnableBack();
+  engine::Routine SayName(float afterSeconds);
 
   engine::Ref<engine::Transform> _puzzleItems;
   engine::Ref<engine::Transform> _sidePanel;
@@ -63,6 +67,7 @@ class IngameUI : public engine::Component {
   engine::Ref<engine::TextLabel> _finalText;
   engine::Ref<engine::Animator> _pressAgain;
   engine::Ref<engine::AudioClip> _animalSound;
+  engine::Ref<engine::AudioClip> _animalVoice;
   bool _backEnable = false;
 };
 

@@ -165,4 +165,30 @@ Buffer Quack() {
   return out;
 }
 
+Buffer Hoot() {
+  // "Hoo... hoo-hoo": soft, round "oo"s with a breath of air, the last one falling away.
+  Buffer out(1, Frames(1.1), false);
+  Noise noise(23);
+  const Curve f1{{0, 320}, {0.3, 360}};
+  const Curve f2{{0, 700}, {0.3, 760}};
+  Voice(out, 0.0, 0.34, {{0, 360}, {0.08, 410}, {0.34, 380}}, f1, f2, 1.5, 1.0f);
+  Voice(out, 0.5, 0.2, {{0, 380}, {0.2, 395}}, f1, f2, 1.5, 0.8f);
+  Voice(out, 0.74, 0.36, {{0, 400}, {0.1, 405}, {0.36, 330}}, f1, f2, 1.5, 0.9f);
+  for (double at : {0.0, 0.5, 0.74}) NoiseHit(out, at, Biquad::BandPass(900, 1.2), 0.02, 0.05, 0.15, 0.12f, noise);
+  return out;
+}
+
+Buffer Blub() {
+  // "Blub-blub-blub": three round bubbles rising in pitch, each with a little wet knock.
+  Buffer out(1, Frames(0.75), false);
+  Noise noise(29);
+  const double starts[] = {0.0, 0.22, 0.44};
+  for (int i = 0; i < 3; ++i) {
+    const double base = 260 + 90 * i;
+    Glide(out, starts[i], base, base * 2.6, 0.03, 0.002, 0.06, 0.18, 0.9f);
+    NoiseHit(out, starts[i], Biquad::LowPass(900, 0.7), 0.0005, 0.01, 0.05, 0.25f, noise);
+  }
+  return out;
+}
+
 }  // namespace synth

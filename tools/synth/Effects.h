@@ -15,5 +15,7 @@ Buffer Water();                              // water flowing through the pipes,
 Buffer Rub();                                // scrubbing, back and forth; loops while the finger rubs
 Buffer Meow();                               // a friendly cat's "mee-ow": the voice of level 1's animal
 Buffer Quack();                              // a duck's "quack-quack": the voice of level 2's animal
+Buffer Hoot();                               // an owl's "hoo, hoo-hoo": the voice of level 3's animal
+Buffer Blub();                               // a fish's bubbly "blub-blub-blub": the voice of level 4's animal
 
 }  // namespace synth

@@ -43,6 +43,8 @@ const std::vector<Entry>& Catalogue() {
       {"Sounds/rub", 0.45f, [] { return synth::Rub(); }},
       {"Sounds/cat", 0.7f, [] { return synth::Meow(); }},
       {"Sounds/duck", 0.7f, [] { return synth::Quack(); }},
+      {"Sounds/owl", 0.7f, [] { return synth::Hoot(); }},
+      {"Sounds/fish", 0.7f, [] { return synth::Blub(); }},
   };
   return entries;
 }

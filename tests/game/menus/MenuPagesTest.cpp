@@ -157,6 +157,8 @@ class ChooserIconsTest : public MenuPagesTest {
     nlohmann::json menu = nlohmann::json::parse(testing_support::ReadFile(PLUMWICK_SOURCE_CONTENT "/scenes/Menu.json"));
     nlohmann::json* content = FindObject(menu["objects"], "Content");
     nlohmann::json& icons = (*content)["children"];
+    // Three icons made from the first two, however many levels the game's menu lists.
+    icons.erase(icons.begin() + 2, icons.end());
     icons.push_back(icons[1]);
     for (int i = 0; i < 3; ++i) {
       const int level = i == 0 ? 99 : i + 1;
