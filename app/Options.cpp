@@ -51,6 +51,7 @@ const char* UsageText() {
          "  --fullscreen          fill the screen\n"
          "  --screenshot FILE@N   write a PNG of what frame N (0 = the first) shows; repeatable\n"
          "  --no-ads              never show adverts\n"
+         "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
          "  --help                this text\n";
 }
 
@@ -91,12 +92,20 @@ Options ParseOptions(int argc, char** argv) {
       o.screenshots.push_back(*request);
     } else if (flag == "--no-ads") {
       o.noAds = true;
+    } else if (flag == "--monkey") {
+      std::string v = Need(i, argc, argv);
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || *end != '\0' || n > 0xffffffffull)
+        throw std::invalid_argument("--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"");
+      o.monkey = static_cast<unsigned>(n);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
       throw std::invalid_argument("unknown flag " + flag);
     }
   }
+  if (o.monkey && !o.script.empty()) throw std::invalid_argument("--monkey and --script cannot be combined");
   return o;
 }
 

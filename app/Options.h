@@ -25,6 +25,7 @@ struct Options {
   bool fullscreen = false;
   std::vector<engine::ScreenshotRequest> screenshots;  // pictures of frames to write
   bool help = false;
+  std::optional<unsigned> monkey;        // random touches of this seed, in place of a script
 };
 
 // Parses argv; throws std::invalid_argument with a message naming the bad flag.
