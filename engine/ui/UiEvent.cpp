@@ -64,7 +64,7 @@ void ReadUiCall(const nlohmann::json& j, UiCall& out, UiArgumentKind eventKind, 
   if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
   Component* target = nullptr;
   for (const auto& c : object->Components())
-    if (c->IsAlive() && std::type_index(typeid(*c)) == type->type) {
+    if (const Component& component = *c; c->IsAlive() && std::type_index(typeid(component)) == type->type) {
       target = c.get();
       break;
     }
