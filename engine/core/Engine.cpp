@@ -331,8 +331,14 @@ void Engine::DestroyObjectNow(SceneObject* object) {
   for (int pass = 0; !round.empty(); ++pass) {
     if (pass < kHookRounds && teardownQuietDepth_ == 0) {
       RunTeardownHooks(round);
-    } else if (pass == kHookRounds) {
-      Log::Error("Teardown hooks of \"" + object->Name() + "\" keep adding children; the rest goes without hooks");
+    } else {
+      if (pass == kHookRounds)
+        Log::Error("Teardown hooks of \"" + object->Name() + "\" keep adding children; the rest goes without hooks");
+      for (SceneObject* o : round)
+        for (auto& c : o->components_) {
+          StopAllRoutines(c.get());
+          c->live_ = false;
+        }
     }
     doomed.insert(doomed.end(), round.begin(), round.end());
     round.clear();
@@ -492,13 +498,25 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     switch (s.wait) {
       case WaitKind::NextFrame: ready = !endOfFrame && earlierFrame; break;
       case WaitKind::Seconds: ready = !endOfFrame && earlierFrame && gameTime_ + kTimeEpsilon >= s.resumeAt; break;
-      case WaitKind::Until: ready = !endOfFrame && earlierFrame && s.until && s.until(); break;
+      case WaitKind::Until: ready = !endOfFrame && earlierFrame && s.until && CheckWaitCondition(s); break;
       case WaitKind::EndOfFrame: ready = endOfFrame && (earlierFrame || !s.waitInEndPass); break;
       case WaitKind::None: break;
     }
     if (ready && !s.finished && !s.stopRequested) ResumeState(s);
   }
   inEndOfFramePass_ = false;
+}
+
+bool Engine::CheckWaitCondition(RoutineState& state) {
+  // A condition that throws (a stale handle, say) ends its routine, as an exception in the
+  // routine's own body does, and is reported like a hook.
+  try {
+    return state.until();
+  } catch (...) {
+    HookExceptions::Report(state.owner, "wait condition of routine \"" + state.name + "\"", std::current_exception());
+  }
+  StopState(state);
+  return false;
 }
 
 void Engine::EraseFinishedRoutines() {

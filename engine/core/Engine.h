@@ -140,6 +140,7 @@ class Engine {
   void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out);
   void ResumeState(RoutineState& state);
   void EraseFinishedRoutines();
+  bool CheckWaitCondition(RoutineState& state);
 
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Resources> resources_;

@@ -66,8 +66,7 @@ void SceneObject::MarkPersistent() {
   SceneObject& rootObject = root.Owner();
   if (rootObject.scene_ == persistent) return;
   if (&root != transform_) Log::Warning("MarkPersistent on a child keeps its root \"" + rootObject.Name() + "\" too");
-  auto& roots = rootObject.scene_->roots_;
-  std::erase(roots, &root);
+  if (rootObject.scene_) std::erase(rootObject.scene_->roots_, &root);
   persistent->roots_.push_back(&root);
   Engine::Current().MoveToScene(&rootObject, persistent);
 }

@@ -7,6 +7,7 @@
 
 #include "CoreTestComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -136,6 +137,32 @@ TEST_F(DestroyInHooks, AComponentAddedByATeardownHookIsTornDownToo) {
   }
   EXPECT_EQ(disabled, 8);
   EXPECT_EQ(destroyed, 8);
+}
+
+TEST_F(DestroyInHooks, ATreeThatGrowsFromItsOwnTeardownStillEnds) {
+  // Each dying spawner hangs a new spawner below itself.
+  struct Spawner : Component {
+    void OnDisable() override {
+      SceneObject* next = SceneObject::Create("Spawn");
+      next->GetTransform().SetParent(&GetTransform());
+      next->AddComponent<Spawner>();
+    }
+  };
+  std::vector<std::string> errors;
+  Log::SetEchoToStderr(false);
+  int listener = Log::AddListener([&](std::string_view m, LogLevel level) {
+    if (level == LogLevel::Error) errors.emplace_back(m);
+  });
+  SceneObject* root = SceneObject::Create("Spawn");
+  root->AddComponent<Spawner>();
+  DestroyImmediate(root);
+  Log::RemoveListener(listener);
+  Log::SetEchoToStderr(true);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("keep adding children"), std::string::npos) << errors[0];
+  engine.RunFrame(0.02);
+  EXPECT_EQ(SceneObject::Find("Spawn"), nullptr);
+  EXPECT_TRUE(engine.AllObjects(true).empty());
 }
 
 }  // namespace

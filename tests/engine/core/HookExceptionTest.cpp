@@ -125,4 +125,33 @@ TEST_F(HookExceptions, AThrowingMessageHandlerLeavesTheOtherListeners) {
   EXPECT_EQ(recorder.failures[0].objectPath, "Bell");
 }
 
+TEST_F(HookExceptions, AWaitConditionThatThrowsEndsOnlyItsRoutine) {
+  struct Waiter : Component {
+    Ref<SceneObject> door;
+    bool* through = nullptr;
+    Routine WaitForDoor() {
+      WaitUntil open([this] { return door->ActiveSelf(); });
+      co_await open;
+      *through = true;
+    }
+  };
+  bool through = false;
+  SceneObject* door = SceneObject::Create("Door");
+  door->SetActive(false);
+  auto* waiter = SceneObject::Create("Waiter")->AddComponent<Waiter>();
+  waiter->door = door;
+  waiter->through = &through;
+  waiter->StartRoutine("door", waiter->WaitForDoor());
+  SceneObject::Create("Ticker")->AddComponent<Recorder>()->tag = "ticker";
+  DestroyImmediate(door);  // the condition now meets a stale handle
+  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02);
+  EXPECT_FALSE(through);
+  ASSERT_EQ(recorder.failures.size(), 1u) << "reported once; the routine is over";
+  EXPECT_EQ(recorder.failures[0].objectPath, "Waiter");
+  EXPECT_NE(recorder.failures[0].hook.find("\"door\""), std::string::npos) << recorder.failures[0].hook;
+  int ticks = 0;
+  for (const std::string& line : Journal()) ticks += line == "ticker:update";
+  EXPECT_EQ(ticks, 3);
+}
+
 }  // namespace
