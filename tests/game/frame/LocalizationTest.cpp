@@ -84,6 +84,8 @@ TEST_F(LocalizationTest, ALanguageFileThatIsNoObjectOfTextsIsRefused) {
     EXPECT_NE(Localization::ReadLanguage(c.text, texts).find(c.inError), std::string::npos) << c.text;
     EXPECT_TRUE(texts.empty()) << c.text;
   }
+  std::unordered_map<std::string, std::string> texts;
+  EXPECT_NE(Localization::ReadLanguage(std::string(100000, '['), texts).find("nested deeper than"), std::string::npos);
   // A faulty file is logged with its path and the game speaks English, as for a missing file.
   testing_support::TempFolder content;
   auto roots = engine::Application::ContentRoots();
