@@ -55,6 +55,7 @@ const char* UsageText() {
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
          "  --gizmos              draw the developers' gizmos (colliders, layout frames) over the game\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
+         "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
          "  --help                this text\n";
 }
 
@@ -108,12 +109,20 @@ Options ParseOptions(int argc, char** argv) {
       o.gizmos = true;
     } else if (flag == "--check-content") {
       o.checkContent = true;
+    } else if (flag == "--monkey") {
+      std::string v = Need(i, argc, argv);
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || *end != '\0' || n > 0xffffffffull)
+        throw std::invalid_argument("--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"");
+      o.monkey = static_cast<unsigned>(n);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {
       throw std::invalid_argument("unknown flag " + flag);
     }
   }
+  if (o.monkey && !o.script.empty()) throw std::invalid_argument("--monkey and --script cannot be combined");
   return o;
 }
 

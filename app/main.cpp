@@ -12,6 +12,7 @@
 
 #include "Display.h"
 #include "Options.h"
+#include "StopSignals.h"
 #include "engine/services/AdvertSdk.h"
 #include "engine/services/ScreenAdvertPresenter.h"
 #include "engine/audio/AudioDevice.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/MonkeyTouches.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
@@ -63,7 +65,7 @@ struct FrameLoop {
   bool RunOneFrame() {
     if (options.frames && frame >= *options.frames) return false;
     display.PumpEvents();
-    if (engine::Application::QuitRequested()) return false;
+    if (engine::Application::QuitRequested() || app::StopSignalReceived()) return false;
     if (!display.PacesFrames() && !options.fixedDt) std::this_thread::sleep_until(last + kFrame);
     const auto now = Clock::now();
     const double dt = options.fixedDt ? *options.fixedDt : std::chrono::duration<double>(now - last).count();
@@ -111,6 +113,7 @@ int Run(const app::Options& options) {
   engine::GuiPass::Install(display.Device());
   engine::Gizmos::SetEnabled(options.gizmos);
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
+  if (options.monkey) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
   plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
@@ -119,6 +122,7 @@ int Run(const app::Options& options) {
   FrameLoop loop{options, display, engine};
   while (loop.RunOneFrame()) {
   }
+  if (app::StopSignalReceived()) engine::Log::Info("Stopping: a signal asked the game to end");
   const size_t screenshotsWritten = loop.screenshotsWritten;
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  app::InstallStopSignals();
   int code = 1;
   try {
     code = Run(options);

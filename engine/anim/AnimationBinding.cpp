@@ -54,9 +54,10 @@ BindingMap& Bindings() {
         {"localScale", TransformPart::Scale},
         {"localEulerAngles", TransformPart::Euler}};
     const char* axes[] = {"x", "y", "z"};
-    for (const auto& [prefix, part] : parts)
+    for (const auto& entry : parts)
       for (int axis = 0; axis < 3; ++axis) {
-        std::string name = std::string(prefix) + "." + axes[axis];
+        const TransformPart part = entry.second;  // a plain variable: lambdas capture no structured bindings
+        std::string name = std::string(entry.first) + "." + axes[axis];
         map[name] = {name, AnimatedValueKind::Float,
                      [part, axis](SceneObject& o) -> std::unique_ptr<AnimatedProperty> {
                        return std::make_unique<TransformComponent>(&o.GetTransform(), part, axis);

@@ -1,8 +1,10 @@
 #include "engine/anim/JsonCursor.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -47,7 +49,8 @@ float JsonCursor::Float() const {
 }
 
 int JsonCursor::Int() const {
-  if (!value_->is_number_integer()) Fail("expected a whole number");
+  if (!IsWholeNumberIn(*value_, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+    Fail("expected a whole number that fits an int");
   return value_->get<int>();
 }
 

@@ -205,6 +205,7 @@ SceneObject* Engine::Clone(const SceneObject& original, Transform* parent, bool 
     SceneObject* to = CreateObject(from.Name(), scene);
     to->unborn_ = true;
     to->activeSelf_ = from.activeSelf_;
+    to->RefreshActiveInHierarchy();
     to->layer_ = from.layer_;
     if (typeid(*from.transform_) != typeid(Transform)) {
       // A specialised transform (a rect transform) is copied as its own type.

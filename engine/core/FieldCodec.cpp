@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -20,9 +21,10 @@ double ReadNumber(const nlohmann::json& j, ReadContext& ctx) {
   return j.get<double>();
 }
 
-int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx) {
+int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx, int64_t lowest, int64_t highest) {
   if (!j.is_number()) ctx.Fail("expected a number");
   if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+  if (!IsWholeNumberIn(j, lowest, highest)) ctx.Fail("expected a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest));
   return j.get<int64_t>();
 }
 

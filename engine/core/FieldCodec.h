@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -78,7 +79,8 @@ Object* LoadAssetForField(const std::string& path, const std::type_info& type, R
 namespace json_field {
 bool ReadBool(const nlohmann::json& j, ReadContext& ctx);
 double ReadNumber(const nlohmann::json& j, ReadContext& ctx);
-int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx);
+// A whole number from lowest to highest; one outside fails, never wraps.
+int64_t ReadWholeNumber(const nlohmann::json& j, ReadContext& ctx, int64_t lowest, int64_t highest);
 int64_t ReadEnumValue(const nlohmann::json& j, ReadContext& ctx);
 std::string ReadText(const nlohmann::json& j, ReadContext& ctx);
 bool IsNull(const nlohmann::json& j);
@@ -101,7 +103,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     if constexpr (std::is_same_v<T, bool>) {
       out = json_field::ReadBool(j, ctx);
     } else if constexpr (std::is_integral_v<T>) {
-      out = static_cast<T>(json_field::ReadWholeNumber(j, ctx));
+      constexpr auto highest = std::numeric_limits<T>::max() > std::numeric_limits<int64_t>::max()
+                                   ? std::numeric_limits<int64_t>::max()
+                                   : static_cast<int64_t>(std::numeric_limits<T>::max());
+      out = static_cast<T>(json_field::ReadWholeNumber(j, ctx, std::numeric_limits<T>::min(), highest));
     } else {
       out = static_cast<T>(json_field::ReadNumber(j, ctx));
     }

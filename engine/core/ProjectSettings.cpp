@@ -1,10 +1,12 @@
 #include "engine/core/ProjectSettings.h"
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneReader.h"
 
@@ -47,7 +49,7 @@ void ProjectSettings::Load(const std::filesystem::path& file) {
       const auto& l = layers[i];
       std::string at = "sortingLayers/" + std::to_string(i);
       if (!l.is_object() || !l.contains("name") || !l["name"].is_string() || !l.contains("id") ||
-          !l["id"].is_number_integer())
+          !IsWholeNumberIn(l["id"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
         fail(at, "expected {\"name\": text, \"id\": whole number}");
       s.sortingLayers.push_back({l["name"], l["id"].get<int>()});
     }
@@ -57,7 +59,7 @@ void ProjectSettings::Load(const std::filesystem::path& file) {
     if (!layers.is_object()) fail("renderLayers", "expected an object of names to layer numbers");
     s.renderLayers.clear();
     for (auto it = layers.begin(); it != layers.end(); ++it) {
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+      if (!IsWholeNumberIn(*it, 0, 31))
         fail("renderLayers/" + it.key(), "expected a layer number from 0 to 31");
       s.renderLayers[it.key()] = it->get<int>();
     }

@@ -1,10 +1,12 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneReader.h"
 
@@ -51,7 +53,22 @@ Object* Resources::LoadAs(const std::string& path, const std::type_info& type) {
     if (it != self.borrowed_.end()) return it->second;
     auto file = FindFile(path, {".json"});
     if (file.empty()) return nullptr;
-    SceneObject* root = SceneReader::ReadTemplate(file, path);
+    // A template that refers back to one being read would be read again and again.
+    if (std::find(self.templatesBeingRead_.begin(), self.templatesBeingRead_.end(), path) !=
+        self.templatesBeingRead_.end()) {
+      std::string chain;
+      for (const std::string& p : self.templatesBeingRead_) chain += p + " -> ";
+      throw SceneFileError(file.string(), "", "templates refer to each other in a cycle: " + chain + path);
+    }
+    self.templatesBeingRead_.push_back(path);
+    SceneObject* root = nullptr;
+    try {
+      root = SceneReader::ReadTemplate(file, path);
+    } catch (...) {
+      self.templatesBeingRead_.pop_back();
+      throw;
+    }
+    self.templatesBeingRead_.pop_back();
     self.borrowed_[{path, key}] = root;
     return root;
   }

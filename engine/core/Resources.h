@@ -64,6 +64,7 @@ class Resources {
   static std::map<std::type_index, Loader>& Loaders();
   std::map<std::pair<std::string, std::type_index>, std::unique_ptr<Object>> cache_;
   std::map<std::pair<std::string, std::type_index>, Object*> borrowed_;
+  std::vector<std::string> templatesBeingRead_;  // the chain of templates whose reading is under way
 };
 
 }  // namespace engine

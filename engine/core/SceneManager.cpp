@@ -19,6 +19,7 @@ struct SceneManager::Request {
   bool immediate = false;  // LoadScene: no held activation, no progress steps
   bool parsed = false;
   nlohmann::json document;
+  std::string file;
 };
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(std::make_unique<Scene>("Persistent", true)) {}
@@ -102,10 +103,9 @@ void SceneManager::Step() {
         auto file = SceneReader::SceneFile(r->name);
         if (file.empty()) throw SceneFileError("scenes/" + r->name + ".json", "", "no such scene file");
         r->document = SceneReader::ParseFile(file, r->name);
-        r->name = r->name;
         r->parsed = true;
         op.progress_ = 0.9f;
-        r->document["__file"] = file.string();
+        r->file = file.string();
       } catch (const std::exception& e) {
         op.error_ = e.what();
         Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());
@@ -122,10 +122,8 @@ void SceneManager::Step() {
       keep.push_back(std::move(r));
       continue;
     }
-    std::string file = r->document["__file"];
-    r->document.erase("__file");
     try {
-      Activate(file, &r->document, r->mode);
+      Activate(r->file, &r->document, r->mode);
     } catch (const std::exception& e) {
       op.error_ = e.what();
       Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());

@@ -44,17 +44,27 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  if (isTemplate_ || !IsAlive()) return false;
-  for (const Transform* t = transform_; t; t = t->Parent())
-    if (!t->Owner().activeSelf_) return false;
-  return true;
+bool SceneObject::ActiveInHierarchy() const { return activeInHierarchy_ && !isTemplate_ && IsAlive(); }
+
+void SceneObject::RefreshActiveInHierarchy() {
+  // Without recursion: a hierarchy built in code may be deeper than the stack.
+  std::vector<SceneObject*> pending{this};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    const Transform* parent = o->transform_->Parent();
+    const bool now = o->activeSelf_ && (!parent || parent->Owner().activeInHierarchy_);
+    if (now == o->activeInHierarchy_) continue;  // then everything below is right as well
+    o->activeInHierarchy_ = now;
+    for (Transform* child : o->transform_->Children()) pending.push_back(&child->Owner());
+  }
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !transform_->Parent() || transform_->Parent()->Owner().ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (isTemplate_ || unborn_ || !parentActive || destroying_) return;
   Engine::Current().HierarchyActiveChanged(this, active);
 }
@@ -110,8 +120,8 @@ void SceneObject::SendMessage(std::string_view message, const std::any& argument
     if (!r) continue;
     // Copy the handlers: one may register more while it runs.
     auto handlers = r->messageHandlers_;
-    for (const auto& [name, handler] : handlers)
-      if (name == message && r) CallHook(r.Get(), message, [&] { handler(argument); });
+    for (const auto& entry : handlers)
+      if (entry.first == message && r) CallHook(r.Get(), message, [&] { entry.second(argument); });
   }
 }
 

@@ -106,11 +106,16 @@ class SceneObject : public Object {
 
   SceneObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
+  // Recomputes activeInHierarchy_ here and below, after activeSelf_ or the parent changed.
+  void RefreshActiveInHierarchy();
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
+  // activeSelf_ of this object and all its parents, kept up to date by SetActive and SetParent so
+  // that ActiveInHierarchy costs the same at any depth.
+  bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
   bool unborn_ = false;      // being built by a scene load or a clone: no hooks yet
   bool destroying_ = false;

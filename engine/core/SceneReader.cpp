@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// Render layers are the bits of a camera's 32-bit culling mask.
+constexpr int kLastRenderLayer = 31;
 
 struct PendingFields {
   Component* component;
@@ -46,7 +50,7 @@ class Builder {
         if (!it->is_boolean()) Fail(at, "expected true or false");
         SetActiveQuietly(o, it->get<bool>());
       } else if (key == "layer") {
-        if (!it->is_number_integer()) Fail(at, "expected a whole number");
+        if (!IsWholeNumberIn(*it, 0, kLastRenderLayer)) Fail(at, "expected a render layer from 0 to 31");
         o->SetLayer(it->get<int>());
       } else {
         Fail(at, "unknown member of a scene object");
@@ -152,16 +156,9 @@ json SceneReader::ParseFile(const std::filesystem::path& file, const std::string
   if (file.empty() || !std::filesystem::is_regular_file(file, ec))
     throw SceneFileError(displayName, "", "no such file");
   std::string text = Resources::ReadFile(file);
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    try {
-      json reparsed = json::parse(text);
-    } catch (const json::parse_error& e) {
-      throw SceneFileError(file.string(), "", std::string("malformed JSON: ") + e.what());
-    }
-    throw SceneFileError(file.string(), "", "malformed JSON");
-  }
+  json doc;
+  std::string fault = ParseJsonText(text, doc);
+  if (!fault.empty()) throw SceneFileError(file.string(), "", fault);
   return doc;
 }
 
@@ -194,8 +191,14 @@ SceneObject* SceneReader::ReadTemplate(const std::filesystem::path& file, const 
   json doc = ParseFile(file, resourcePath);
   Builder builder(file.string(), nullptr, true);
   if (!doc.is_object() || !doc.contains("object")) builder.Fail("", "a template file holds {\"object\": {...}}");
-  SceneObject* root = builder.BuildObject(doc["object"], "object", nullptr);
-  builder.ReadAllFields({root});
+  SceneObject* root = nullptr;
+  try {
+    root = builder.BuildObject(doc["object"], "object", nullptr);
+    builder.ReadAllFields({root});
+  } catch (...) {
+    builder.Abandon();
+    throw;
+  }
   return root;
 }
 

@@ -187,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   worldDirty_ = false;
   MarkDirty();
 
+  self.RefreshActiveInHierarchy();
   bool nowActive = self.ActiveInHierarchy();
   if (wasActive != nowActive && !self.IsTemplate() && !self.unborn_)
     Engine::Current().HierarchyActiveChanged(&self, nowActive);

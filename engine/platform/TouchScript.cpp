@@ -1,9 +1,11 @@
 #include "engine/platform/TouchScript.h"
 
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneReader.h"
 
 namespace engine {
@@ -31,7 +33,8 @@ TouchScript TouchScript::Load(const std::filesystem::path& file) {
       if (!e.contains(axis) || !e[axis].is_number()) fail(at + "/" + axis, "expected a number of pixels");
     entry.event.position = {e["x"].get<float>(), e["y"].get<float>()};
     if (e.contains("finger")) {
-      if (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0) fail(at + "/finger", "expected a whole number from 0");
+      if (!IsWholeNumberIn(e["finger"], 0, std::numeric_limits<int>::max()))
+        fail(at + "/finger", "expected a whole number from 0");
       entry.event.fingerId = e["finger"].get<int>();
     }
     std::string action = e.contains("action") && e["action"].is_string() ? e["action"].get<std::string>() : "";

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Shader.h"
 
@@ -38,11 +39,8 @@ std::unique_ptr<Material> LoadMaterialFile(const std::string& resourcePath) {
   ReadContext ctx;
   ctx.file = file.string();
   json doc;
-  try {
-    doc = json::parse(Resources::ReadFile(file));
-  } catch (const json::exception& e) {
-    ctx.Fail(std::string("malformed JSON: ") + e.what());
-  }
+  std::string fault = ParseJsonText(Resources::ReadFile(file), doc);
+  if (!fault.empty()) ctx.Fail(fault);
   if (!doc.is_object() || !doc.contains("material") || !doc["material"].is_object())
     ctx.Fail(R"(a material file holds {"material": {...}})");
   const json& m = doc["material"];

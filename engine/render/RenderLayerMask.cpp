@@ -1,14 +1,19 @@
 #include "engine/render/RenderLayerMask.h"
 
+#include <limits>
 #include <string>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/ProjectSettings.h"
 
 namespace engine {
 
 void FieldCodec<RenderLayerMask>::Read(const nlohmann::json& j, RenderLayerMask& out, ReadContext& ctx) {
   if (j.is_number_integer()) {
-    out.bits = j.get<int32_t>();
+    // Written signed (-1: every layer) or unsigned; either way 32 bits, never cut from more.
+    if (!IsWholeNumberIn(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max()))
+      ctx.Fail("expected a mask of 32 bits");
+    out.bits = static_cast<int32_t>(static_cast<uint32_t>(j.get<int64_t>()));
     return;
   }
   auto namesToBits = [&ctx](const nlohmann::json& names) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -39,11 +40,8 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
   ReadContext ctx;
   ctx.file = file.string();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(Resources::ReadFile(file));
-  } catch (const nlohmann::json::exception& e) {
-    ctx.Fail(std::string("malformed JSON: ") + e.what());
-  }
+  std::string fault = ParseJsonText(Resources::ReadFile(file), doc);
+  if (!fault.empty()) ctx.Fail(fault);
   if (!doc.is_object()) ctx.Fail("expected an object of sprite settings");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     ctx.path = it.key();

@@ -1,6 +1,7 @@
 #include "engine/services/SaveGameStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,12 +12,14 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kExtension = ".json";
+constexpr const char* kTemporaryInfix = ".json.tmp.";
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
@@ -111,7 +114,7 @@ void AppendText(std::string& out, const SaveGameStore::Json& value) {
 // keeps it out of plain folder listings should a crash leave it behind.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+  std::string name = "." + target.stem().string() + kTemporaryInfix + std::to_string(::getpid()) + "." +
                      std::to_string(counter++);
   return target.parent_path() / name;
 }
@@ -122,6 +125,22 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The process id in a temporary name ".<name>.json.tmp.<pid>.<counter>" this store made, or 0
+// for any other name.
+pid_t WriterOfTemporaryName(const std::string& fileName) {
+  size_t infix = fileName.find(kTemporaryInfix);
+  if (fileName.size() < 2 || fileName[0] != '.' || infix == std::string::npos || infix < 2) return 0;
+  std::string_view rest = std::string_view(fileName).substr(infix + std::strlen(kTemporaryInfix));
+  size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+  pid_t pid = 0;
+  auto [end, failed] = std::from_chars(rest.data(), rest.data() + dot, pid);
+  if (failed != std::errc() || end != rest.data() + dot || pid <= 0) return 0;
+  std::string_view counter = rest.substr(dot + 1);
+  if (counter.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return pid;
 }
 
 }  // namespace
@@ -232,6 +251,13 @@ SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
     return result;
   }
 
+  if (std::filesystem::file_size(path, ec) > kMaxSaveFileBytes && !ec) {
+    result.status = LoadResult::Status::Unreadable;
+    result.error = path.string() + ": larger than any save file (" + std::to_string(kMaxSaveFileBytes) +
+                   " bytes at most), left as it is";
+    return result;
+  }
+
   std::string text;
   int error = 0;
   if (!ReadAll(path, text, error)) {
@@ -240,14 +266,33 @@ SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
     return result;
   }
 
-  try {
-    result.value = Json::parse(text);
+  std::string fault = ParseJsonText(text, result.value);
+  if (fault.empty()) {
     result.status = LoadResult::Status::Loaded;
-  } catch (const Json::parse_error& e) {
+  } else {
     result.status = LoadResult::Status::NotJson;
-    result.error = path.string() + ": not JSON: " + e.what();
+    result.error = path.string() + ": " + fault;
   }
   return result;
+}
+
+int SaveGameStore::RemoveStaleTemporaryFiles() const {
+  const std::filesystem::path folder = Folder();
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    pid_t writer = WriterOfTemporaryName(name);
+    std::error_code entryError;
+    if (writer == 0 || it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;
+    // A writer that still runs (another instance saving right now) keeps its file.
+    if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    if (std::filesystem::remove(it->path(), entryError)) {
+      ++removed;
+      Log::Info("[SaveGameStore] Removed " + it->path().string() + ", left by a save that was cut off");
+    }
+  }
+  return removed;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 // - A name is a plain file name without its extension: no folder separators, not "." or "..".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,7 +57,15 @@ class SaveGameStore {
   // The same for text that is already the file's content.
   bool SaveText(std::string_view name, std::string_view text) const;
 
+  // A file larger than kMaxSaveFileBytes is Unreadable and left as it is.
   LoadResult Load(std::string_view name) const;
+
+  // Removes the temporary files that saves cut off by a crash or a kill left in the folder: only
+  // names this store makes, and only those of a process that no longer runs. Returns how many.
+  int RemoveStaleTemporaryFiles() const;
+
+  // Far above any real save (a few kilobytes), far below what would strain a small device.
+  static constexpr uintmax_t kMaxSaveFileBytes = 16u << 20;
 
   static bool IsValidName(std::string_view name);
   // The compact text Save writes for value; throws nlohmann's type_error for a string that is

@@ -174,7 +174,8 @@ void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
 void EventSystem::EndAllGestures() {
   std::map<int, PointerState> ending;
   ending.swap(pointers_);
-  for (auto& [id, s] : ending) {
+  for (auto& entry : ending) {
+    PointerState& s = entry.second;  // a plain reference: lambdas capture no structured bindings
     if (s.dragging)
       if (SceneObject* drag = s.drag.Get())
         ExecuteEvent<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });

@@ -1,9 +1,11 @@
 #include "engine/ui/UiEvent.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <typeindex>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -15,7 +17,8 @@ UiArgument ReadArgument(const nlohmann::json& j, UiArgumentKind kind, ReadContex
       if (!j.is_boolean()) ctx.Fail("expected true or false");
       return j.get<bool>();
     case UiArgumentKind::Int:
-      if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+      if (!IsWholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        ctx.Fail("expected a whole number that fits an int");
       return j.get<int>();
     case UiArgumentKind::Float:
       if (!j.is_number()) ctx.Fail("expected a number");
@@ -61,7 +64,7 @@ void ReadUiCall(const nlohmann::json& j, UiCall& out, UiArgumentKind eventKind, 
   if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
   Component* target = nullptr;
   for (const auto& c : object->Components())
-    if (c->IsAlive() && std::type_index(typeid(*c)) == type->type) {
+    if (const Component& component = *c; c->IsAlive() && std::type_index(typeid(component)) == type->type) {
       target = c.get();
       break;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/frame/Game.h"
@@ -62,16 +63,50 @@ void Localization::Init() {
 
 void Localization::Setup(const std::string& lang) {
   _dataBase.clear();
-  auto* text = engine::Resources::Load<engine::TextAsset>("Localization/" + lang);
-  if (!text) text = engine::Resources::Load<engine::TextAsset>("Localization/" + defaultLanguage);
-  if (text) {
-    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text->Text(), nullptr, false);
-    if (root.is_discarded()) engine::Log::Error("Language resource \"" + text->Name() + "\" is not JSON");
-    else Parse("", root);
-  } else {
-    engine::Log::Error("No language resource for \"" + lang + "\" nor for " + defaultLanguage);
-  }
+  // A missing or faulty language falls back to English.
+  if (!LoadLanguage(lang) && lang != defaultLanguage && !LoadLanguage(defaultLanguage))
+    engine::Log::Error("No usable language resource for \"" + lang + "\" nor for " + defaultLanguage);
   _isValid = true;
+}
+
+bool Localization::LoadLanguage(const std::string& lang) {
+  const std::string path = "Localization/" + lang;
+  auto* text = engine::Resources::Load<engine::TextAsset>(path);
+  if (!text) return false;
+  auto file = engine::Resources::FindFile(path, {".json", ".txt"});
+  std::unordered_map<std::string, std::string> texts;
+  std::string fault = ReadLanguage(text->Text(), texts);
+  if (!fault.empty()) {
+    engine::Log::Error("Language file " + (file.empty() ? path : file.string()) + ": " + fault);
+    return false;
+  }
+  _dataBase = std::move(texts);
+  return true;
+}
+
+namespace {
+// The first value that is no text in a language file's tree, as "path: what", or empty.
+std::string NonText(const std::string& at, const nlohmann::ordered_json& node) {
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (std::string fault = NonText(at + "/" + it.key(), it.value()); !fault.empty()) return fault;
+    return {};
+  }
+  if (node.is_array()) return at + ": a list is no text";
+  return {};
+}
+}  // namespace
+
+std::string Localization::ReadLanguage(std::string_view text, std::unordered_map<std::string, std::string>& texts) {
+  nlohmann::ordered_json root;
+  std::string fault = engine::ParseJsonText(text, root);
+  if (!fault.empty()) return fault;
+  if (!root.is_object()) return "a language file holds an object of keys and texts";
+  if (fault = NonText("", root); !fault.empty()) return fault;
+  Localization reader;
+  reader.Parse("", root);
+  texts = std::move(reader._dataBase);
+  return {};
 }
 
 template <class Json>

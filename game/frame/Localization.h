@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,12 @@ class Localization {
 
   bool IsValid() const { return _isValid; }
 
+  // Reads the text of a language file into lower-cased keys and texts. Returns what is wrong
+  // with it (not JSON, not an object, a list in place of a text), or empty; texts is then filled.
+  static std::string ReadLanguage(std::string_view text, std::unordered_map<std::string, std::string>& texts);
+
  private:
+  bool LoadLanguage(const std::string& lang);
   template <class Json>
   void ParseNode(const std::string& root, const Json& node);
 

@@ -10,6 +10,7 @@ void UserPref::Init() {
   _onLoaded = [](const SaveData&) {};
   _onSaved = [](const SaveData&, bool) {};
   _saveData = SaveData();
+  _store.RemoveStaleTemporaryFiles();
   Load();
 }
 

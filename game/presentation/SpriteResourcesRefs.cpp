@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -22,11 +23,8 @@ struct SpriteResourcesRefsLoader {
     engine::ReadContext ctx;
     ctx.file = file.string();
     nlohmann::json doc;
-    try {
-      doc = nlohmann::json::parse(engine::Resources::ReadFile(file));
-    } catch (const nlohmann::json::exception& e) {
-      ctx.Fail(std::string("malformed JSON: ") + e.what());
-    }
+    std::string fault = engine::ParseJsonText(engine::Resources::ReadFile(file), doc);
+    if (!fault.empty()) ctx.Fail(fault);
     if (!doc.is_object() || !doc.contains("_resourcesList") || doc.size() != 1)
       ctx.Fail(R"(a sprite list holds {"_resourcesList": [...]} and nothing else)");
     auto refs = std::make_unique<SpriteResourcesRefs>();

@@ -48,17 +48,19 @@ TEST(Boot, FromAnotherSceneGoesThroughTheStartScene) {
 }
 
 TEST(Boot, ADamagedSaveIsLeftAloneAndTheGameStillReachesTheMenu) {
-  TempDir data("damaged");
-  const std::string damaged = "{\"useMagnet\":fal";
-  {
-    std::ofstream out(data.path / "gameData.json", std::ios::binary);
-    out << damaged;
+  // Cut off; and a number no double holds, which the JSON library reports in its own way.
+  for (const std::string damaged : {"{\"useMagnet\":fal", "{\"curLang\":4,\"useMagnet\":1e400}"}) {
+    TempDir data("damaged");
+    {
+      std::ofstream out(data.path / "gameData.json", std::ios::binary);
+      out << damaged;
+    }
+    auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "500", "--data-dir", data.path.string()});
+    ASSERT_EQ(run.exitCode, 0) << damaged;
+    EXPECT_GE(run.Find("Cannot read the save file"), 0) << damaged;
+    ExpectBootToTheMenu(run, 0);
+    EXPECT_EQ(e2e::ReadAll(data.path / "gameData.json"), damaged);
   }
-  auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "500", "--data-dir", data.path.string()});
-  ASSERT_EQ(run.exitCode, 0);
-  EXPECT_GE(run.Find("Cannot read the save file"), 0);
-  ExpectBootToTheMenu(run, 0);
-  EXPECT_EQ(e2e::ReadAll(data.path / "gameData.json"), damaged);
 }
 
 TEST(Boot, TheSecondStartCountsTheFirst) {

@@ -1,10 +1,13 @@
 // RunGame: runs the real executable headless and collects what it logged, for whole-game tests.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,13 +65,14 @@ inline std::string ReadAll(const std::filesystem::path& file) {
   return s.str();
 }
 
-// A fresh folder below the system's temporary folder, removed by the destructor.
+// A fresh folder below the system's temporary folder, made for this test alone and removed by
+// the destructor.
 struct TempDir {
   std::filesystem::path path;
   explicit TempDir(const std::string& name) {
-    path = std::filesystem::temp_directory_path() / ("plumwick-e2e-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    std::string pattern = (std::filesystem::temp_directory_path() / ("plumwick-e2e-" + name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path = pattern;
   }
   ~TempDir() { std::filesystem::remove_all(path); }
 };

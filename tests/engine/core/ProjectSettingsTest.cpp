@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/ProjectSettings.h"
+#include "tests/engine/services/TempFolder.h"
 
 using namespace engine;
 
@@ -23,7 +24,8 @@ TEST(ProjectSettings, SortingLayersKeepTheirIdsAndTheirDrawingOrder) {
 }
 
 TEST(ProjectSettings, AFaultySettingsFileNamesThePath) {
-  auto file = std::filesystem::temp_directory_path() / "plumwick-bad-project.json";
+  testing_support::TempFolder folder;
+  auto file = folder.Path() / "bad-project.json";
   std::ofstream(file) << R"({"sortingLayers": [{"name": "A", "id": 0}, {"name": "B"}]})";
   try {
     ProjectSettings::Load(file);
@@ -31,7 +33,6 @@ TEST(ProjectSettings, AFaultySettingsFileNamesThePath) {
   } catch (const SceneFileError& e) {
     EXPECT_EQ(e.Path(), "sortingLayers/1");
   }
-  std::filesystem::remove(file);
   EXPECT_EQ(SortingLayer::NameToID("Forward4"), 8) << "a faulty file changes nothing";
 }
 

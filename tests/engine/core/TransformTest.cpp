@@ -80,4 +80,38 @@ TEST_F(Transforms, SiblingOrderCanBeChanged) {
   EXPECT_EQ(SceneObject::Find("P/B"), &b.Owner());
 }
 
+TEST_F(Transforms, ActiveInHierarchyFollowsEveryChangeAboveAtAnyDepth) {
+  // Deeper than any file may nest objects.
+  std::vector<Transform*> chain{&Make("Root")};
+  for (int i = 1; i < 5000; ++i) {
+    chain.push_back(&Make("Link"));
+    chain.back()->SetParent(chain[i - 1], false);
+  }
+  SceneObject& root = chain.front()->Owner();
+  SceneObject& middle = chain[2500]->Owner();
+  SceneObject& leaf = chain.back()->Owner();
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+  middle.SetActive(false);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  EXPECT_TRUE(chain[2499]->Owner().ActiveInHierarchy());
+  root.SetActive(false);
+  middle.SetActive(true);
+  EXPECT_FALSE(leaf.ActiveInHierarchy()) << "the root is still off";
+  root.SetActive(true);
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+
+  // Moving a branch under an inactive object and back; a clone of an inactive object.
+  Transform& off = Make("Off");
+  off.Owner().SetActive(false);
+  chain[3750]->SetParent(&off, false);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  EXPECT_TRUE(chain[3749]->Owner().ActiveInHierarchy());
+  chain[3750]->SetParent(chain[3749], false);
+  EXPECT_TRUE(leaf.ActiveInHierarchy());
+  SceneObject* copy = engine.Clone(off.Owner(), nullptr, false);
+  EXPECT_FALSE(copy->ActiveInHierarchy());
+  copy->SetActive(true);
+  EXPECT_TRUE(copy->ActiveInHierarchy());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/TouchScript.h"
+#include "tests/engine/services/TempFolder.h"
 
 using namespace engine;
 
@@ -51,7 +52,8 @@ TEST_F(InputTest, ADownAndUpInOneFrameStillBeginsThenEnds) {
 }
 
 TEST_F(InputTest, AScriptReplaysByFrameAndByTime) {
-  auto file = std::filesystem::temp_directory_path() / "plumwick-touches.json";
+  testing_support::TempFolder folder;
+  auto file = folder.Path() / "touches.json";
   std::ofstream(file) << R"({"touches": [
       {"frame": 2, "finger": 1, "x": 100, "y": 50, "action": "down"},
       {"time": 0.1, "finger": 1, "x": 120, "y": 50, "action": "up"}]})";
@@ -64,11 +66,11 @@ TEST_F(InputTest, AScriptReplaysByFrameAndByTime) {
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
   for (int i = 0; i < 3; ++i) engine.RunFrame(0.02);
   EXPECT_EQ(Input::TouchCount(), 0) << "lifted at 0.1 s and gone a frame later";
-  std::filesystem::remove(file);
 }
 
 TEST_F(InputTest, AFaultyScriptNamesThePlace) {
-  auto file = std::filesystem::temp_directory_path() / "plumwick-bad-touches.json";
+  testing_support::TempFolder folder;
+  auto file = folder.Path() / "bad-touches.json";
   std::ofstream(file) << R"({"touches": [{"frame": 1, "x": 1, "y": 2, "action": "tap"}]})";
   try {
     TouchScript::Load(file);
@@ -76,7 +78,6 @@ TEST_F(InputTest, AFaultyScriptNamesThePlace) {
   } catch (const SceneFileError& e) {
     EXPECT_EQ(e.Path(), "touches/0/action");
   }
-  std::filesystem::remove(file);
 }
 
 }  // namespace

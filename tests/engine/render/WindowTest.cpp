@@ -8,6 +8,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Screenshot.h"
+#include "tests/engine/services/TempFolder.h"
 
 namespace engine::test {
 namespace {
@@ -59,8 +60,8 @@ TEST_P(GlTest, ScreenshotWritesTheFrameAsAPngWithTheTopRowFirst) {
   bottomLeft.color = Color(1, 0, 0, 1);
   Renderer().Submit(bottomLeft);
   Renderer().End();
-  const auto path = std::filesystem::temp_directory_path() / "plumwick-render-shot" / "frame.png";
-  std::filesystem::remove(path);
+  testing_support::TempFolder folder;
+  const auto path = folder.Path() / "shot" / "frame.png";
   SaveScreenshot(Device(), size.width, size.height, path);
   Image shot = Image::LoadPng(path);
   ASSERT_EQ(shot.Width(), size.width);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -85,10 +86,16 @@ TEST(SaveGameStore, LoadTellsMissingUnreadableAndNotJsonApart) {
   SaveGameStore store(folder.Path());
   WriteFile(folder.Path() / "broken.json", "{\"useMagnet\":tr");
   WriteFile(folder.Path() / "empty.json", "");
+  WriteFile(folder.Path() / "huge.json", "{\"levels\":[1,1e400]}");
+  WriteFile(folder.Path() / "deep.json", std::string(5000, '[') + std::string(5000, ']'));
   std::filesystem::create_directory(folder.Path() / "folder.json");
+  // Far larger than any save: refused before it is read.
+  WriteFile(folder.Path() / "giant.json", "");
+  std::filesystem::resize_file(folder.Path() / "giant.json", SaveGameStore::kMaxSaveFileBytes + 1);
 
   struct Case { const char* name; Status status; };
   for (Case c : {Case{"absent", Status::Missing}, Case{"broken", Status::NotJson}, Case{"empty", Status::NotJson},
+                 Case{"huge", Status::NotJson}, Case{"deep", Status::NotJson}, Case{"giant", Status::Unreadable},
                  Case{"folder", Status::Unreadable}, Case{"../escape", Status::Unreadable}}) {
     auto loaded = store.Load(c.name);
     EXPECT_EQ(loaded.status, c.status) << c.name;
@@ -96,6 +103,37 @@ TEST(SaveGameStore, LoadTellsMissingUnreadableAndNotJsonApart) {
     EXPECT_EQ(loaded.error.empty(), c.status == Status::Missing) << c.name << ": " << loaded.error;
   }
   EXPECT_EQ(ReadFile(folder.Path() / "broken.json"), "{\"useMagnet\":tr");  // loading never writes
+}
+
+TEST(SaveGameStore, NamesTheFileAndThePlaceOfAFaultTheParserCannotHold) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  WriteFile(folder.Path() / "huge.json", "{\"levels\":[1,1e400]}");
+  auto loaded = store.Load("huge");
+  EXPECT_NE(loaded.error.find((folder.Path() / "huge.json").string()), std::string::npos) << loaded.error;
+  EXPECT_NE(loaded.error.find("/levels/1"), std::string::npos) << loaded.error;
+  EXPECT_EQ(std::filesystem::file_size(folder.Path() / "huge.json"), 20u);
+}
+
+TEST(SaveGameStore, RemovesOnlyItsOwnTemporaryFilesOfWritersThatAreGone) {
+  TempFolder folder;
+  SaveGameStore store(folder.Path());
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+  for (const std::string& name : std::vector<std::string>{".gameData.json.tmp." + dead + ".0", ".gameData.json.tmp." + dead + ".17",
+                                  ".gameData.json.tmp." + alive + ".3", "gameData.json.tmp." + dead + ".0",
+                                  ".gameData.json.tmp." + dead, ".gameData.json.tmp." + dead + ".x", ".notes.txt",
+                                  "gameData.json"})
+    WriteFile(folder.Path() / name, "{}");
+  EXPECT_EQ(store.RemoveStaleTemporaryFiles(), 2);
+  std::vector<std::string> kept{".gameData.json.tmp." + dead, ".gameData.json.tmp." + dead + ".x",
+                                ".gameData.json.tmp." + alive + ".3", ".notes.txt", "gameData.json",
+                                "gameData.json.tmp." + dead + ".0"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(folder.Entries(), kept);
 }
 
 // Each case makes the write fail in a different step; none may touch the earlier file or leave a

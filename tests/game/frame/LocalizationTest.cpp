@@ -81,4 +81,35 @@ TEST_F(LocalizationTest, ChangingToTheCurrentLanguageDoesNothing) {
   EXPECT_EQ(l.LocalizeKey("menu.play"), "Play");
 }
 
+TEST_F(LocalizationTest, ALanguageFileThatIsNoObjectOfTextsIsRefused) {
+  struct Case {
+    const char* text;
+    const char* inError;
+  };
+  for (Case c : {Case{"[1, 2]", "an object of keys and texts"}, Case{"7", "an object of keys and texts"},
+                 Case{R"({"menu": {"play": ["Spielen"]}})", "/menu/play: a list is no text"},
+                 Case{R"({"menu": {"play": "Spielen",})", "line 1, column 29"},
+                 Case{R"({"n": 1e400})", "/n"}}) {
+    std::unordered_map<std::string, std::string> texts;
+    EXPECT_NE(Localization::ReadLanguage(c.text, texts).find(c.inError), std::string::npos) << c.text;
+    EXPECT_TRUE(texts.empty()) << c.text;
+  }
+  std::unordered_map<std::string, std::string> texts;
+  EXPECT_NE(Localization::ReadLanguage(std::string(100000, '['), texts).find("nested deeper than"), std::string::npos);
+  // A faulty file is logged with its path and the game speaks English, as for a missing file.
+  testing_support::TempFolder content;
+  auto roots = engine::Application::ContentRoots();
+  std::vector<std::filesystem::path> withBad = roots;
+  withBad.insert(withBad.begin(), content.Path());
+  engine::Application::SetContentRoots(withBad);
+  std::filesystem::create_directories(content.Path() / "resources" / "Localization");
+  testing_support::WriteFile(content.Path() / "resources" / "Localization" / "French.json", "[\"Jouer\"]");
+  testing_support::ErrorCatcher errors;
+  localization.Setup("French");
+  engine::Application::SetContentRoots(roots);
+  EXPECT_EQ(localization.LocalizeKey("menu.play"), "Play");
+  ASSERT_EQ(errors.errors.size(), 1u);
+  EXPECT_NE(errors.errors[0].find("French.json"), std::string::npos) << errors.errors[0];
+}
+
 }  // namespace
