@@ -16,7 +16,7 @@ inline constexpr engine::Color kPuzzleTarget{1.0f, 0.55f, 0.1f, 1.0f};
 // The pipe grid: its cells, a pipe's open side that meets an open neighbour, one that leads
 // nowhere, and the water's inlet and outlet.
 inline constexpr engine::Color kPipeCell{0.7f, 0.7f, 0.7f, 0.7f};
-inline constexpr engine::Color kPipeJoined{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kPipeJoined{0.1f, 0.75f, 0.2f, 1.0f};
 inline constexpr engine::Color kPipeDeadEnd{1.0f, 0.2f, 0.2f, 1.0f};
 inline constexpr engine::Color kPipeInlet{0.3f, 0.75f, 1.0f, 0.9f};
 inline constexpr engine::Color kPipeOutlet{0.65f, 0.3f, 1.0f, 0.9f};

@@ -1,6 +1,6 @@
-// The pipe puzzles' gizmos: the grid's cells, each pipe's open sides as spokes from its cell's
-// centre (white where the neighbour is open towards it, red where the side leads nowhere), and a
-// mark on the inlet's and the outlet's side. Pipes are drawn at the cell they belong to, the
+// The pipe puzzles' gizmos: the grid's cells, each pipe's open sides as bars from its cell's
+// centre to the side (green where the neighbour is open towards it or the side is the inlet or
+// the outlet, red where it leads nowhere), and a square on the inlet's and the outlet's side. Pipes are drawn at the cell they belong to, the
 // same cell the water search uses, even while a pipe is turning.
 #include "engine/render/gui/Gizmos.h"
 #include "game/devtools/LevelGizmoColors.h"
@@ -39,11 +39,25 @@ engine::Vector3 SideMiddle(engine::Vector3 centre, float cellSize, Pipe::Directi
   return centre;
 }
 
+// A bar from the cell's centre to the middle of one side, thick enough to see over the pipe's art.
+void DrawSpoke(engine::Vector3 centre, float cellSize, Pipe::Direction side, engine::Color color,
+               engine::GizmoCanvas& canvas) {
+  const engine::Vector3 end = SideMiddle(centre, cellSize, side);
+  const engine::Vector3 middle{(centre.x + end.x) / 2, (centre.y + end.y) / 2, centre.z};
+  const float length = cellSize / 2, width = cellSize / 12;
+  const bool across = side == Pipe::Direction::Left || side == Pipe::Direction::Right;
+  canvas.FilledBox(middle, across ? engine::Vector2{length, width} : engine::Vector2{width, length}, color);
+}
+
+bool IsEnd(const WaterAndPipesController::CellStartEnd& end, IntVector2 cell, Pipe::Direction side) {
+  return end.cellPos == cell && ((end.rotation % 4) + 4) % 4 == static_cast<int32_t>(side);
+}
+
 void DrawEnd(const WaterAndPipesController& pipes, const WaterAndPipesController::CellStartEnd& end,
              engine::Color color, engine::GizmoCanvas& canvas) {
   const float s = pipes.CellSize();
   const auto side = static_cast<Pipe::Direction>(((end.rotation % 4) + 4) % 4);
-  canvas.FilledBox(SideMiddle(pipes.PipePosition(end.cellPos), s, side), {s / 5, s / 5}, color);
+  canvas.FilledBox(SideMiddle(pipes.PipePosition(end.cellPos), s, side), {s / 4, s / 4}, color);
 }
 
 void DrawPipeGrid(const WaterAndPipesController& pipes, engine::GizmoCanvas& canvas) {
@@ -56,8 +70,9 @@ void DrawPipeGrid(const WaterAndPipesController& pipes, engine::GizmoCanvas& can
     for (Pipe::Direction side : kSides) {
       if (!pipe->IsOpen(side)) continue;
       const Pipe* next = pipes.GetPipe(Neighbour(pipe->CellPos(), side));
-      const bool joined = next && next->IsOpen(Opposite(side));
-      canvas.Line(centre, SideMiddle(centre, s, side), joined ? gizmo_colors::kPipeJoined : gizmo_colors::kPipeDeadEnd);
+      const bool joined = (next && next->IsOpen(Opposite(side))) || IsEnd(pipes.CellStart(), pipe->CellPos(), side) ||
+                          IsEnd(pipes.CellEnd(), pipe->CellPos(), side);
+      DrawSpoke(centre, s, side, joined ? gizmo_colors::kPipeJoined : gizmo_colors::kPipeDeadEnd, canvas);
     }
   }
   DrawEnd(pipes, pipes.CellStart(), gizmo_colors::kPipeInlet, canvas);

@@ -103,16 +103,16 @@ class PipeGizmoTest : public MiniGameFixture {};
 
 TEST_F(PipeGizmoTest, CellsOpenSidesJoinedOrLeadingNowhereAndTheInletAndOutlet) {
   // A 3 x 2 grid of unit cells centred on the origin, inlet on the left of (0, 0), outlet at the
-  // bottom of (1, 1). (0,0) is open left and right, (1,0) left and bottom, (1,1) stored open
-  // right and turned once (so open on top), (2,1) open on top where no pipe is: (0,0)-(1,0)-(1,1)
-  // are joined, and the left of (0,0) and the top of (2,1) lead nowhere.
+  // bottom of (1, 1). (0,0) is open left (the inlet) and right, (1,0) left and bottom, (1,1)
+  // stored open left and right and turned once (so open top and bottom, the outlet), (2,1) open
+  // on top where no pipe is: only that side leads nowhere.
   BuildAndStart(R"({"objects": [
     {"name": "Pipes", "components": [{"type": "WaterAndPipesController", "_stageOrder": 0,
        "_holder": {"object": "Pipes"}, "_gridSize": {"x": 3, "y": 2}, "_cellSize": 1.0,
        "_cellStart": {"cellPos": {"x": 0, "y": 0}, "rotation": 0},
        "_cellEnd": {"cellPos": {"x": 1, "y": 1}, "rotation": 3}}],
      "children": [)" + PipeJson("P00", 0, 0, "[1, 0, 1, 0]") + "," + PipeJson("P10", 1, 0, "[1, 0, 0, 1]") + "," +
-                 PipeJson("P11", 1, 1, "[0, 0, 1, 0]", 1) + "," + PipeJson("P21", 2, 1, "[0, 1, 0, 0]") + "]}]}");
+                 PipeJson("P11", 1, 1, "[1, 0, 1, 0]", 1) + "," + PipeJson("P21", 2, 1, "[0, 1, 0, 0]") + "]}]}");
   Frames(1);
 
   // Six unit cells, centres from (-1, 0.5) to (1, -0.5).
@@ -122,16 +122,20 @@ TEST_F(PipeGizmoTest, CellsOpenSidesJoinedOrLeadingNowhereAndTheInletAndOutlet) 
   ExpectNear(Centre(cells.back()), {1, -0.5f, 0});
   for (const GizmoShape& c : cells) EXPECT_NEAR(Vector3::Distance(c.points[0], c.points[2]), std::sqrt(2.0f), 1e-4f);
 
-  // Spokes run from a cell centre to the middle of an open side.
-  auto ends = [](const std::vector<GizmoShape>& spokes) {
+  // A bar runs from a cell's centre to the middle of an open side: its centre lies half way.
+  auto middles = [](const std::vector<GizmoShape>& bars) {
     std::vector<std::pair<float, float>> out;
-    for (const GizmoShape& s : spokes) out.emplace_back(s.points[1].x, s.points[1].y);
+    for (const GizmoShape& b : bars) {
+      EXPECT_TRUE(b.filled);
+      const Vector3 c = Centre(b);
+      out.emplace_back(std::round(c.x * 1000) / 1000, std::round(c.y * 1000) / 1000);
+    }
     std::sort(out.begin(), out.end());
     return out;
   };
   using P = std::vector<std::pair<float, float>>;
-  EXPECT_EQ(ends(Drawn(colors::kPipeJoined)), (P{{-0.5f, 0.5f}, {-0.5f, 0.5f}, {0, 0}, {0, 0}}));
-  EXPECT_EQ(ends(Drawn(colors::kPipeDeadEnd)), (P{{-1.5f, 0.5f}, {1, 0}}));
+  EXPECT_EQ(middles(Drawn(colors::kPipeJoined)), (P{{-1.25f, 0.5f}, {-0.75f, 0.5f}, {-0.25f, 0.5f}, {0, -0.75f}, {0, -0.25f}, {0, 0.25f}}));
+  EXPECT_EQ(middles(Drawn(colors::kPipeDeadEnd)), (P{{1, -0.25f}}));
 
   const auto inlet = Drawn(colors::kPipeInlet), outlet = Drawn(colors::kPipeOutlet);
   ASSERT_EQ(inlet.size(), 1u);
