@@ -49,7 +49,7 @@ void DragActionController::DoUpdate() {
 void DragActionController::UpdateDraggedPosition() {
   if (!TouchActive() || !_currentDrag) return;
   _currentDrag->SetPosition(TouchPosition());
-  if (Settings().useMagnet && DistanceToTarget() < _maxDistanceToItem / 2) OnTouchUp();
+  if (Settings().useMagnet && DistanceToTarget() < MagnetDistance()) OnTouchUp();
 }
 
 void DragActionController::OnTouchUp() {

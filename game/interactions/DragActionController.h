@@ -53,6 +53,8 @@ class DragActionController : public ActionControllerBase {
   engine::Transform* Dragged() const { return _dragged.Get(); }
   engine::Transform* Target() const { return _target.Get(); }
   float MaxDistanceToItem() const { return _maxDistanceToItem; }
+  // With the magnet help a drag ends as soon as the object comes closer to the target than this.
+  float MagnetDistance() const { return _maxDistanceToItem / 2; }
 
   static void Describe(engine::TypeDescription<DragActionController>& t) {
     t.Base<ActionControllerBase>();

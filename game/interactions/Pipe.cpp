@@ -53,6 +53,10 @@ void Pipe::SetInitDirection(int32_t index, bool value) { InitDirections()[Mod4(i
 
 bool Pipe::GetInitDirection(int32_t index) { return InitDirections()[Mod4(index)]; }
 
+bool Pipe::IsOpen(Direction side) const {
+  return _initDirections.size() == 4 && _initDirections[Mod4(_rotation + static_cast<int32_t>(side))];
+}
+
 std::string Pipe::FlowStateName() const {
   return DirectionName(static_cast<Direction>(Mod4(_rotation + static_cast<int32_t>(_instigatorDirection))));
 }

@@ -62,6 +62,8 @@ class Pipe : public engine::Component {
   bool GetInitDirection(int32_t index);
   // Open on side `index` of the current pose.
   bool GetCurDirection(int32_t index) { return GetInitDirection(index + _rotation); }
+  // The same without mending a malformed openings list (which counts as closed all round).
+  bool IsOpen(Direction side) const;
 
   // The water arrives: plays the state of the side it enters by, in the unturned pose.
   void Flow();

@@ -53,6 +53,7 @@ class WaterAndPipesController : public ActionControllerBase {
   static constexpr float kFlowStep = 0.5f;
 
   IntVector2 GridSize() const { return _gridSize; }
+  float CellSize() const { return _cellSize; }
   float GridWidth() const { return _cellSize * static_cast<float>(_gridSize.x); }
   float GridHeight() const { return _cellSize * static_cast<float>(_gridSize.y); }
   // Every pipe on the holder and its active descendants, in hierarchy order.
