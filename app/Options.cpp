@@ -53,7 +53,7 @@ const char* UsageText() {
          "  --no-ads              never show adverts\n"
          "  --level N             go from the menu straight to level N, as its icon does\n"
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
-         "  --gizmos              draw the developers' gizmos (colliders, layout frames) over the game\n"
+         "  --gizmos              draw the developers' gizmos over the game (colliders, frames, targets, pipes, awake controllers)\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
          "  --help                this text\n";
