@@ -1,6 +1,6 @@
 #!/bin/bash
-# Idle CPU of the real menu left alone, next to a bare 60-frames-a-second SDL2 window, in the
-# same run: each runs under its own virtual display (xvfb-run), settles, then its CPU time is
+# Idle CPU of the real menu left alone, and of the same menu made still (its clouds stopped, by a
+# content variant), next to a bare 60-frames-a-second SDL2 window, in the same run: each runs under its own virtual display (xvfb-run), settles, then its CPU time is
 # read from /proc over a fixed window — all threads together and the main thread alone.
 #   bench/idle_cpu.sh [BUILD_DIR] [SETTLE_S] [WINDOW_S]     (defaults: build 10 20)
 set -euo pipefail
@@ -51,4 +51,19 @@ measure() {
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   (settle ${settle} s, window ${window} s)"
 measure "bare 60 fps window" "$bare"
 measure "menu left alone" "$game" --no-ads --data-dir "$work/data"
+# The still menu: the same scene with the clouds' speed set to 0 and the icons' loops held on
+# their first key.
+content="$(dirname "$0")/../content"
+mkdir -p "$work/still/scenes" "$work/still/resources/Menu"
+sed -E 's/"_speed": -?[0-9.]+/"_speed": 0/' "$content/scenes/Menu.json" >"$work/still/scenes/Menu.json"
+python3 - "$content/resources/Menu/LevelIconAnim.json" "$work/still/resources/Menu/LevelIconAnim.json" <<'PY'
+import json, sys
+anim = json.load(open(sys.argv[1]))
+for clip in anim["clips"]:
+    if clip.get("loop"):
+        for curve in clip["curves"]:
+            curve["keys"] = curve["keys"][:1]
+json.dump(anim, open(sys.argv[2], "w"))
+PY
+measure "still menu" "$game" --no-ads --data-dir "$work/data2" --content "$work/still"
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
