@@ -21,6 +21,7 @@ bool HasDesktopDisplay() {
 Display::Display(const Options& options) : headlessWidth_(options.windowWidth), headlessHeight_(options.windowHeight) {
   if (options.headless && options.screenshots.empty()) {
     device_ = engine::CreateNullGpuDevice();
+    if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
     return;
   }
   engine::WindowDesc desc;
@@ -39,11 +40,13 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
   }
   window_ = std::make_unique<engine::Window>(desc);
   device_ = engine::CreateOpenGlDevice();
+  if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
   events_ = std::make_unique<EventFeed>(*window_);
 }
 
 Display::~Display() {
   // The device's GL objects go while their context is still current.
+  deferred_.reset();
   device_.reset();
   window_.reset();
 }
@@ -53,6 +56,13 @@ int Display::Height() const { return window_ ? window_->DrawableSize().height : 
 
 void Display::PumpEvents() {
   if (events_) events_->Pump();
+}
+
+void Display::WaitForEvent(double seconds) {
+  const int ms = seconds > 0 ? static_cast<int>(seconds * 1000 + 0.5) : 0;
+  if (ms <= 0) return;
+  if (window_) SDL_WaitEventTimeout(nullptr, ms);
+  else SDL_Delay(static_cast<Uint32>(ms));
 }
 
 void Display::SaveScreenshot(const std::filesystem::path& file) const {

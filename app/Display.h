@@ -8,6 +8,8 @@
 //   Mesa, no X server). Under xvfb-run the hidden window is a real X window.
 // - Only a visible window paces frames (vsync, or the window's frame-interval wait); the caller
 //   paces the others.
+// - Real-time runs (no fixed frame time) draw through a DeferredGpuDevice, so that the frame
+//   loop's pacer can drop a frame that shows nothing new; fixed-step runs draw directly.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "EventFeed.h"
 #include "Options.h"
 #include "engine/platform/Window.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/GpuDevice.h"
 
 namespace app {
@@ -27,7 +30,9 @@ class Display {
   explicit Display(const Options& options);
   ~Display();
 
-  engine::GpuDevice& Device() const { return *device_; }
+  engine::GpuDevice& Device() const { return deferred_ ? *deferred_ : *device_; }
+  // The device that holds frames back in real-time runs; nullptr in fixed-step runs.
+  engine::DeferredGpuDevice* Deferred() const { return deferred_.get(); }
   bool HasWindow() const { return window_ != nullptr; }
   // True when Present() waits for the display, so the loop needs no wait of its own.
   bool PacesFrames() const { return window_ && visible_; }
@@ -40,10 +45,15 @@ class Display {
   void SaveScreenshot(const std::filesystem::path& file) const;
   // Shows the frame just drawn.
   void Present();
+  // Sleeps until an event arrives or `seconds` pass (without a window: just sleeps).
+  void WaitForEvent(double seconds);
+  // True when the window asked to be drawn again since the last call.
+  bool TakeRedrawAsked() { return events_ && events_->TakeRedrawAsked(); }
 
  private:
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::GpuDevice> device_;
+  std::unique_ptr<engine::DeferredGpuDevice> deferred_;
   std::unique_ptr<EventFeed> events_;
   bool visible_ = false;
   int headlessWidth_ = 0, headlessHeight_ = 0;

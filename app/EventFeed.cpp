@@ -55,6 +55,8 @@ void EventFeed::Handle(const SDL_Event& event) {
       engine::Application::Quit();
       break;
     case SDL_WINDOWEVENT:
+      // Uncovered, resized, shown again: what the window shows may be gone.
+      redrawAsked_ = true;
       if (window_.HandleEvent(event)) {
         const engine::IntSize d = window_.DrawableSize();
         engine::Screen::SetSize(d.width, d.height);

@@ -30,6 +30,12 @@ class EventFeed {
   void Pump();
   // Handles one event (Pump calls it for each).
   void Handle(const SDL_Event& event);
+  // True when a window event since the last call means the frame must be drawn again.
+  bool TakeRedrawAsked() {
+    const bool asked = redrawAsked_;
+    redrawAsked_ = false;
+    return asked;
+  }
 
  private:
   engine::Vector2 MouseToScreen(int x, int y) const;
@@ -41,6 +47,7 @@ class EventFeed {
   bool mouseDown_ = false;
   std::map<int64_t, int> fingers_;  // SDL finger id -> the game's finger id
   std::optional<engine::KeyEvent> pendingKey_;  // waits for the text its press may type
+  bool redrawAsked_ = false;
 };
 
 }  // namespace app

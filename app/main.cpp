@@ -3,14 +3,13 @@
 // the first scene and runs the frame loop until the frame limit or a quit.
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "Display.h"
+#include "FrameLoop.h"
 #include "Options.h"
 #include "StopSignals.h"
 #include "engine/services/AdvertSdk.h"
@@ -35,48 +34,6 @@
 #include "engine/render/gui/GuiPass.h"
 
 namespace {
-
-// Writes the screenshots asked for after frame `frame`; returns how many were written.
-int TakeScreenshots(const app::Options& options, const app::Display& display, long long frame) {
-  int written = 0;
-  for (const auto& request : options.screenshots) {
-    if (request.frame != frame) continue;
-    display.SaveScreenshot(request.file);
-    engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + request.file.string());
-    ++written;
-  }
-  return written;
-}
-
-// The body of the frame loop, one frame per call, so that a host that calls it every frame (a
-// browser's animation callback) can drive the game as well as the loop in Run.
-struct FrameLoop {
-  using Clock = std::chrono::steady_clock;
-  static constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 a second when nothing else paces
-
-  const app::Options& options;
-  app::Display& display;
-  engine::Engine& engine;
-  Clock::time_point last = Clock::now();
-  long long frame = 0;
-  size_t screenshotsWritten = 0;
-
-  // Runs one frame; false when the run is over (the frame limit reached or a quit asked for).
-  bool RunOneFrame() {
-    if (options.frames && frame >= *options.frames) return false;
-    display.PumpEvents();
-    if (engine::Application::QuitRequested() || app::StopSignalReceived()) return false;
-    if (!display.PacesFrames() && !options.fixedDt) std::this_thread::sleep_until(last + kFrame);
-    const auto now = Clock::now();
-    const double dt = options.fixedDt ? *options.fixedDt : std::chrono::duration<double>(now - last).count();
-    last = now;
-    engine.RunFrame(dt);
-    screenshotsWritten += TakeScreenshots(options, display, frame);
-    display.Present();
-    ++frame;
-    return true;
-  }
-};
 
 int Run(const app::Options& options) {
   using engine::Application;
@@ -119,11 +76,10 @@ int Run(const app::Options& options) {
   plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
   engine.Scenes().LoadSceneNow(options.scene);
 
-  FrameLoop loop{options, display, engine};
-  while (loop.RunOneFrame()) {
-  }
+  app::FrameLoop loop(options, display, engine);
+  while (loop.RunOneFrame()) loop.WaitForNextFrame();
   if (app::StopSignalReceived()) engine::Log::Info("Stopping: a signal asked the game to end");
-  const size_t screenshotsWritten = loop.screenshotsWritten;
+  const size_t screenshotsWritten = loop.ScreenshotsWritten();
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
                     std::to_string(engine.FrameCount()) + " frames");

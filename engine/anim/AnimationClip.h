@@ -22,6 +22,8 @@ struct AnimationClip {
   std::string name;
   float length = 1;   // seconds, above 0
   bool loop = false;
+  // Background motion (an idle loop): while only such clips play, frames may come less often.
+  bool ambient = false;
   std::vector<ClipCurve> curves;
 };
 

@@ -80,12 +80,15 @@ ClipCurve ReadCurve(const JsonCursor& node) {
 }  // namespace
 
 std::unique_ptr<AnimationClip> ReadAnimationClip(const JsonCursor& node, bool withLoop) {
-  if (withLoop) node.ExpectObject({"name", "length", "loop", "curves"});
+  if (withLoop) node.ExpectObject({"name", "length", "loop", "ambient", "curves"});
   else node.ExpectObject({"name", "length", "curves"});
   auto clip = std::make_unique<AnimationClip>();
   clip->name = node["name"].String();
   if (clip->name.empty()) node["name"].Fail("a clip needs a name");
-  if (withLoop) clip->loop = node.Bool("loop", false);
+  if (withLoop) {
+    clip->loop = node.Bool("loop", false);
+    clip->ambient = node.Bool("ambient", false);
+  }
 
   std::set<std::pair<std::string, std::string>> seen;
   float lastKey = 0;

@@ -254,6 +254,17 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return info;
 }
 
+bool Animator::MovesAmbiently() const {
+  if (!EnsureRuntime() || layers_.empty()) return false;
+  for (size_t layer = 0; layer < layers_.size(); ++layer) {
+    const int state = layers_[layer].state;
+    if (state < 0) return false;
+    const AnimationClip* clip = builtFor_->Layers()[layer].states[state].clip;
+    if (!clip || !clip->ambient) return false;
+  }
+  return true;
+}
+
 bool Animator::IsInState(std::string_view stateName, int layer) const {
   return GetCurrentAnimatorStateInfo(layer).IsName(stateName) && !stateName.empty();
 }

@@ -88,6 +88,9 @@ class Animator : public Component {
 
   static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
 
+  // True while every layer plays a clip marked ambient (and the animator runs at all).
+  bool MovesAmbiently() const override;
+
  protected:
   void OnCreate() override;
   void OnEnable() override;

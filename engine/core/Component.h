@@ -56,6 +56,10 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // True while this component moves its object only in the background (drifting clouds, an idle
+  // loop), as content marks it: the frame loop may then show fewer frames a second.
+  virtual bool MovesAmbiently() const { return false; }
+
   // Registered type name ("" for a type that was never registered).
   std::string_view TypeName() const;
 

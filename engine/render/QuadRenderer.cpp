@@ -1,6 +1,7 @@
 #include "engine/render/QuadRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -27,6 +28,31 @@ Quad Quad::FromRect(Rect r, float z) {
   return q;
 }
 
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t word) {
+  h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+
+}  // namespace
+
+void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientOnly) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  uint64_t h = 0;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = Mix(h, word);
+  }
+  uint64_t tail = size;
+  for (; i < size; ++i) tail = (tail << 8) | bytes[i];
+  h = Mix(h, tail);
+  fingerprint_.all = Mix(fingerprint_.all, h);
+  if (!ambientOnly) fingerprint_.steady = Mix(fingerprint_.steady, h);
+}
+
 QuadRenderer::QuadRenderer(GpuDevice& device) : device_(device), defaultMaterial_("Sprites/Default") {}
 
 void QuadRenderer::SetScreenSize(int width, int height) {
@@ -41,6 +67,10 @@ void QuadRenderer::Begin(RenderTexture* target, RectInt viewport) {
   if (viewport.width <= 0 || viewport.height <= 0)
     viewport = target ? RectInt{0, 0, target->Width(), target->Height()} : RectInt{0, 0, screenWidth_, screenHeight_};
   viewport_ = viewport;
+  const uint64_t begin[] = {target ? target->InstanceId() : 0,
+                            (uint64_t(uint32_t(viewport.x)) << 32) | uint32_t(viewport.y),
+                            (uint64_t(uint32_t(viewport.width)) << 32) | uint32_t(viewport.height)};
+  AddToFingerprint(begin, sizeof begin, false);
   device_.BindTarget(target ? target->GpuTargetFor(device_) : GpuRenderTarget{}, viewport);
 }
 
@@ -48,12 +78,14 @@ void QuadRenderer::Clear(Color color) {
   Flush();
   if (drawingToTexture_ && !target_) return;
   device_.Clear(color);
+  AddToFingerprint(&color, sizeof color, false);
   if (target_) target_->MarkDrawn();
 }
 
 void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
   Flush();
   viewProjection_ = viewProjection;
+  AddToFingerprint(&viewProjection, sizeof viewProjection, false);
 }
 
 void QuadRenderer::Submit(const Quad& quad) {
@@ -89,6 +121,9 @@ void QuadRenderer::Submit(const Quad& quad) {
     const Vector3& p = quad.corners[i];
     vertices_.push_back({p.x, p.y, p.z, us[i], vs[i], qx[i], qy[i], r, g, b, a});
   }
+  const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
+  AddToFingerprint(looks, sizeof looks, ambient_);
+  AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
 }
 
 void QuadRenderer::Flush() {

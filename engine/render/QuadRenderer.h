@@ -18,6 +18,10 @@
 // - A batch is broken by a different material (instance or version) or a different texture;
 //   the vertices of a whole flush are uploaded once.
 // - Drawing into a render texture marks it drawn, so its pixels read back what was drawn.
+// - Everything submitted is summed into the frame's fingerprint (targets, clears, projections,
+//   quads with their material and texture): two frames with the same fingerprint look the same,
+//   unless a texture's pixels changed in between. Quads submitted while SetAmbient(true) count
+//   only in `all`, so `steady` stays put while nothing but ambient motion moves.
 // - A render texture must not be sampled while it is the target being drawn into. One destroyed
 //   while it is the target swallows what is drawn after (with a warning) until the next Begin.
 #pragma once
@@ -55,6 +59,12 @@ class QuadRenderer {
     size_t quads = 0;
   };
 
+  struct Fingerprint {
+    uint64_t all = 0;     // everything drawn
+    uint64_t steady = 0;  // everything but the ambient quads
+    bool operator==(const Fingerprint&) const = default;
+  };
+
   explicit QuadRenderer(GpuDevice& device);
 
   GpuDevice& Device() const { return device_; }
@@ -84,6 +94,12 @@ class QuadRenderer {
   const Stats& GetStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
+  // Quads submitted from now on are ambient motion (see the notes).
+  void SetAmbient(bool ambient) { ambient_ = ambient; }
+  // Summed since the last ResetFingerprint.
+  const Fingerprint& GetFingerprint() const { return fingerprint_; }
+  void ResetFingerprint() { fingerprint_ = {}; }
+
  private:
   struct Batch {
     GpuProgram program;
@@ -107,6 +123,11 @@ class QuadRenderer {
   std::vector<ShaderValue> values_;
   std::vector<ShaderValue> scratch_;
   Stats stats_;
+  bool ambient_ = false;
+  Fingerprint fingerprint_;
+
+  // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
+  void AddToFingerprint(const void* data, size_t size, bool ambientOnly);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/AmbientMotion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawer.h"
@@ -100,7 +101,9 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& rend
   for (Renderer* r : renderers) {
     if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer())) continue;
     for (; next < drawers.size() && DrawerFirst(*drawers[next], *r); ++next) drawers[next]->DrawInCamera(quads_, camera);
+    quads_.SetAmbient(InAmbientMotion(r->Owner()));
     r->Draw(quads_);
+    quads_.SetAmbient(false);
     ++stats.renderers;
   }
   for (; next < drawers.size(); ++next) drawers[next]->DrawInCamera(quads_, camera);

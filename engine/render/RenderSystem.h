@@ -22,6 +22,9 @@
 // - A renderer is drawn when it is enabled on an object active in the hierarchy and the object's
 //   render layer is in the camera's culling mask; a canvas drawn by a camera is drawn whatever
 //   that camera's culling mask.
+// - The quad renderer's fingerprint (QuadRenderer::GetFingerprint) sums what every pass drew;
+//   renderers and interface graphics in ambient motion (AmbientMotion.h) count as ambient. The
+//   frame loop reads and resets it.
 // - On the null device everything happens the same way without pixels (headless runs).
 // - The device is the caller's and must outlive the engine; the system lives as long as the
 //   engine that adopted it. One render system per engine.

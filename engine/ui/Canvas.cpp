@@ -6,6 +6,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/AmbientMotion.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectMask.h"
 
@@ -199,8 +200,10 @@ void Canvas::DrawGraphics(QuadRenderer& out) {
   UiDrawContext context(out);
   Walk([&](Graphic& g, const std::optional<Rect>& clip) {
     context.SetClip(clip);
+    out.SetAmbient(InAmbientMotion(g.Owner()));
     g.Draw(context);
   });
+  out.SetAmbient(false);
 }
 
 void Canvas::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {

@@ -1,4 +1,5 @@
 // CloudMove: drifts its object sideways; past the bound it reappears on the opposite side.
+// `_ambient` marks the drift as background motion, which the frame loop may show at a lower rate.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -7,8 +8,11 @@
 class CloudMove : public engine::Component {
  public:
   static void Describe(engine::TypeDescription<CloudMove>& t) {
-    t.Field("_bound", &CloudMove::_bound).Field("_speed", &CloudMove::_speed);
+    t.Field("_bound", &CloudMove::_bound).Field("_speed", &CloudMove::_speed).Field("_ambient", &CloudMove::_ambient);
   }
+
+ public:
+  bool MovesAmbiently() const override { return _ambient; }
 
  protected:
   void OnUpdate() override;
@@ -16,4 +20,5 @@ class CloudMove : public engine::Component {
  private:
   float _bound = 8.0f;
   float _speed = -0.1f;
+  bool _ambient = false;
 };

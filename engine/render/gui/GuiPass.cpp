@@ -8,6 +8,7 @@
 #include "engine/platform/LeakCheckPause.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/GpuDevice.h"
 #include "engine/render/gui/imgui_impl_opengl3.h"
 
@@ -125,7 +126,10 @@ void GuiPass::EndGui() {
   inFrame_ = false;
   ImGui::Render();
   if (!drawing_) return;
+  if (ImGui::GetDrawData()->TotalVtxCount == 0) return;
   device_.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
+  // The interface draws on GL directly: drawing held back for the frame pacer goes first.
+  if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&device_)) deferred->SubmitHeld();
   LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -1,0 +1,53 @@
+#include "FrameLoop.h"
+
+#include <string>
+#include <thread>
+
+#include "StopSignals.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace app {
+namespace {
+
+constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second when nothing else paces
+
+}  // namespace
+
+FrameLoop::FrameLoop(const Options& options, Display& display, engine::Engine& engine)
+    : options_(options), display_(display), engine_(engine) {
+  if (!options.fixedDt && display.Deferred()) pacer_.emplace(*display.Deferred());
+}
+
+bool FrameLoop::RunOneFrame() {
+  if (options_.frames && frame_ >= *options_.frames) return false;
+  display_.PumpEvents();
+  if (engine::Application::QuitRequested() || StopSignalReceived()) return false;
+  if (!pacer_ && !display_.PacesFrames() && !options_.fixedDt) std::this_thread::sleep_until(last_ + kFrame);
+  const auto now = Clock::now();
+  const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
+  last_ = now;
+  engine_.RunFrame(dt);
+  for (const auto& request : options_.screenshots) {
+    if (request.frame != frame_) continue;
+    display_.SaveScreenshot(request.file);
+    engine::Log::Info("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
+    ++screenshotsWritten_;
+  }
+  presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), display_.TakeRedrawAsked());
+  if (presentedLast_) {
+    display_.Present();
+    ++framesShown_;
+  }
+  ++frame_;
+  return true;
+}
+
+void FrameLoop::WaitForNextFrame() {
+  if (!pacer_) return;  // fixed steps run flat out; unpaced real time slept before its frame
+  // A shown frame at full rate waited for the display already when the display paces.
+  if (presentedLast_ && display_.PacesFrames() && pacer_->CurrentRate() == engine::FramePacer::Rate::Full) return;
+  display_.WaitForEvent(pacer_->NextFrameAt() - Seconds(Clock::now()));
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#!/bin/bash
+# Idle CPU of the real menu left alone, and of the same menu made still (its clouds stopped, by a
+# content variant), next to a bare 60-frames-a-second SDL2 window, in the same run: each runs under its own virtual display (xvfb-run), settles, then its CPU time is
+# read from /proc over a fixed window — all threads together and the main thread alone.
+#   bench/idle_cpu.sh [BUILD_DIR] [SETTLE_S] [WINDOW_S]     (defaults: build 10 20)
+set -euo pipefail
+build=${1:-build}
+settle=${2:-10}
+window=${3:-20}
+game="$build/plumwick"
+bare="$build/bench/idle/plumwick_bare_window"
+for exe in "$game" "$bare"; do [ -x "$exe" ] || { echo "missing $exe (build it first)"; exit 1; }; done
+hz=$(getconf CLK_TCK)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Sums utime+stime (fields 14, 15) of every thread of pid $1, and of its main thread alone, in ticks.
+ticks() {
+  local all=0 t
+  for t in /proc/"$1"/task/*/stat; do
+    all=$((all + $(sed 's/^.*) //' "$t" | awk '{print $12 + $13}')))
+  done
+  echo "$all $(sed 's/^.*) //' /proc/"$1"/task/"$1"/stat | awk '{print $12 + $13}')"
+}
+
+# Runs "$@" under xvfb, waits, measures; prints "name all% main% threads".
+measure() {
+  local name=$1; shift
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x720x24" "$@" >"$work/$name.log" 2>&1 &
+  local runner=$!
+  local pid=""
+  for _ in $(seq 100); do
+    pid=$(pgrep -n -P "$(pgrep -n -P $runner || echo 1)" -f "$(basename "$1")" || true)
+    [ -z "$pid" ] && pid=$(pgrep -n -f "^$1" || true)
+    [ -n "$pid" ] && break
+    sleep 0.1
+  done
+  [ -n "$pid" ] || { echo "$name did not start"; cat "$work/$name.log"; kill $runner; return 1; }
+  sleep "$settle"
+  read -r a0 m0 < <(ticks "$pid")
+  local t0; t0=$(date +%s.%N)
+  sleep "$window"
+  read -r a1 m1 < <(ticks "$pid")
+  local t1; t1=$(date +%s.%N)
+  local threads; threads=$(ls /proc/"$pid"/task | wc -l)
+  kill "$pid"; wait $runner 2>/dev/null || true
+  awk -v n="$name" -v a=$((a1 - a0)) -v m=$((m1 - m0)) -v hz="$hz" -v s="$(echo "$t1 - $t0" | bc)" -v th="$threads" \
+    'BEGIN { printf "%-22s all threads %6.1f %%   main thread %6.1f %%   (%d threads, %.1f s)\n", n, 100*a/hz/s, 100*m/hz/s, th, s }'
+}
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   (settle ${settle} s, window ${window} s)"
+measure "bare 60 fps window" "$bare"
+measure "menu left alone" "$game" --no-ads --data-dir "$work/data"
+# The still menu: the same scene with the clouds' speed set to 0 and the icons' loops held on
+# their first key.
+content="$(dirname "$0")/../content"
+mkdir -p "$work/still/scenes" "$work/still/resources/Menu"
+sed -E 's/"_speed": -?[0-9.]+/"_speed": 0/' "$content/scenes/Menu.json" >"$work/still/scenes/Menu.json"
+python3 - "$content/resources/Menu/LevelIconAnim.json" "$work/still/resources/Menu/LevelIconAnim.json" <<'PY'
+import json, sys
+anim = json.load(open(sys.argv[1]))
+for clip in anim["clips"]:
+    if clip.get("loop"):
+        for curve in clip["curves"]:
+            curve["keys"] = curve["keys"][:1]
+json.dump(anim, open(sys.argv[2], "w"))
+PY
+measure "still menu" "$game" --no-ads --data-dir "$work/data2" --content "$work/still"
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,16 @@
+#include "engine/render/AmbientMotion.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+bool InAmbientMotion(const SceneObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+    for (const auto& c : t->Owner().Components())
+      if (c->IsAlive() && c->IsActiveAndEnabled() && c->MovesAmbiently()) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// FramePacer: decides, frame by frame in a real-time run, whether the frame just run is shown
+// and when the next one is due, so that a screen costs the machine what it shows:
+//   - Full rate (60 a second) while the child touches or types, for a while after, and while
+//     anything moves that is not ambient motion (tweens, fades, a dragged piece, a level at play).
+//   - Ambient rate (15 a second) once no touch or key came for `idleDelay` seconds and only
+//     ambient motion (AmbientMotion.h) still changes the picture; the clock follows real time,
+//     so drifting clouds keep their speed.
+//   - Still: a frame that looks like the one shown is not drawn; the loop only wakes at the
+//     ambient rate to run the game's logic (timers, routines) and for the next event.
+// A touch brings the full rate back in the very frame it arrives.
+//
+//   engine::DeferredGpuDevice device(realDevice);  // the render system draws on `device`
+//   FramePacer pacer(device);
+//   for (;;) {                                     // `now`: seconds of a steady clock
+//     engine.RunFrame(now - last);
+//     if (pacer.FrameRan(now, redrawAsked)) window.SwapBuffers();
+//     wait for an event or until pacer.NextFrameAt();
+//   }
+//
+// Notes
+// - What was drawn is judged by the render system's fingerprint (QuadRenderer::Fingerprint),
+//   which FrameRan reads and resets; pixels written into textures count as a change.
+// - Fixed-step runs (tests, --fixed-dt) do not use a pacer: every frame is drawn and shown.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
+
+namespace engine {
+
+class FramePacer {
+ public:
+  enum class Rate { Full, Ambient, Still };
+  struct Settings {
+    double fullInterval = 1.0 / 60;
+    double ambientInterval = 1.0 / 15;
+    double idleDelay = 3;     // seconds without touch or key before the rate may drop
+    double motionGrace = 0.5; // seconds the full rate outlasts the last non-ambient change
+  };
+
+  explicit FramePacer(DeferredGpuDevice& device) : FramePacer(device, Settings{}) {}
+  FramePacer(DeferredGpuDevice& device, Settings settings) : device_(device), settings_(settings) {}
+
+  // After the engine ran a frame that began at `now`: hands the frame's drawing to the GPU and
+  // returns true when it shows something new (or `redraw` asks for it: the window was uncovered),
+  // else drops it. The caller presents when true.
+  bool FrameRan(double now, bool redraw = false);
+
+  // When the next frame is due (seconds of the same clock); an event may come first.
+  double NextFrameAt() const { return frameStart_ + Interval(); }
+  Rate CurrentRate() const { return rate_; }
+  double Interval() const { return rate_ == Rate::Full ? settings_.fullInterval : settings_.ambientInterval; }
+
+ private:
+  DeferredGpuDevice& device_;
+  Settings settings_;
+  QuadRenderer::Fingerprint shown_;
+  bool shownAny_ = false;
+  double frameStart_ = 0;
+  double lastInput_ = -1e9;
+  double lastSteadyChange_ = -1e9;
+  Rate rate_ = Rate::Full;
+};
+
+}  // namespace engine

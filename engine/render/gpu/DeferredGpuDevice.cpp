@@ -1,0 +1,128 @@
+#include "engine/render/gpu/DeferredGpuDevice.h"
+
+namespace engine {
+
+GpuTexture DeferredGpuDevice::CreateTexture(int width, int height, SamplerState sampler) {
+  return real_.CreateTexture(width, height, sampler);
+}
+
+void DeferredGpuDevice::UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) {
+  SubmitHeld();
+  changed_ = true;
+  real_.UpdateTexture(texture, region, pixels, rowLength);
+}
+
+void DeferredGpuDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
+  SubmitHeld();
+  changed_ = true;
+  real_.SetSampler(texture, sampler);
+}
+
+void DeferredGpuDevice::DestroyTexture(GpuTexture texture) {
+  SubmitHeld();
+  real_.DestroyTexture(texture);
+}
+
+GpuRenderTarget DeferredGpuDevice::CreateRenderTarget(int width, int height, SamplerState sampler) {
+  return real_.CreateRenderTarget(width, height, sampler);
+}
+
+GpuTexture DeferredGpuDevice::RenderTargetTexture(GpuRenderTarget target) const {
+  return real_.RenderTargetTexture(target);
+}
+
+void DeferredGpuDevice::DestroyRenderTarget(GpuRenderTarget target) {
+  SubmitHeld();
+  real_.DestroyRenderTarget(target);
+}
+
+GpuProgram DeferredGpuDevice::CreateProgram(const ShaderProgramDesc& desc) {
+  const GpuProgram program = real_.CreateProgram(desc);
+  valueCounts_[program.id] = desc.properties.size();
+  return program;
+}
+
+void DeferredGpuDevice::DestroyProgram(GpuProgram program) {
+  SubmitHeld();
+  valueCounts_.erase(program.id);
+  real_.DestroyProgram(program);
+}
+
+void DeferredGpuDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
+  Command c{};
+  c.kind = Kind::Bind;
+  c.target = target;
+  c.viewport = viewport;
+  commands_.push_back(c);
+}
+
+void DeferredGpuDevice::Clear(Color color) {
+  Command c{};
+  c.kind = Kind::Clear;
+  c.color = color;
+  commands_.push_back(c);
+}
+
+void DeferredGpuDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
+  Command c{};
+  c.kind = Kind::Upload;
+  c.first = vertices_.size();
+  c.count = quadCount * 4;
+  vertices_.insert(vertices_.end(), vertices, vertices + quadCount * 4);
+  commands_.push_back(c);
+}
+
+void DeferredGpuDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values,
+                                  size_t firstQuad, size_t quadCount) {
+  CountDrawCall();
+  Command c{};
+  c.kind = Kind::Draw;
+  c.program = program;
+  c.viewProjection = viewProjection;
+  c.first = firstQuad;
+  c.count = quadCount;
+  c.valueFirst = values_.size();
+  const auto known = valueCounts_.find(program.id);
+  const size_t valueCount = known == valueCounts_.end() ? 0 : known->second;
+  values_.insert(values_.end(), values, values + valueCount);
+  commands_.push_back(c);
+}
+
+Image DeferredGpuDevice::ReadPixels(GpuRenderTarget target, RectInt region) {
+  Submit();
+  return real_.ReadPixels(target, region);
+}
+
+void DeferredGpuDevice::Submit() {
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Kind::Bind: real_.BindTarget(c.target, c.viewport); break;
+      case Kind::Clear: real_.Clear(c.color); break;
+      case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
+      case Kind::Draw:
+        real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
+        break;
+    }
+  }
+  Discard();
+}
+
+void DeferredGpuDevice::Discard() {
+  commands_.clear();
+  vertices_.clear();
+  values_.clear();
+}
+
+void DeferredGpuDevice::SubmitHeld() {
+  if (commands_.empty()) return;
+  changed_ = true;
+  Submit();
+}
+
+bool DeferredGpuDevice::TakeChanged() {
+  const bool was = changed_;
+  changed_ = false;
+  return was;
+}
+
+}  // namespace engine

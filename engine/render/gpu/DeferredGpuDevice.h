@@ -1,0 +1,76 @@
+// DeferredGpuDevice: a device in front of another that holds back a frame's drawing (targets,
+// clears, quads) until the frame loop knows whether the frame shows anything new: Submit() hands
+// it to the real device, Discard() drops it, so an unchanged frame costs the GPU nothing.
+//
+// Notes
+// - Textures, render targets and programs are made, changed and freed on the real device at
+//   once. Changing or freeing one while drawing is held back first submits what is held (the
+//   drawing saw the old object), and any change of pixels marks the frame as changed.
+// - ReadPixels submits what is held first (screenshots read the frame being drawn).
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gpu/GpuDevice.h"
+
+namespace engine {
+
+class DeferredGpuDevice : public GpuDevice {
+ public:
+  explicit DeferredGpuDevice(GpuDevice& real) : real_(real) {}
+
+  std::string BackendName() const override { return real_.BackendName(); }
+  bool IsNull() const override { return real_.IsNull(); }
+
+  GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
+  void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
+  void SetSampler(GpuTexture texture, SamplerState sampler) override;
+  void DestroyTexture(GpuTexture texture) override;
+  GpuRenderTarget CreateRenderTarget(int width, int height, SamplerState sampler) override;
+  GpuTexture RenderTargetTexture(GpuRenderTarget target) const override;
+  void DestroyRenderTarget(GpuRenderTarget target) override;
+  GpuProgram CreateProgram(const ShaderProgramDesc& desc) override;
+  void DestroyProgram(GpuProgram program) override;
+
+  void BindTarget(GpuRenderTarget target, RectInt viewport) override;
+  void Clear(Color color) override;
+  void UploadQuads(const QuadVertex* vertices, size_t quadCount) override;
+  void DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values, size_t firstQuad,
+                 size_t quadCount) override;
+  Image ReadPixels(GpuRenderTarget target, RectInt region) override;
+
+  // Draws what is held on the real device.
+  void Submit();
+  // Forgets what is held.
+  void Discard();
+  // True when pixels changed (a texture written, held drawing submitted early) since the last
+  // TakeChanged; clears the mark.
+  bool TakeChanged();
+  bool Holding() const { return !commands_.empty(); }
+  // Draws what is held now and, if anything was, counts the frame as changed (before a change of
+  // an object the held drawing uses, or drawing straight on the GPU).
+  void SubmitHeld();
+
+ private:
+  enum class Kind { Bind, Clear, Upload, Draw };
+  struct Command {
+    Kind kind;
+    GpuRenderTarget target;
+    RectInt viewport;
+    Color color;
+    GpuProgram program;
+    Matrix4x4 viewProjection;
+    size_t first = 0, count = 0;  // vertices (Upload) or quads (Draw); values (Draw) at valueFirst
+    size_t valueFirst = 0;
+  };
+
+  GpuDevice& real_;
+  std::unordered_map<uint32_t, size_t> valueCounts_;  // program -> its number of properties
+  std::vector<Command> commands_;
+  std::vector<QuadVertex> vertices_;
+  std::vector<ShaderValue> values_;
+  bool changed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// The frame pacer on a real engine and render system over the null device: a clock in the test
+// stands for the steady clock, and each frame comes when the pacer says the next one is due.
+#include "engine/render/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
+
+namespace engine {
+namespace {
+
+// Moves its object sideways by real time; `ambient` marks that as background motion.
+class Drift : public Component {
+ public:
+  float speed = 0;
+  bool ambient = false;
+  bool MovesAmbiently() const override { return ambient; }
+
+ protected:
+  void OnUpdate() override {
+    Vector3 p = GetTransform().LocalPosition();
+    GetTransform().SetLocalPosition({p.x + speed * Time::DeltaTime(), p.y, p.z});
+  }
+};
+
+class FramePacerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(320, 240);
+    real_ = CreateNullGpuDevice();
+    device_ = std::make_unique<DeferredGpuDevice>(*real_);
+    engine_ = std::make_unique<Engine>();
+    RenderSystem::Install(*device_);
+    InputSystem::Install();
+    SceneObject* camera = SceneObject::Create("Camera");
+    camera->GetTransform().SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>()->SetOrthographicSize(5);
+    texture_ = std::make_unique<Texture>(4, 4, Color32{200, 100, 50, 255});
+    sprite_ = Sprite::Create(texture_.get(), {}, {0.5f, 0.5f}, 4);
+    SceneObject* cloud = SceneObject::Create("Cloud");
+    cloud->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+    drift_ = cloud->AddComponent<Drift>();
+    pacer_ = std::make_unique<FramePacer>(*device_);
+  }
+  void TearDown() override {
+    Input::Reset();
+    pacer_.reset();
+    engine_.reset();
+  }
+
+  // Runs frames as the pacer asks until the clock reaches `until`; returns how many were shown.
+  int RunUntil(double until) {
+    int shown = 0;
+    while (now_ < until) {
+      const double start = now_;
+      engine_->RunFrame(start - last_);
+      last_ = start;
+      if (pacer_->FrameRan(start)) ++shown;
+      now_ = pacer_->NextFrameAt();
+    }
+    return shown;
+  }
+  void Touch(FingerAction action) { Input::Queue({1, {160, 120}, action}); }
+
+  std::unique_ptr<GpuDevice> real_;
+  std::unique_ptr<DeferredGpuDevice> device_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Texture> texture_;
+  std::unique_ptr<Sprite> sprite_;
+  Drift* drift_ = nullptr;
+  std::unique_ptr<FramePacer> pacer_;
+  double now_ = 0, last_ = 0;
+};
+
+TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
+  drift_->speed = 0.5f;
+  drift_->ambient = true;
+  RunUntil(5);  // past the idle delay
+  const int ambientShown = RunUntil(10);
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
+  EXPECT_NEAR(drift_->GetTransform().LocalPosition().x, 5.0f, 0.1f) << "the drift follows real time";
+
+  Touch(FingerAction::Down);  // held from here on
+  const double touchedAt = now_;
+  RunUntil(touchedAt + 1e-9);  // the frame that sees the touch
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_NEAR(pacer_->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9) << "the next frame comes at full rate";
+  const int touchedShown = RunUntil(touchedAt + 5);
+
+  EXPECT_LT(ambientShown, touchedShown / 2);
+  EXPECT_GE(ambientShown, 5 * 14);
+  EXPECT_GE(touchedShown, 5 * 59);
+}
+
+TEST_F(FramePacerTest, WhatIsNotMarkedAmbientKeepsTheFullRate) {
+  drift_->speed = 0.5f;
+  RunUntil(5);
+  EXPECT_GE(RunUntil(10), 5 * 59);
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+}
+
+TEST_F(FramePacerTest, AStillSceneDrawsNoNewFrame) {
+  EXPECT_TRUE(pacer_->FrameRan(0)) << "the first frame is always shown";
+  RunUntil(5);
+  real_->ResetStats();
+  EXPECT_EQ(RunUntil(10), 0);
+  EXPECT_EQ(real_->DrawCallCount(), 0u) << "the GPU drew nothing";
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+  EXPECT_GT(pacer_->Interval(), 1.0 / 60) << "the loop does not wake at full rate";
+
+  drift_->speed = 0.5f;  // something starts to move: shown at once, at full rate
+  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_GT(real_->DrawCallCount(), 0u);
+}
+
+TEST_F(FramePacerTest, PixelsWrittenIntoATextureShowTheFrameAgain) {
+  RunUntil(5);
+  ASSERT_EQ(RunUntil(now_ + 1e-9), 0);
+  texture_->SetPixel(0, 0, Color{1, 0, 0, 1});
+  texture_->Apply();
+  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
+}
+
+}  // namespace
+}  // namespace engine
