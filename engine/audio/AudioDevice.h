@@ -13,7 +13,7 @@
 //   silent "dummy" driver instead and logs a warning: the game runs on without sound, and voices
 //   behave exactly as with a speaker — a voice reports playing for the clip's length on the real
 //   clock, because the dummy driver consumes samples in real time. Only when even that fails is
-//   there no audio at all: clips from files do not load and Play returns kNoVoice.
+//   there no audio at all: clips still load, and Play returns kNoVoice.
 // - The device owns SDL's audio subsystem: it initialises it on Open and quits it on Close, so the
 //   next Open reads SDL_AUDIODRIVER again. The application should not initialise SDL audio itself.
 // - A voice is one playing of a clip, named by a VoiceId that is never reused. A finished voice
