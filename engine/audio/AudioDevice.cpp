@@ -66,7 +66,20 @@ void AudioDevice::Adopt() {
 
 void AudioDevice::OpenInBackground() {
   if (open_ || unavailable_ || opening_.valid()) return;
-  opening_ = std::async(std::launch::async, [] { return OpenMixer(nullptr); });
+  // An SDL thread, not a std::thread: SDL frees the error text it keeps for each of its threads.
+  auto* result = new std::promise<std::string>();
+  opening_ = result->get_future();
+  auto open = [](void* promise) {
+    auto* owned = static_cast<std::promise<std::string>*>(promise);
+    owned->set_value(OpenMixer(nullptr));
+    delete owned;
+    return 0;
+  };
+  if (SDL_Thread* thread = SDL_CreateThread(open, "audio open", result)) {
+    SDL_DetachThread(thread);
+  } else {
+    open(result);  // no thread to be had: open here
+  }
 }
 
 bool AudioDevice::Settle(bool wait) {
