@@ -72,6 +72,9 @@ void Display::SaveScreenshot(const std::filesystem::path& file) const {
 void Display::Present() {
   if (!window_) return;
   window_->SwapBuffers();
+  // The start-up benchmark waits for this line; it is the moment the player first sees the game.
+  if (!presented_) engine::Log::Info("First frame shown");
+  presented_ = true;
   // A minimised window may not wait for the display at all: keep the loop from spinning.
   if (visible_ && (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(16);
 }

@@ -56,6 +56,7 @@ class Display {
   std::unique_ptr<engine::DeferredGpuDevice> deferred_;
   std::unique_ptr<EventFeed> events_;
   bool visible_ = false;
+  bool presented_ = false;
   int headlessWidth_ = 0, headlessHeight_ = 0;
 };
 

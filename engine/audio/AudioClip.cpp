@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFormat.h"
@@ -19,8 +25,9 @@ using namespace audio_format;
 // Converts interleaved samples of any rate and channel count to the mixing format. SDL's resampler
 // holds back the tail of its filter even when flushed, so silence is fed after the samples and the
 // result is cut to the length the samples have at the mixing rate.
+// Runs on decoding workers too, so a failure is handed back in `error` rather than logged.
 std::vector<int16_t> Convert(const void* data, size_t bytes, SDL_AudioFormat format, int frequency, int channels,
-                             const std::string& name) {
+                             std::string& error) {
   const size_t bytesPerInputFrame = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   const size_t inputFrames = bytes / bytesPerInputFrame;
   const auto outputFrames =
@@ -29,7 +36,7 @@ std::vector<int16_t> Convert(const void* data, size_t bytes, SDL_AudioFormat for
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency, AUDIO_S16SYS,
                                                kChannels, kFrequency);
   if (!stream) {
-    Log::Error("Audio clip \"" + name + "\": cannot convert its samples: " + SDL_GetError());
+    error = std::string("cannot convert its samples: ") + SDL_GetError();
     return {};
   }
   const std::vector<uint8_t> silence(bytesPerInputFrame * static_cast<size_t>(frequency / 10 + 64), 0);
@@ -41,13 +48,78 @@ std::vector<int16_t> Convert(const void* data, size_t bytes, SDL_AudioFormat for
     int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
     out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0);
   } else {
-    Log::Error("Audio clip \"" + name + "\": cannot convert its samples: " + SDL_GetError());
+    error = std::string("cannot convert its samples: ") + SDL_GetError();
   }
   SDL_FreeAudioStream(stream);
   out.resize(std::min(out.size(), outputFrames * kChannels));
   out.resize(out.size() - out.size() % kChannels);  // whole frames only
   return out;
 }
+
+// Frames at the mixing rate of `frames` at `frequency`, as Convert makes them.
+int64_t MixingFrames(int64_t frames, int frequency) {
+  return static_cast<int64_t>((static_cast<uint64_t>(frames) * kFrequency + static_cast<uint64_t>(frequency) / 2) /
+                              static_cast<uint64_t>(frequency));
+}
+
+std::vector<int16_t> ToMixingFormat(const void* data, size_t bytes, SDL_AudioFormat format, int frequency,
+                                    int channels, std::string& error) {
+  if (format == AUDIO_S16SYS && frequency == kFrequency && channels == kChannels) {
+    std::vector<int16_t> pcm(bytes / kBytesPerFrame * kChannels);
+    std::memcpy(pcm.data(), data, pcm.size() * sizeof(int16_t));
+    return pcm;
+  }
+  return Convert(data, bytes, format, frequency, channels, error);
+}
+
+// Reads an OGG file's header: its rate, channels and frames. False when it is no Vorbis stream.
+bool ReadOggHeader(const std::filesystem::path& file, int& frequency, int& channels, int64_t& frames) {
+  OggVorbis_File vorbis;
+  if (ov_fopen(file.string().c_str(), &vorbis) != 0) return false;
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+  const bool ok = info && info->rate > 0 && info->channels > 0 && total >= 0;
+  if (ok) {
+    frequency = static_cast<int>(info->rate);
+    channels = info->channels;
+    frames = total;
+  }
+  ov_clear(&vorbis);
+  return ok;
+}
+
+// Decodes a whole OGG file into the mixing format (on a worker thread).
+std::vector<int16_t> DecodeOgg(const std::filesystem::path& file, std::string& error) {
+  OggVorbis_File vorbis;
+  if (ov_fopen(file.string().c_str(), &vorbis) != 0) {
+    error = "cannot decode " + file.string();
+    return {};
+  }
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  const int frequency = static_cast<int>(info->rate), channels = info->channels;
+  std::vector<char> raw;
+  raw.reserve(static_cast<size_t>(std::max<ogg_int64_t>(ov_pcm_total(&vorbis, -1), 0)) * 2 *
+              static_cast<size_t>(channels));
+  char buffer[16384];
+  int section = 0;
+  for (;;) {
+    const long got = ov_read(&vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (got == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+    if (got < 0) {
+      error = "cannot decode " + file.string() + " (damaged stream)";
+      break;
+    }
+    if (got == 0) break;
+    raw.insert(raw.end(), buffer, buffer + got);
+  }
+  ov_clear(&vorbis);
+  return ToMixingFormat(raw.data(), raw.size(), AUDIO_S16SYS, frequency, channels, error);
+}
+
+// The test hold of HoldDecoding.
+std::mutex holdMutex;
+std::condition_variable holdReleased;
+bool decodingHeld = false;
 
 bool ValidFormat(size_t samples, int frequency, int channels, const std::string& name) {
   if ((channels == 1 || channels == 2) && frequency > 0 && samples % static_cast<size_t>(channels) == 0) return true;
@@ -58,42 +130,127 @@ bool ValidFormat(size_t samples, int frequency, int channels, const std::string&
 
 }  // namespace
 
+struct AudioClip::Decoding {
+  std::thread worker;
+  std::atomic<bool> done{false};
+  std::vector<int16_t> pcm;
+  std::string error;
+};
+
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
-    : Object(std::move(name)), pcm_(std::move(pcm)), chunk_(std::make_unique<Mix_Chunk>()) {
+    : Object(std::move(name)), chunk_(std::make_unique<Mix_Chunk>()) {
   chunk_->allocated = 0;  // the samples belong to the clip
-  chunk_->abuf = reinterpret_cast<Uint8*>(pcm_.data());
-  chunk_->alen = static_cast<Uint32>(pcm_.size() * sizeof(int16_t));
+  chunk_->volume = MIX_MAX_VOLUME;
+  frames_ = static_cast<int64_t>(pcm.size() / kChannels);
+  Adopt(std::move(pcm));
+}
+
+AudioClip::AudioClip(std::string name, std::filesystem::path oggFile, int64_t frames)
+    : Object(std::move(name)), frames_(frames), oggFile_(std::move(oggFile)), chunk_(std::make_unique<Mix_Chunk>()) {
+  chunk_->allocated = 0;
   chunk_->volume = MIX_MAX_VOLUME;
 }
 
 AudioClip::~AudioClip() {
   MarkDestroyed();
   AudioDevice::Instance().StopClip(*this);
+  if (decoding_) decoding_->worker.join();
+}
+
+void AudioClip::Adopt(std::vector<int16_t> pcm) const {
+  pcm_ = std::move(pcm);
+  pcm_.resize(static_cast<size_t>(frames_) * kChannels);  // exactly the length the header promised
+  chunk_->abuf = reinterpret_cast<Uint8*>(pcm_.data());
+  chunk_->alen = static_cast<Uint32>(pcm_.size() * sizeof(int16_t));
+  oggFile_.clear();
+}
+
+bool AudioClip::IsDecoded() const {
+  if (oggFile_.empty()) return true;
+  if (!decoding_ || !decoding_->done.load(std::memory_order_acquire)) return false;
+  FinishDecoding();
+  return true;
+}
+
+void AudioClip::StartDecoding() const {
+  if (oggFile_.empty() || decoding_) return;
+  decoding_ = std::make_unique<Decoding>();
+  decoding_->worker = std::thread([job = decoding_.get(), file = oggFile_] {
+    {
+      std::unique_lock lock(holdMutex);
+      holdReleased.wait(lock, [] { return !decodingHeld; });
+    }
+    job->pcm = DecodeOgg(file, job->error);
+    job->done.store(true, std::memory_order_release);
+  });
+}
+
+void AudioClip::FinishDecoding() const {
+  if (oggFile_.empty()) return;
+  StartDecoding();
+  decoding_->worker.join();
+  if (!decoding_->error.empty()) Log::Error("Audio clip \"" + Name() + "\": " + decoding_->error);
+  Adopt(std::move(decoding_->pcm));
+  decoding_.reset();
+}
+
+void AudioClip::HoldDecoding(bool hold) {
+  {
+    std::lock_guard lock(holdMutex);
+    decodingHeld = hold;
+  }
+  holdReleased.notify_all();
+}
+
+std::span<const int16_t> AudioClip::Samples() const {
+  FinishDecoding();
+  return pcm_;
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+  FinishDecoding();
+  return chunk_.get();
 }
 
 float AudioClip::Length() const { return static_cast<float>(static_cast<double>(Frames()) / kFrequency); }
 
-int64_t AudioClip::Frames() const { return static_cast<int64_t>(pcm_.size() / kChannels); }
+int64_t AudioClip::Frames() const { return frames_; }
 
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
-  if (!AudioDevice::Instance().Open()) {
-    Log::Error("Audio clip \"" + name + "\" not loaded: there is no audio at all");
-    return nullptr;
-  }
+  // Whatever plays the clip will want the device: start opening it now, off the main thread.
+  AudioDevice::Instance().OpenInBackground();
   SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
   if (!source) {
     Log::Error("Audio clip \"" + name + "\": cannot open " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
-  Mix_Chunk* decoded = Mix_LoadWAV_RW(source, 1);
-  if (!decoded) {
-    Log::Error("Audio clip \"" + name + "\": cannot decode " + file.string() + ": " + Mix_GetError());
+  char magic[4] = {};
+  const bool wav = SDL_RWread(source, magic, 1, 4) == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+  SDL_RWseek(source, 0, RW_SEEK_SET);
+  if (!wav) {
+    SDL_RWclose(source);
+    int frequency = 0, channels = 0;
+    int64_t frames = 0;
+    if (!ReadOggHeader(file, frequency, channels, frames)) {
+      Log::Error("Audio clip \"" + name + "\": cannot decode " + file.string() + ": not a WAV or OGG sound");
+      return nullptr;
+    }
+    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, MixingFrames(frames, frequency)));
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &bytes)) {
+    Log::Error("Audio clip \"" + name + "\": cannot decode " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
-  // The mixer decodes into the device format, which AudioDevice holds at the mixing format.
-  std::vector<int16_t> pcm(decoded->alen / kBytesPerFrame * kChannels);
-  std::memcpy(pcm.data(), decoded->abuf, pcm.size() * sizeof(int16_t));
-  Mix_FreeChunk(decoded);
+  std::string error;
+  std::vector<int16_t> pcm = ToMixingFormat(data, bytes, spec.format, spec.freq, spec.channels, error);
+  SDL_FreeWAV(data);
+  if (!error.empty()) {
+    Log::Error("Audio clip \"" + name + "\": " + error);
+    return nullptr;
+  }
   return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm)));
 }
 
@@ -112,7 +269,9 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
   if (frequency == kFrequency && channels == kChannels) {
     pcm.assign(samples.begin(), samples.end());
   } else if (!samples.empty()) {
-    pcm = Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, frequency, channels, name);
+    std::string error;
+    pcm = Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, frequency, channels, error);
+    if (!error.empty()) Log::Error("Audio clip \"" + name + "\": " + error);
   }
   return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm)));
 }
@@ -121,7 +280,11 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
                                                   int channels) {
   if (!ValidFormat(samples.size(), frequency, channels, name)) return nullptr;
   std::vector<int16_t> pcm;
-  if (!samples.empty()) pcm = Convert(samples.data(), samples.size_bytes(), AUDIO_F32SYS, frequency, channels, name);
+  if (!samples.empty()) {
+    std::string error;
+    pcm = Convert(samples.data(), samples.size_bytes(), AUDIO_F32SYS, frequency, channels, error);
+    if (!error.empty()) Log::Error("Audio clip \"" + name + "\": " + error);
+  }
   return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm)));
 }
 

@@ -4,9 +4,11 @@
 //
 // Notes
 // - `Length()` is exact: the decoded size divided by the bytes of one second of the mixing format.
-// - Decoding files needs the mixer, so loading opens the audio device on first use. Without a
-//   sound card the device falls back to a silent driver (AudioDevice.h), so clips still load and
-//   their lengths stay right.
+// - Loading never waits for the sound card: it starts opening the audio device in the background
+//   (AudioDevice.h) and decodes without it. A WAV file is decoded at once (it is short and cheap);
+//   an OGG file (music) only has its header read, so its length is known, and is decoded on a
+//   worker thread when it is first played: a voice started on it begins once the samples are
+//   there. Asking for the samples (Samples(), Chunk()) before then waits for the decoding.
 // - Clips are engine-owned assets (game code holds Ref<AudioClip>). Destroying a clip stops the
 //   voices still playing it.
 #pragma once
@@ -26,8 +28,7 @@ namespace engine {
 
 class AudioClip : public Object {
  public:
-  // A WAV or OGG file. Null when the file cannot be read or decoded, or when there is no audio at
-  // all; the reason goes to the log.
+  // A WAV or OGG file. Null when the file cannot be read or decoded; the reason goes to the log.
   static std::unique_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
   // The resource "resources/<path>" in the content roots, tried as given, then with ".ogg" and
   // ".wav" ("Sounds/pop", "Music/menu_1"). The clip's name is `path`. Null without a log line when
@@ -46,16 +47,35 @@ class AudioClip : public Object {
   float Length() const;
   // Sample frames in the mixing format (Length() == Frames() / frequency).
   int64_t Frames() const;
-  // The decoded sound: interleaved stereo, signed 16-bit, at the mixing frequency.
-  std::span<const int16_t> Samples() const { return pcm_; }
+  // The decoded sound: interleaved stereo, signed 16-bit, at the mixing frequency (waits for the
+  // decoding of a clip still being decoded).
+  std::span<const int16_t> Samples() const;
 
-  // The mixer's view of the samples (for AudioDevice).
-  Mix_Chunk* Chunk() const { return chunk_.get(); }
+  // True once the samples are in memory; false for an OGG file not yet played or still decoding.
+  bool IsDecoded() const;
+  // Starts decoding on a worker thread if the samples are not in memory and no worker is at it.
+  void StartDecoding() const;
+
+  // The mixer's view of the samples (for AudioDevice; waits like Samples()).
+  Mix_Chunk* Chunk() const;
+
+  // For tests: while held, decoding workers wait before they start, so a test can see what the
+  // game does while music is still being decoded. Release before destroying a held clip.
+  static void HoldDecoding(bool hold);
 
  private:
-  AudioClip(std::string name, std::vector<int16_t> pcm);
+  struct Decoding;
 
-  std::vector<int16_t> pcm_;
+  AudioClip(std::string name, std::vector<int16_t> pcm);
+  AudioClip(std::string name, std::filesystem::path oggFile, int64_t frames);
+  void Adopt(std::vector<int16_t> pcm) const;
+  void FinishDecoding() const;
+
+  // Filled once: at construction, or on the main thread from the decoding worker's result.
+  mutable std::vector<int16_t> pcm_;
+  int64_t frames_ = 0;
+  mutable std::filesystem::path oggFile_;  // the file still to decode; empty once the samples are here
+  mutable std::unique_ptr<Decoding> decoding_;
   std::unique_ptr<Mix_Chunk> chunk_;
 };
 

@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Voice.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -29,48 +31,89 @@ AudioDevice& AudioDevice::Instance() {
 AudioDevice::AudioDevice() = default;
 AudioDevice::~AudioDevice() = default;
 
-bool AudioDevice::TryOpen(const char* driver) {
+std::string AudioDevice::OpenMixer(const char* driver) {
   // An override hint beats SDL_AUDIODRIVER from the environment, which a fallback must ignore.
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (!initialised) return false;
+  if (!initialised) return SDL_GetError();
 
   if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
+    std::string error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return error;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   if (frequency != kFrequency || format != AUDIO_S16SYS || channels != kChannels) {
     // Cannot happen with no changes allowed; refuse rather than play clips at the wrong speed.
-    SDL_SetError("the mixer opened at %d Hz, format %x, %d channels", frequency, format, channels);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return "the mixer opened at " + std::to_string(frequency) + " Hz, format " + std::to_string(format) + ", " +
+           std::to_string(channels) + " channels";
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning(std::string("Audio: no OGG decoder: ") + Mix_GetError());
+  return {};
+}
+
+void AudioDevice::Adopt() {
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   open_ = true;
   paused_ = false;
+}
+
+void AudioDevice::OpenInBackground() {
+  if (open_ || unavailable_ || opening_.valid()) return;
+  // An SDL thread, not a std::thread: SDL frees the error text it keeps for each of its threads.
+  auto* result = new std::promise<std::string>();
+  opening_ = result->get_future();
+  auto open = [](void* promise) {
+    auto* owned = static_cast<std::promise<std::string>*>(promise);
+    owned->set_value(OpenMixer(nullptr));
+    delete owned;
+    return 0;
+  };
+  if (SDL_Thread* thread = SDL_CreateThread(open, "audio open", result)) {
+    SDL_DetachThread(thread);
+  } else {
+    open(result);  // no thread to be had: open here
+  }
+}
+
+bool AudioDevice::Settle(bool wait) {
+  if (!opening_.valid()) return true;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  const std::string error = opening_.get();
+  if (error.empty()) {
+    Adopt();
+    return true;
+  }
+  // The fallback sets a hint, which only the main thread may do.
+  Log::Warning("Audio: no sound output (" + error + "); the game plays silently");
+  const std::string fallback = OpenMixer("dummy");
+  if (fallback.empty()) {
+    Adopt();
+  } else {
+    Log::Error("Audio: unavailable: " + fallback);
+    unavailable_ = true;
+  }
   return true;
 }
 
 bool AudioDevice::Open() {
+  Settle(true);
   if (open_) return true;
   if (unavailable_) return false;  // said so once; Close() lets the next Open try again
-  if (TryOpen(nullptr)) return true;
-  Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + "); the game plays silently");
-  if (TryOpen("dummy")) return true;
-  Log::Error(std::string("Audio: unavailable: ") + SDL_GetError());
-  unavailable_ = true;
-  return false;
+  OpenInBackground();
+  Settle(true);
+  return open_;
 }
 
 void AudioDevice::Close() {
+  Settle(true);
+  waiting_.clear();
   unavailable_ = false;
   if (!open_) return;
   StopAll();
@@ -94,8 +137,56 @@ int AudioDevice::FreeChannel() {
   return before;
 }
 
+namespace {
+
+// Starts the waiting voices at the end of every frame of the engine that asked for one.
+class WaitingVoiceStarter : public EngineSystem {
+ public:
+  void EndFrame() override { AudioDevice::Instance().StartReadyVoices(); }
+};
+
+}  // namespace
+
 VoiceId AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-  if (clip.Frames() == 0 || !Open()) return kNoVoice;
+  if (clip.Frames() == 0 || unavailable_) return kNoVoice;
+  const bool deviceReady = Settle(false);
+  if (deviceReady && !open_ && !Open()) return kNoVoice;
+  if (deviceReady && clip.IsDecoded()) return Start(clip, volume, loop, nextVoice_++);
+  clip.StartDecoding();
+  OpenInBackground();
+  if (Engine::Exists() && !Engine::Current().HasSystem<WaitingVoiceStarter>())
+    Engine::Current().AdoptSystem(std::make_unique<WaitingVoiceStarter>());
+  const VoiceId voice = nextVoice_++;
+  waiting_.push_back(Waiting{voice, &clip, std::clamp(volume, 0.0f, 1.0f), loop});
+  return voice;
+}
+
+void AudioDevice::StartReadyVoices() {
+  if (waiting_.empty() || !Settle(false)) return;
+  std::vector<Waiting> still;
+  for (const Waiting& w : std::vector<Waiting>(std::move(waiting_))) {
+    if (!w.clip->IsDecoded()) {
+      still.push_back(w);
+    } else if (open_) {
+      Start(*w.clip, w.volume, w.loop, w.voice);  // like any voice started now, it plays in a pause
+    }
+  }
+  waiting_ = std::move(still);
+}
+
+AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) {
+  for (Waiting& w : waiting_)
+    if (w.voice == voice) return &w;
+  return nullptr;
+}
+
+const AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) const {
+  for (const Waiting& w : waiting_)
+    if (w.voice == voice) return &w;
+  return nullptr;
+}
+
+VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, VoiceId voice) {
   ReleaseEnded();
   const int channel = FreeChannel();
   if (channel < 0) {
@@ -112,7 +203,6 @@ VoiceId AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     Mix_UnregisterAllEffects(channel);
     return kNoVoice;
   }
-  const VoiceId voice = nextVoice_++;
   channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state)};
   channelOf_[voice] = channel;
   return voice;
@@ -139,21 +229,26 @@ void AudioDevice::ReleaseEnded() {
 }
 
 void AudioDevice::Stop(VoiceId voice) {
+  std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
   auto it = channelOf_.find(voice);
   if (it != channelOf_.end()) Release(it->second);
 }
 
 void AudioDevice::StopAll() {
+  waiting_.clear();
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].voice != kNoVoice) Release(static_cast<int>(i));
 }
 
 void AudioDevice::StopClip(const AudioClip& clip) {
+  std::erase_if(waiting_, [&clip](const Waiting& w) { return w.clip == &clip; });
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].voice != kNoVoice && channels_[i].clip == &clip) Release(static_cast<int>(i));
 }
 
 bool AudioDevice::IsPlaying(VoiceId voice) {
+  StartReadyVoices();
+  if (FindWaiting(voice)) return true;
   auto it = channelOf_.find(voice);
   if (it == channelOf_.end()) return false;
   if (channels_[static_cast<size_t>(it->second)].state->ended.load(std::memory_order_acquire)) {
@@ -164,20 +259,24 @@ bool AudioDevice::IsPlaying(VoiceId voice) {
 }
 
 float AudioDevice::Volume(VoiceId voice) const {
+  if (const Waiting* w = FindWaiting(voice)) return w->volume;
   const Channel* channel = Find(voice);
   return channel ? channel->state->volume.load(std::memory_order_relaxed) : 0.0f;
 }
 
 void AudioDevice::SetVolume(VoiceId voice, float volume) {
+  if (Waiting* w = FindWaiting(voice)) w->volume = std::clamp(volume, 0.0f, 1.0f);
   if (const Channel* channel = Find(voice)) channel->state->volume.store(std::clamp(volume, 0.0f, 1.0f));
 }
 
 bool AudioDevice::IsLooping(VoiceId voice) const {
+  if (const Waiting* w = FindWaiting(voice)) return w->loop;
   const Channel* channel = Find(voice);
   return channel && channel->state->loop.load(std::memory_order_relaxed);
 }
 
 void AudioDevice::SetLoop(VoiceId voice, bool loop) {
+  if (Waiting* w = FindWaiting(voice)) w->loop = loop;
   if (const Channel* channel = Find(voice)) channel->state->loop.store(loop, std::memory_order_release);
 }
 
@@ -189,20 +288,26 @@ float AudioDevice::Time(VoiceId voice) const {
 }
 
 void AudioDevice::PauseAll() {
+  Settle(true);
   if (!open_) return;
+  // The mixer marks a channel paused with the tick count, so a pause in SDL's first millisecond
+  // would mark nothing.
+  if (SDL_GetTicks() == 0) SDL_Delay(1);
   Mix_Pause(-1);
   paused_ = true;
 }
 
 void AudioDevice::ResumeAll() {
+  Settle(true);
   if (!open_) return;
   Mix_Resume(-1);
   paused_ = false;
 }
 
 int AudioDevice::PlayingCount() {
+  StartReadyVoices();
   ReleaseEnded();
-  return static_cast<int>(channelOf_.size());
+  return static_cast<int>(channelOf_.size() + waiting_.size());
 }
 
 }  // namespace engine

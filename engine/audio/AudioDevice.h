@@ -2,12 +2,18 @@
 // the mixing format (AudioFormat.h), and plays clips on as many mixer channels as there are voices.
 //
 // Notes
+// - Opening need not hold up the main thread: OpenInBackground() probes the driver SDL picks on a
+//   worker thread (that probe is slow when there is no sound card), and loading a clip starts it.
+//   Until the probe is over, Play() answers at once with a voice that starts when the device is
+//   open and its clip decoded (AudioClip.h); meanwhile the voice reports playing, at its volume,
+//   at time 0. Such voices are started at the end of every frame. Open() and every question about
+//   the device itself (IsOpen, DriverName) wait for the probe.
 // - Opening tries the driver SDL picks (SDL_AUDIODRIVER, else the first that works). When that
 //   fails (no sound server, no sound card, an unknown driver name) the device opens on SDL's
 //   silent "dummy" driver instead and logs a warning: the game runs on without sound, and voices
 //   behave exactly as with a speaker — a voice reports playing for the clip's length on the real
 //   clock, because the dummy driver consumes samples in real time. Only when even that fails is
-//   there no audio at all: clips from files do not load and Play returns kNoVoice.
+//   there no audio at all: clips still load, and Play returns kNoVoice.
 // - The device owns SDL's audio subsystem: it initialises it on Open and quits it on Close, so the
 //   next Open reads SDL_AUDIODRIVER again. The application should not initialise SDL audio itself.
 // - A voice is one playing of a clip, named by a VoiceId that is never reused. A finished voice
@@ -18,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,13 +46,25 @@ class AudioDevice {
   // Opens the device if it is not open. False only when there is no audio at all (said once in
   // the log; later calls return false at once until Close()).
   bool Open();
+  // Starts opening the device on a worker thread unless it is open or opening already.
+  void OpenInBackground();
   // Stops every voice and closes the device. Clips stay valid for the next Open.
   void Close();
-  bool IsOpen() const { return open_; }
+  bool IsOpen() {
+    Settle(true);
+    return open_;
+  }
   // True when the output goes nowhere: the dummy driver, chosen or fallen back to.
-  bool IsSilent() const { return open_ && driver_ == "dummy"; }
+  bool IsSilent() { return IsOpen() && driver_ == "dummy"; }
   // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy", ...), empty when closed.
-  const std::string& DriverName() const { return driver_; }
+  const std::string& DriverName() {
+    Settle(true);
+    return driver_;
+  }
+  // Starts the waiting voices whose device and clip are ready (the engine does this every frame).
+  void StartReadyVoices();
+  // Voices waiting for the device or their clip's decoding.
+  int WaitingCount() const { return static_cast<int>(waiting_.size()); }
 
   // Starts `clip` at `volume` (clamped to 0..1), looping or once. kNoVoice when there is no audio
   // at all or the clip holds no samples.
@@ -84,9 +103,26 @@ class AudioDevice {
     std::unique_ptr<VoiceState> state;
   };
 
+  // A voice asked for before its device or clip was ready.
+  struct Waiting {
+    VoiceId voice = kNoVoice;
+    const AudioClip* clip = nullptr;
+    float volume = 1.0f;
+    bool loop = false;
+  };
+
   AudioDevice();
   ~AudioDevice();
-  bool TryOpen(const char* driver);
+  // Opens SDL audio and the mixer on `driver` (nullptr: SDL's choice, no hint touched, so it may
+  // run on a worker thread); empty on success, else why not.
+  static std::string OpenMixer(const char* driver);
+  // Takes over a mixer opened by OpenMixer (main thread).
+  void Adopt();
+  // Ends a background opening that is over (or, with `wait`, waits for it); false while it runs.
+  bool Settle(bool wait);
+  VoiceId Start(const AudioClip& clip, float volume, bool loop, VoiceId voice);
+  Waiting* FindWaiting(VoiceId voice);
+  const Waiting* FindWaiting(VoiceId voice) const;
   int FreeChannel();
   const Channel* Find(VoiceId voice) const;
   void Release(int channel);
@@ -99,6 +135,8 @@ class AudioDevice {
   VoiceId nextVoice_ = 1;
   std::vector<Channel> channels_;
   std::unordered_map<VoiceId, int> channelOf_;
+  std::vector<Waiting> waiting_;
+  std::future<std::string> opening_;  // the background opening, while it runs
 };
 
 }  // namespace engine

@@ -28,11 +28,32 @@ Texture::~Texture() {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
 }
 
-std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
+Image Texture::LoadPicture(const std::filesystem::path& path) {
   Image image = Image::LoadPng(path);
   if (image.Empty()) throw ImageError("The picture " + path.string() + " has no pixels");
   image.BleedIntoTransparent();
-  return std::make_unique<Texture>(std::move(image), path.stem().string());
+  return image;
+}
+
+std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
+  auto texture = std::make_unique<Texture>(LoadPicture(path), path.stem().string());
+  texture->source_ = path;
+  return texture;
+}
+
+void Texture::RestorePixels() const {
+  if (!released_) return;
+  Image image = LoadPicture(source_);
+  if (image.Width() != width_ || image.Height() != height_)
+    throw ImageError("The picture " + source_.string() + " changed size while it was in use");
+  pixels_ = std::move(image);
+  released_ = false;
+}
+
+void Texture::ReadyPixels() const {
+  RestorePixels();
+  pixelsUsed_ = true;
+  SyncPixelsFromGpu();
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
@@ -46,24 +67,24 @@ void Texture::SetWrapMode(WrapMode mode) {
 }
 
 const Image& Texture::GetImage() const {
-  SyncPixelsFromGpu();
+  ReadyPixels();
   return pixels_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
-  SyncPixelsFromGpu();
+  ReadyPixels();
   return pixels_.At(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)).ToColor();
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  SyncPixelsFromGpu();
+  ReadyPixels();
   pixels_.At(x, y) = Color32::FromColor(color);
   MarkChanged({x, y, 1, 1});
 }
 
 std::vector<Color> Texture::GetPixels() const {
-  SyncPixelsFromGpu();
+  ReadyPixels();
   std::vector<Color> out;
   out.reserve(pixels_.Pixels().size());
   for (Color32 c : pixels_.Pixels()) out.push_back(c.ToColor());
@@ -71,7 +92,7 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 std::vector<Color32> Texture::GetPixels32() const {
-  SyncPixelsFromGpu();
+  ReadyPixels();
   return pixels_.Pixels();
 }
 
@@ -79,7 +100,7 @@ void Texture::SetPixels(const std::vector<Color>& pixels) {
   if (pixels.size() != pixels_.Pixels().size())
     throw std::invalid_argument("SetPixels on texture '" + Name() + "': " + std::to_string(pixels.size()) +
                                 " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
-  SyncPixelsFromGpu();
+  ReadyPixels();
   std::transform(pixels.begin(), pixels.end(), pixels_.Pixels().begin(), Color32::FromColor);
   MarkChanged({0, 0, width_, height_});
 }
@@ -88,7 +109,7 @@ void Texture::SetPixels32(const std::vector<Color32>& pixels) {
   if (pixels.size() != pixels_.Pixels().size())
     throw std::invalid_argument("SetPixels32 on texture '" + Name() + "': " + std::to_string(pixels.size()) +
                                 " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
-  SyncPixelsFromGpu();
+  ReadyPixels();
   pixels_.Pixels() = pixels;
   MarkChanged({0, 0, width_, height_});
 }
@@ -112,8 +133,13 @@ void Texture::UploadChanged() {
 GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
   if (gpu_.On(device)) return gpu_.handle;
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
+  RestorePixels();  // a new device needs them again
   gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
   device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
+  if (!source_.empty() && !pixelsUsed_ && changed_.width == 0) {
+    pixels_ = Image();
+    released_ = true;
+  }
   return gpu_.handle;
 }
 

@@ -6,6 +6,9 @@
 // - The CPU copy is the truth. `Apply()` uploads what SetPixel/SetPixels changed since the last
 //   Apply (only the changed rectangle). A texture reaches a GPU the first time a device draws it:
 //   then its pixels are uploaded whole. Drawing needs no Apply for a texture that was never changed.
+// - A picture loaded from a PNG gives up its CPU copy once it is on a GPU, unless its pixels have
+//   been read or written: most pictures are only ever drawn. Reading it afterwards (or a new
+//   device needing it) reads the file again, and from then on the copy stays.
 // - Pictures loaded from PNG have the colour of their shapes spread into the fully transparent
 //   pixels around them (alpha stays 0), so that filtering leaves no dark fringe at their edges.
 // - Out-of-range reads clamp to the edge; out-of-range writes are ignored. A pixel array of the
@@ -56,6 +59,8 @@ class Texture : public Object {
   virtual GpuTexture GpuTextureFor(GpuDevice& device);
   // True when a GPU copy exists on a live device.
   bool HasGpuCopy() const { return gpu_.DeviceAlive(); }
+  // True when the CPU copy has been given up after upload (it comes back when read).
+  bool CpuCopyReleased() const { return released_; }
 
  protected:
   // Brings the CPU copy up to date before it is read or partly written (render textures read
@@ -63,6 +68,8 @@ class Texture : public Object {
   virtual void SyncPixelsFromGpu() const {}
   void MarkChanged(RectInt region);
   void UploadChanged();
+  // The CPU copy, current, for a reader or writer: read back from the file if it was released.
+  void ReadyPixels() const;
 
   int width_;
   int height_;
@@ -71,6 +78,14 @@ class Texture : public Object {
   DeviceResource<GpuTexture> gpu_;
   RectInt changed_{};  // empty when nothing changed since the last Apply
   bool appliedWithoutGpu_ = false;  // Apply was called before any GPU copy existed
+
+ private:
+  static Image LoadPicture(const std::filesystem::path& path);
+  void RestorePixels() const;
+
+  std::filesystem::path source_;  // the PNG it was loaded from; empty for pictures made in code
+  mutable bool released_ = false;
+  mutable bool pixelsUsed_ = false;  // read or written on the CPU: the copy is kept
 };
 
 }  // namespace engine

@@ -171,3 +171,38 @@ TEST_F(AudioDeviceTest, WithoutAUsableDriverTheDevicePlaysSilently) {
   EXPECT_TRUE(WaitUntil([&] { return !device.IsPlaying(voice); }, milliseconds(900)));
   device.Close();  // the next test opens the configured driver again
 }
+
+// A voice asked for while its music is still being decoded answers at once, keeps what is set on
+// it meanwhile and starts with it; one stopped while waiting never starts.
+TEST_F(AudioDeviceTest, AVoiceWaitingForItsDecodingKeepsItsSettingsAndStartsWithThem) {
+  AudioClip::HoldDecoding(true);
+  auto music = AudioClip::LoadResource("Music/menu_1");
+  ASSERT_TRUE(music);
+  EXPECT_FALSE(music->IsDecoded());
+  VoiceId kept = device.Play(*music, 0.5f, false);
+  VoiceId dropped = device.Play(*music);
+  ASSERT_NE(kept, kNoVoice);
+  device.SetVolume(kept, 0.3f);
+  device.SetLoop(kept, true);
+  device.Stop(dropped);
+  EXPECT_TRUE(device.IsPlaying(kept));
+  EXPECT_FALSE(device.IsPlaying(dropped));
+  EXPECT_EQ(device.Volume(kept), 0.3f);
+  EXPECT_EQ(device.Time(kept), 0.0f);
+  EXPECT_EQ(device.WaitingCount(), 1);
+
+  AudioClip::HoldDecoding(false);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        device.StartReadyVoices();
+        return device.WaitingCount() == 0;
+      },
+      milliseconds(20000)));
+  EXPECT_TRUE(music->IsDecoded());
+  EXPECT_EQ(music->Samples().size(), static_cast<size_t>(music->Frames()) * 2);
+  EXPECT_TRUE(device.IsPlaying(kept));
+  EXPECT_EQ(device.Volume(kept), 0.3f);
+  EXPECT_TRUE(device.IsLooping(kept));
+  EXPECT_FALSE(device.IsPlaying(dropped));
+  EXPECT_TRUE(WaitUntil([&] { return device.Time(kept) > 0.0f; }, milliseconds(5000)));
+}

@@ -170,6 +170,42 @@ TEST(ImageTest, LoadedTexturesSpreadEdgeColourIntoTransparentPixels) {
   EXPECT_EQ(p.At(3, 0).a, 0);
 }
 
+// A loaded picture gives up its CPU copy once uploaded, and a reader gets the same pixels back
+// from the file (a second device gets them too); one read before its upload keeps its copy.
+TEST(TextureTest, ALoadedPictureOnlyDrawnKeepsNoCpuCopyButReadsBackTheSame) {
+  Image image(3, 2);
+  image.At(0, 0) = {10, 20, 30, 255};
+  image.At(2, 1) = {200, 100, 50, 128};
+  const auto path = TempFile("drawn.png");
+  image.SavePng(path);
+
+  auto drawn = Texture::Load(path);
+  {
+    RecordingDevice first;
+    drawn->GpuTextureFor(first);
+    EXPECT_TRUE(drawn->CpuCopyReleased());
+    RecordingDevice second;
+    drawn->GpuTextureFor(second);
+    ASSERT_EQ(second.firstPixels.size(), 1u);
+    EXPECT_EQ(second.firstPixels[0], (Color32{10, 20, 30, 255})) << "a new device is given the picture";
+  }
+  EXPECT_EQ(drawn->GetPixels32()[5], (Color32{200, 100, 50, 128}));
+  EXPECT_FALSE(drawn->CpuCopyReleased());
+  NullGpuDevice third;
+  drawn->GpuTextureFor(third);
+  EXPECT_FALSE(drawn->CpuCopyReleased()) << "a picture that was read keeps its copy";
+
+  auto read = Texture::Load(path);
+  read->GetPixel(0, 0);
+  NullGpuDevice device;
+  read->GpuTextureFor(device);
+  EXPECT_FALSE(read->CpuCopyReleased());
+
+  Texture made(2, 2);  // made in code: there is no file to read back from
+  made.GpuTextureFor(device);
+  EXPECT_FALSE(made.CpuCopyReleased());
+}
+
 TEST(RenderTexturePoolTest, ReleasedTexturesAreReusedBySize) {
   RenderTexturePool pool;
   Ref<RenderTexture> a = pool.Get(64, 32);

@@ -1,0 +1,201 @@
+// Start-up against the floor: the game and the bare SDL2 + OpenGL window of bench/bare, each run
+// as its own process to its first presented frame, alternately in the same run, so that both see
+// the same machine. The game runs on for five seconds, long enough to reach the menu, and the
+// peak resident memory of each is read when it exits.
+//
+//   BM_StartupOffscreen  SDL's offscreen video driver (EGL, no X server)
+//   BM_StartupXvfb       a window on an Xvfb server started for the benchmark (skipped without Xvfb)
+//
+// Counters: the medians of the first frame (ms from starting the process) and of the peak RSS
+// (MB), for the game and the bare window, and their ratio and gap. The audio driver is left to
+// SDL as a player's machine would have it. PLUMWICK_STARTUP_RUNS sets the runs of each (15).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kGameFrames = "300";  // 5 s at 60 frames a second: the menu is up by then
+constexpr const char* kBareFrames = "30";   // its memory is all there after the first frame
+
+struct Measured {
+  double firstFrameMs = 0;
+  double peakRssMb = 0;
+};
+
+std::vector<std::string> Environment(const std::optional<std::string>& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "LANG="})
+      if (entry.rfind(drop, 0) == 0) goto skip;
+    env.push_back(entry);
+  skip:;
+  }
+  env.emplace_back("LANG=C");
+  if (display) env.push_back("DISPLAY=" + *display);
+  else env.emplace_back("SDL_VIDEODRIVER=offscreen");
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Starts `args`, times the line "First frame shown" on its stderr and waits for it to end.
+std::optional<Measured> RunToFirstFrame(std::vector<std::string> args, std::vector<std::string> env) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  auto argv = Pointers(args);
+  auto envp = Pointers(env);
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return std::nullopt;
+  }
+  std::optional<double> firstFrame;
+  std::string pending;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    pending.append(buffer, static_cast<size_t>(got));
+    if (!firstFrame && pending.find("First frame shown") != std::string::npos)
+      firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (pending.size() > 65536) pending.erase(0, pending.size() - 64);
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (!firstFrame || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s did not show a frame (status %d): %s\n", args[0].c_str(), status,
+                 pending.substr(pending.size() > 400 ? pending.size() - 400 : 0).c_str());
+    return std::nullopt;
+  }
+  return Measured{*firstFrame, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// An Xvfb server for the length of one benchmark, on a display number it chooses itself.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                  "1280x720x24", "-nolisten", "tcp"};
+    if (access(args[0].c_str(), X_OK) != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    auto argv = Pointers(args);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char number[32] = {};
+    ssize_t got = pid_ ? read(fds[0], number, sizeof number - 1) : 0;
+    close(fds[0]);
+    if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
+  }
+  ~XvfbServer() {
+    if (!pid_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::optional<std::string>& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::optional<std::string> display_;
+};
+
+void Compare(benchmark::State& state, const std::optional<std::string>& display) {
+  const char* runsText = std::getenv("PLUMWICK_STARTUP_RUNS");
+  const int runs = runsText ? std::max(1, std::atoi(runsText)) : 15;
+  char dataTemplate[] = "/tmp/plumwick-startup-XXXXXX";
+  const char* dataDir = mkdtemp(dataTemplate);
+  if (!dataDir) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const auto env = Environment(display);
+  std::vector<double> gameMs, bareMs, gameMb, bareMb;
+  for (auto _ : state) {
+    for (int i = 0; i < runs; ++i) {
+      auto game = RunToFirstFrame({PLUMWICK_GAME_EXE, "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env);
+      auto bare = RunToFirstFrame({PLUMWICK_BARE_EXE, kBareFrames}, env);
+      if (!game || !bare) {
+        state.SkipWithError("a program did not show its first frame (see stderr)");
+        break;
+      }
+      gameMs.push_back(game->firstFrameMs);
+      gameMb.push_back(game->peakRssMb);
+      bareMs.push_back(bare->firstFrameMs);
+      bareMb.push_back(bare->peakRssMb);
+    }
+  }
+  std::filesystem::remove_all(dataDir);
+  if (gameMs.empty()) return;
+  state.counters["game_ms"] = Median(gameMs);
+  state.counters["bare_ms"] = Median(bareMs);
+  state.counters["ratio"] = Median(gameMs) / Median(bareMs);
+  state.counters["game_MB"] = Median(gameMb);
+  state.counters["bare_MB"] = Median(bareMb);
+  state.counters["gap_MB"] = Median(gameMb) - Median(bareMb);
+}
+
+void BM_StartupOffscreen(benchmark::State& state) { Compare(state, std::nullopt); }
+
+void BM_StartupXvfb(benchmark::State& state) {
+  XvfbServer server;
+  if (!server.Display()) {
+    state.SkipWithError("no Xvfb on this machine");
+    return;
+  }
+  Compare(state, server.Display());
+}
+
+BENCHMARK(BM_StartupOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupXvfb)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
