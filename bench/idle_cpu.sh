@@ -8,7 +8,7 @@ build=${1:-build}
 settle=${2:-10}
 window=${3:-20}
 game="$build/plumwick"
-bare="$build/bench/idle/plumwick_bare_window"
+bare="$build/bench/plumwick_bare_window"
 for exe in "$game" "$bare"; do [ -x "$exe" ] || { echo "missing $exe (build it first)"; exit 1; }; done
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
