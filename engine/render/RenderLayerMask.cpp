@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonText.h"
 #include "engine/core/ProjectSettings.h"
 
