@@ -1,6 +1,8 @@
 // AnimationClip: a named set of keyframed curves with a length and a loop flag. Each curve keys
 // one property (AnimationBinding.h) of the animated object or of an object below it, addressed by
 // its path relative to the animated object ("" = the object itself, "Eye/Lid" = a grandchild).
+// Events name an operation that the animated object's components offer (a sound on a footstep,
+// sparkles at a jump's top), called when playback passes their time.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/anim/AnimationBinding.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/ui/UiMethods.h"
 
 namespace engine {
 
@@ -18,6 +21,14 @@ struct ClipCurve {
   AnimationCurve curve;
 };
 
+// Calls `method` on every component of the animated object that registered an operation of that
+// name (ENGINE_REGISTER_UI_METHOD), with `argument` when it has one.
+struct ClipEvent {
+  float time = 0;  // seconds into the clip, within [0, length]
+  std::string method;
+  UiArgument argument;
+};
+
 struct AnimationClip {
   std::string name;
   float length = 1;   // seconds, above 0
@@ -25,6 +36,7 @@ struct AnimationClip {
   // Background motion (an idle loop): while only such clips play, frames may come less often.
   bool ambient = false;
   std::vector<ClipCurve> curves;
+  std::vector<ClipEvent> events;  // in time order
 };
 
 }  // namespace engine

@@ -77,10 +77,32 @@ ClipCurve ReadCurve(const JsonCursor& node) {
   return curve;
 }
 
+ClipEvent ReadEvent(const JsonCursor& node, float length) {
+  node.ExpectObject({"time", "method", "argument"});
+  ClipEvent event;
+  event.time = node["time"].Float();
+  if (event.time < 0 || event.time > length) {
+    std::ostringstream what;
+    what << "an event's time lies within the clip's length of " << length << " s";
+    node["time"].Fail(what.str());
+  }
+  event.method = node["method"].String();
+  if (event.method.empty()) node["method"].Fail("an event needs the name of an operation");
+  if (node.Has("argument")) {
+    const nlohmann::json& a = node["argument"].Value();
+    if (a.is_boolean()) event.argument = a.get<bool>();
+    else if (a.is_number_integer()) event.argument = node["argument"].Int();
+    else if (a.is_number()) event.argument = node["argument"].Float();
+    else if (a.is_string()) event.argument = a.get<std::string>();
+    else node["argument"].Fail("an event's argument is a bool, a number or a text");
+  }
+  return event;
+}
+
 }  // namespace
 
 std::unique_ptr<AnimationClip> ReadAnimationClip(const JsonCursor& node, bool withLoop) {
-  if (withLoop) node.ExpectObject({"name", "length", "loop", "ambient", "curves"});
+  if (withLoop) node.ExpectObject({"name", "length", "loop", "ambient", "curves", "events"});
   else node.ExpectObject({"name", "length", "curves"});
   auto clip = std::make_unique<AnimationClip>();
   clip->name = node["name"].String();
@@ -119,6 +141,13 @@ std::unique_ptr<AnimationClip> ReadAnimationClip(const JsonCursor& node, bool wi
     }
   } else {
     clip->length = lastKey > 0 ? lastKey : kPoseClipLength;
+  }
+
+  if (withLoop && node.Has("events")) {
+    JsonCursor events = node["events"];
+    for (size_t i = 0; i < events.ArraySize(); ++i) clip->events.push_back(ReadEvent(events.At(i), clip->length));
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   }
   return clip;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/ClipEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -71,6 +72,8 @@ void Animator::Enter(int layer, int state, float normalizedTime) const {
   l.state = state;
   l.time = static_cast<double>(normalizedTime) * s.Length();
   std::vector<std::string> missing;
+  l.eventsFrom = l.time;
+  l.eventsFromIncluded = true;
   l.pose.Bind(s.clip, Owner(), &missing);
   for (const std::string& m : missing)
     if (warned_.insert(m).second)
@@ -130,11 +133,28 @@ void Animator::Step(float seconds) {
   if (!EnsureRuntime() || seconds == 0) return;
   const auto& layers = builtFor_->Layers();
   bool lowerWrote = false;
+  std::vector<const ClipEvent*> passed;
   for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
     LayerState& l = layers_[i];
-    l.time += static_cast<double>(seconds) * layers[i].states[l.state].speed * speed_;
+    const AnimatorState& state = layers[i].states[l.state];
+    l.time += static_cast<double>(seconds) * state.speed * speed_;
+    if (state.clip) CollectClipEvents(*state.clip, l.eventsFrom, l.eventsFromIncluded, l.time, passed);
+    l.eventsFrom = l.time;
+    l.eventsFromIncluded = false;
     TakeTransition(i);
     lowerWrote = WriteLayer(i, lowerWrote) || lowerWrote;
+  }
+  if (passed.empty()) return;
+  // Copies: a call may change the controller. A call may destroy this animator; the rest are
+  // then dropped.
+  std::vector<ClipEvent> events;
+  for (const ClipEvent* e : passed) events.push_back(*e);
+  Ref<Animator> self(this);
+  for (const ClipEvent& e : events) {
+    if (!self || !IsAlive()) return;
+    SendClipEvent(Owner(), e, [this](const std::string& m) {
+      if (warned_.insert(m).second) Warn(m);
+    });
   }
 }
 

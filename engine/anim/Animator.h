@@ -21,6 +21,8 @@
 // - The state and the parameters survive disabling and re-enabling; a new controller starts
 //   every layer in its default state with the parameters at their defaults.
 // - Curves whose object or property is missing are skipped, with one warning per animator.
+// - A clip's events (ClipEvents.h) are sent to the components of the animated object after the
+//   frame's step has written every layer: those of a state just entered, from its entry time on.
 #pragma once
 
 #include <set>
@@ -107,6 +109,8 @@ class Animator : public Component {
     double time = 0;  // seconds of clip time into the state
     BoundClip pose;
     bool rewrite = true;  // the pose must be written in full at the next write
+    double eventsFrom = 0;     // state time up to which the clip's events have been passed
+    bool eventsFromIncluded = true;
   };
 
   // Builds the layers and parameters for the current controller when it changed.
