@@ -1,6 +1,7 @@
 #include "game/interactions/DamageActionController.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/UiMethods.h"
 
 namespace plumwick {
 
@@ -12,3 +13,5 @@ void DamageActionController::OnDamage(float damage) {
 }  // namespace plumwick
 
 ENGINE_REGISTER_COMPONENT(plumwick::DamageActionController, "DamageActionController")
+// Scene content hands it damage through bound calls, e.g. an InputClickEvent's onClick.
+ENGINE_REGISTER_UI_METHOD(plumwick::DamageActionController, "OnDamage", &plumwick::DamageActionController::OnDamage)
