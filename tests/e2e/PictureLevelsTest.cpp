@@ -86,6 +86,10 @@ const PictureCase kCases[] = {
     {4, 4, "Fish", "", false, 2024},
     {4, 4, "Fish", "", true, 3},
     {4, 4, "Poisson", "French", false, 17},
+    {10, 4, "Wolf", "", false, 3},
+    {10, 4, "Wolf", "", false, 2024},
+    {10, 4, "Wolf", "", true, 3},
+    {10, 4, "Lobo", "Spanish", true, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
