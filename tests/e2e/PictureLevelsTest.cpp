@@ -94,6 +94,10 @@ const PictureCase kCases[] = {
     {10, 4, "Wolf", "", false, 2024},
     {10, 4, "Wolf", "", true, 3},
     {10, 4, "Lobo", "Spanish", true, 17},
+    {11, 4, "Elephant", "", false, 3},
+    {11, 4, "Elephant", "", false, 2024},
+    {11, 4, "Elephant", "", true, 3},
+    {11, 4, "Elefant", "German", true, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
