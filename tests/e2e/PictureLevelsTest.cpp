@@ -98,6 +98,10 @@ const PictureCase kCases[] = {
     {11, 4, "Elephant", "", false, 2024},
     {11, 4, "Elephant", "", true, 3},
     {11, 4, "Elefant", "German", true, 17},
+    {12, 4, "Goat", "", false, 3},
+    {12, 4, "Goat", "", false, 2024},
+    {12, 4, "Goat", "", true, 3},
+    {12, 4, "Cabra", "Spanish", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
