@@ -4,6 +4,10 @@
 // through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
 // the sand to rub off, the chest, the pearl to carry and the seaweed.
+// Levels 9 to 12 lean on contacts and bound calls as well: a pebble that must reach the river's
+// trigger, a snowball that falls only once three taps have added up to its damage and must then
+// hit the snowman, the waterhole's pipes, and flower buds that appear only when the bell's run
+// shows them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
