@@ -13,5 +13,5 @@ void DamageActionController::OnDamage(float damage) {
 }  // namespace plumwick
 
 ENGINE_REGISTER_COMPONENT(plumwick::DamageActionController, "DamageActionController")
-// Scene content counts the damage: a clip event, a button or a pointer trigger calls it with an amount.
+// Scene content counts the damage through bound calls: a clip event, or an InputClickEvent's onClick.
 ENGINE_REGISTER_UI_METHOD(plumwick::DamageActionController, "OnDamage", &plumwick::DamageActionController::OnDamage)

@@ -50,7 +50,8 @@ void ChooseLevelPage::KeepPlayableIcons() {
       kept.push_back(rect);
     }
   }
-  if (dropped.empty()) return;
+  // Laid out again even when none is dropped: icons listed with gaps or past the content's end
+  // (added for later levels) would otherwise leave holes in the strip or lie out of its reach.
   for (engine::SceneObject* object : dropped) engine::DestroyImmediate(object);
   for (size_t i = 0; i < kept.size(); ++i)
     kept[i]->SetAnchoredPosition({firstX + _iconSpacing * static_cast<float>(i), kept[i]->AnchoredPosition().y});

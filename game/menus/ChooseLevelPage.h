@@ -7,8 +7,8 @@
 // Notes
 // - Icons are laid out left to right by their anchored x, anchored at the content's left edge.
 //   When the page is first built, an icon whose level scene the content does not hold is removed
-//   and the icons left are laid out again _iconSpacing apart, the strip's content shrinking to
-//   fit: every icon starts a level that exists.
+//   and the icons left are laid out again _iconSpacing apart from the first one, the strip's
+//   content fitted to them: every icon starts a level that exists, and none lies out of reach.
 // - The scroll back puts the icon in the middle of an 800-unit wide strip:
 //   normalized x = (icon's x - 400) / (content width - 800). A last level without an icon (a new
 //   save has 0), or content no wider than the strip (a single icon), leaves the strip where it is.

@@ -4,6 +4,10 @@
 // through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
 // the sand to rub off, the chest, the pearl to carry and the seaweed.
+// Levels 9 to 12 lean on contacts and bound calls as well: a pebble that must reach the river's
+// trigger, a snowball that falls only once three taps have added up to its damage and must then
+// hit the snowman, the waterhole's pipes, and flower buds that appear only when the bell's run
+// shows them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,6 +90,22 @@ const PictureCase kCases[] = {
     {4, 4, "Fish", "", false, 2024},
     {4, 4, "Fish", "", true, 3},
     {4, 4, "Poisson", "French", false, 17},
+    {9, 4, "Frog", "", false, 3},
+    {9, 4, "Frog", "", false, 2024},
+    {9, 4, "Frog", "", true, 3},
+    {9, 4, "Frosch", "German", false, 17},
+    {10, 4, "Wolf", "", false, 3},
+    {10, 4, "Wolf", "", false, 2024},
+    {10, 4, "Wolf", "", true, 3},
+    {10, 4, "Lobo", "Spanish", true, 17},
+    {11, 4, "Elephant", "", false, 3},
+    {11, 4, "Elephant", "", false, 2024},
+    {11, 4, "Elephant", "", true, 3},
+    {11, 4, "Elefant", "German", true, 17},
+    {12, 4, "Goat", "", false, 3},
+    {12, 4, "Goat", "", false, 2024},
+    {12, 4, "Goat", "", true, 3},
+    {12, 4, "Cabra", "Spanish", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));

@@ -16,6 +16,7 @@
 #include "tools/synth/Effects.h"
 #include "tools/synth/Music.h"
 #include "tools/synth/Wav.h"
+#include "tools/synth/WildCalls.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ const std::vector<Entry>& Catalogue() {
       {"Sounds/duck", 0.7f, [] { return synth::Quack(); }},
       {"Sounds/owl", 0.7f, [] { return synth::Hoot(); }},
       {"Sounds/fish", 0.7f, [] { return synth::Blub(); }},
+      {"Sounds/frog", 0.7f, [] { return synth::Ribbit(); }},
+      {"Sounds/wolf", 0.6f, [] { return synth::Howl(); }},
+      {"Sounds/elephant", 0.7f, [] { return synth::Trumpet(); }},
+      {"Sounds/goat", 0.7f, [] { return synth::Bleat(); }},
+      {"Sounds/splash", 0.6f, [] { return synth::Splash(); }},
+      {"Sounds/boing", 0.6f, [] { return synth::Boing(); }},
+      {"Sounds/thump", 0.7f, [] { return synth::Thump(); }},
   };
   return entries;
 }

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/interactions/Baloon.h"
+#include "game/interactions/DamageActionController.h"
+#include "game/interactions/InputClickEvent.h"
 #include "game/interactions/PlaySkeltaAnimEvent.h"
 #include "game/interactions/PlaySoundEvent.h"
 #include "game/interactions/PlayStopParticleEvent.h"
@@ -154,6 +156,43 @@ TEST_F(SceneEvents, SoundAndParticleEventsDriveTheirTargets) {
   EXPECT_TRUE(Find<engine::ParticleSystem>("Sparks/B")->IsEmitting());
   sparks->Stop();
   EXPECT_FALSE(Find<engine::ParticleSystem>("Sparks/B")->IsEmitting());
+}
+
+TEST_F(SceneEvents, TapsOnAClickEventHandTheirDamageToTheControllerUntilItFires) {
+  BuildAndStart(R"({"objects": [
+    {"name": "Snowball", "transform": {"localPosition": [1, 1, 0]},
+     "components": [{"type": "DamageActionController", "_stageOrder": -1, "_damage": 3},
+                    {"type": "RecordAction"},
+                    {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true},
+                    {"type": "InputClickEvent", "onClick": [
+                       {"object": "Snowball", "component": "DamageActionController", "method": "OnDamage", "argument": 1},
+                       {"object": "Puff", "component": "PlayStopParticleEvent", "method": "Play"}]}]},
+    {"name": "Puff", "components": [{"type": "ParticleSystem", "playOnCreate": false},
+                                    {"type": "PlayStopParticleEvent", "_systems": [{"object": "Puff"}]}]},
+    {"name": "Asleep", "transform": {"localPosition": [-2, 1, 0]},
+     "components": [{"type": "DamageActionController", "_stageOrder": -1, "_damage": 1},
+                    {"type": "RecordAction"},
+                    {"type": "InputClickEvent", "onClick": [
+                       {"object": "Asleep", "component": "DamageActionController", "method": "OnDamage", "argument": 5}]}]}
+  ]})");
+  Frames(1);
+  auto* snowball = Find<plumwick::DamageActionController>("Snowball");
+  auto* runs = Find<RecordAction>("Snowball");
+  Tap(&snowball->Owner());
+  EXPECT_TRUE(Find<engine::ParticleSystem>("Puff")->IsEmitting()) << "every tap answers";
+  Tap(&snowball->Owner());
+  EXPECT_EQ(runs->runs, 0) << "two of three";
+  EXPECT_FLOAT_EQ(snowball->Damage(), 1);
+  Tap(&snowball->Owner());
+  EXPECT_EQ(runs->runs, 1) << "the third tap makes it fire";
+
+  auto* asleep = Find<InputClickEvent>("Asleep");
+  asleep->SetEnabled(false);
+  Tap(&asleep->Owner());
+  EXPECT_EQ(Find<RecordAction>("Asleep")->runs, 0) << "a disabled event ignores the tap";
+  asleep->SetEnabled(true);
+  Tap(&asleep->Owner());
+  EXPECT_EQ(Find<RecordAction>("Asleep")->runs, 1);
 }
 
 }  // namespace

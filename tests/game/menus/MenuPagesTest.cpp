@@ -209,6 +209,25 @@ TEST_F(ChooserIconsTest, AnIconWithoutItsLevelSceneIsLeftOutAndTheOthersCloseUp)
   EXPECT_FLOAT_EQ(content->GetRect().width, 1160) << "as far past the last icon as before the first";
 }
 
+TEST_F(ChooserIconsTest, IconsThatAllHaveTheirScenesAreStillLaidOutSideBySideWithinTheContent) {
+  // Every icon's level exists, but the list has a gap and its last icon lies past the content's
+  // end (icons added for later levels): the strip must still reach every icon, with no hole.
+  const std::filesystem::path file = data.Path() / "content/scenes/Menu.json";
+  nlohmann::json menu = nlohmann::json::parse(testing_support::ReadFile(file));
+  nlohmann::json& icons = (*FindObject(menu["objects"], "Content"))["children"];
+  icons.erase(icons.begin());  // Level99
+  icons[1]["transform"]["anchoredPosition"] = {3000, 0};
+  std::ofstream(file) << menu.dump();
+  OpenMenu();
+  Frames(1);
+  engine::RectTransform* content = Strip().Content();
+  ASSERT_EQ(content->ChildCount(), 2);
+  auto x = [&](const char* name) { return dynamic_cast<engine::RectTransform*>(content->Find(name))->AnchoredPosition().x; };
+  EXPECT_FLOAT_EQ(x("Level2"), 760);
+  EXPECT_FLOAT_EQ(x("Level3"), 1120) << "next to the one before it";
+  EXPECT_FLOAT_EQ(content->GetRect().width, 1880) << "as far past the last icon as before the first";
+}
+
 TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScrollsBackToTheLastLevel) {
   engine.Scenes().LoadSceneNow("Initializing");
   Frames(3);
