@@ -283,6 +283,7 @@ void Autoplayer::StepFinal() {
       return;
     }
   }
+  if (Now() < _listenUntil) return;
   engine::SceneObject* next = FindChild(ui->Final(), "ContinueButton");
   if (!next) return Fail("the final panel has no ContinueButton");
   const engine::Vector2 at = InterfaceScreenCentre(*next);
