@@ -86,7 +86,7 @@ struct Found {
 
 // Where in `mix[from, to)` the clip matches best.
 Found Locate(const std::vector<float>& mix, const std::vector<float>& clip, size_t from, size_t to) {
-  constexpr size_t kStep = 16;
+  constexpr size_t kStep = 32;
   const std::vector<float> coarseMix = Coarse(mix, kStep), coarseClip = Coarse(clip, kStep);
   Found coarse;
   const size_t last = std::min(to, mix.size() > clip.size() ? mix.size() - clip.size() : 0) / kStep;
