@@ -56,12 +56,34 @@ std::string AudioDevice::OpenMixer(const char* driver) {
   return {};
 }
 
+namespace {
+
+// Mixes what the frames owe at the end of every frame of the engine that captures.
+class CaptureClock : public EngineSystem {
+ public:
+  void EndFrame() override { AudioDevice::Instance().AdvanceCapture(); }
+};
+
+void EnsureCaptureClock() {
+  if (Engine::Exists() && !Engine::Current().HasSystem<CaptureClock>())
+    Engine::Current().AdoptSystem(std::make_unique<CaptureClock>());
+}
+
+}  // namespace
+
 void AudioDevice::Adopt() {
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   open_ = true;
   paused_ = false;
+  const std::filesystem::path capture = AudioCapture::RequestedFile();
+  if (!capture.empty() && capture_.Start(capture, kBufferFrames, Engine::Exists() ? Engine::Current().RealTime() : 0))
+    EnsureCaptureClock();
+}
+
+void AudioDevice::AdvanceCapture() {
+  if (capture_.Active() && Engine::Exists()) capture_.Advance(Engine::Current().RealTime());
 }
 
 void AudioDevice::OpenInBackground() {
@@ -75,7 +97,9 @@ void AudioDevice::OpenInBackground() {
     delete owned;
     return 0;
   };
-  if (SDL_Thread* thread = SDL_CreateThread(open, "audio open", result)) {
+  // A capture must start at a frame that does not depend on how fast another thread is.
+  SDL_Thread* thread = AudioCapture::RequestedFile().empty() ? SDL_CreateThread(open, "audio open", result) : nullptr;
+  if (thread) {
     SDL_DetachThread(thread);
   } else {
     open(result);  // no thread to be had: open here
@@ -117,6 +141,7 @@ void AudioDevice::Close() {
   unavailable_ = false;
   if (!open_) return;
   StopAll();
+  capture_.Stop();  // before the mixer closes: closing waits for the audio thread, which it holds
   Mix_AllocateChannels(0);
   channels_.clear();
   Mix_CloseAudio();
@@ -151,6 +176,10 @@ VoiceId AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   if (clip.Frames() == 0 || unavailable_) return kNoVoice;
   const bool deviceReady = Settle(false);
   if (deviceReady && !open_ && !Open()) return kNoVoice;
+  if (capture_.Active()) {
+    EnsureCaptureClock();
+    (void)clip.Chunk();  // decoded now, so that the voice starts in this frame
+  }
   if (deviceReady && clip.IsDecoded()) return Start(clip, volume, loop, nextVoice_++);
   clip.StartDecoding();
   OpenInBackground();

@@ -20,7 +20,10 @@
 //   frees its channel; channels grow on demand, so any number of voices can play at once.
 // - Volume and looping can change while a voice plays; both take effect within one mixing buffer
 //   (about 23 ms), and turning looping off lets the current pass finish.
-// - Main thread only. The audio thread runs nothing of ours but the mixing step of Voice.h.
+// - With PLUMWICK_AUDIO_CAPTURE set, the device opens on the main thread and mixes on the frame
+//   clock into that file (AudioCapture.h); a voice of a clip still to be decoded waits for it.
+// - Main thread only. The audio thread runs nothing of ours but the mixing step of Voice.h (and
+//   the capture's writing).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/audio/AudioCapture.h"
 
 namespace engine {
 
@@ -96,6 +101,11 @@ class AudioDevice {
   // Mixer channels allocated so far; they grow as more voices play at once.
   int ChannelCount() const { return static_cast<int>(channels_.size()); }
 
+  // True while the output is captured on the frame clock.
+  bool IsCapturing() const { return capture_.Active(); }
+  // Mixes what the frame clock owes up to the engine's real time (the engine does this every frame).
+  void AdvanceCapture();
+
  private:
   struct Channel {
     VoiceId voice = kNoVoice;
@@ -137,6 +147,7 @@ class AudioDevice {
   std::unordered_map<VoiceId, int> channelOf_;
   std::vector<Waiting> waiting_;
   std::future<std::string> opening_;  // the background opening, while it runs
+  AudioCapture capture_;
 };
 
 }  // namespace engine

@@ -274,6 +274,8 @@ void Autoplayer::StepFinal() {
     if (engine::SceneObject* animal = FindChild(ui->Final(), "AnimalButton")) {
       const engine::Vector2 at = InterfaceScreenCentre(*animal);
       Say("tap the animal at " + PointText(at));
+      // A child listens to the call and the name before going on (a little more for the tap).
+      _listenUntil = Now() + ui->AnimalVoiceSeconds() + 0.25;
       Gesture tap = Gesture::Tap(at);
       tap.settleFrames = 40;
       StartGesture(std::move(tap));
@@ -281,6 +283,7 @@ void Autoplayer::StepFinal() {
       return;
     }
   }
+  if (Now() < _listenUntil) return;
   engine::SceneObject* next = FindChild(ui->Final(), "ContinueButton");
   if (!next) return Fail("the final panel has no ContinueButton");
   const engine::Vector2 at = InterfaceScreenCentre(*next);

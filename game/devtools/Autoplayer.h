@@ -103,6 +103,7 @@ class Autoplayer : public engine::EngineSystem, public AutoplayView {
   int _controllersTouched = 0;
   int _finalFrames = 0;
   bool _animalTapped = false;
+  double _listenUntil = 0;  // game time when the tapped animal's call and name are over
 };
 
 }  // namespace plumwick

@@ -43,6 +43,10 @@ void IngameUI::OnAnimalClick() {
   if (_animalVoice) StartRoutine("SayName", SayName(_animalSound ? _animalSound->Length() : 0.0f));
 }
 
+float IngameUI::AnimalVoiceSeconds() const {
+  return (_animalSound ? _animalSound->Length() : 0.0f) + (_animalVoice ? _animalVoice->Length() : 0.0f);
+}
+
 engine::Routine IngameUI::SayName(float afterSeconds) {
   if (afterSeconds > 0) co_await engine::WaitSeconds(afterSeconds);
   if (SoundManager* sound = Game::Sound(); sound && _animalVoice) sound->Play(_animalVoice, 1.0f);

@@ -43,6 +43,8 @@ class IngameUI : public engine::Component {
   // Bound to the animal on the final panel: plays its call, then its spoken name (each if given);
   // a new tap starts both again.
   void OnAnimalClick();
+  // Seconds from a tap on the animal until its call and its name have been said.
+  float AnimalVoiceSeconds() const;
 
   static void Describe(engine::TypeDescription<IngameUI>& t) {
     t.Field("_puzzleItems", &IngameUI::_puzzleItems);

@@ -1,0 +1,105 @@
+#include "engine/audio/AudioCapture.h"
+
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr auto kStallLimit = std::chrono::seconds(30);
+
+// The mixer does not say which device it opened; it is the one open output device of the process.
+SDL_AudioDeviceID FindOpenDevice() {
+  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
+}  // namespace
+
+std::filesystem::path AudioCapture::RequestedFile() {
+  const char* file = std::getenv("PLUMWICK_AUDIO_CAPTURE");
+  return file ? std::filesystem::path(file) : std::filesystem::path();
+}
+
+bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, double clockSeconds) {
+  Stop();
+  device_ = FindOpenDevice();
+  if (device_ == 0) {
+    Log::Error("Audio capture: the mixer's device is not open");
+    return false;
+  }
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (!out) {
+    Log::Error("Audio capture: cannot write " + file.string());
+    return false;
+  }
+  // Held from here on: the audio thread mixes only inside Advance.
+  SDL_LockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 1);
+  file_ = out;
+  bufferFrames_ = bufferFrames;
+  origin_ = clockSeconds;
+  owed_ = written_ = 0;
+  failed_ = false;
+  Mix_SetPostMix(PostMix, this);
+  Log::Info("Audio capture: the mix goes to " + file.string() + " on the frame clock");
+  return true;
+}
+
+void AudioCapture::PostMix(void* capture, Uint8* stream, int length) {
+  auto& self = *static_cast<AudioCapture*>(capture);
+  std::lock_guard lock(self.mutex_);
+  if (std::fwrite(stream, 1, static_cast<size_t>(length), self.file_) != static_cast<size_t>(length)) self.failed_ = true;
+  ++self.written_;
+  if (self.written_ >= self.owed_ || self.failed_) {
+    // On the audio thread the device's lock is already held, so pausing here is immediate: the
+    // next pass of SDL's loop mixes nothing, whoever gets the lock first.
+    SDL_PauseAudioDevice(self.device_, 1);
+    self.caughtUp_.notify_all();
+  }
+}
+
+void AudioCapture::Advance(double clockSeconds) {
+  if (!Active()) return;
+  const auto frames = static_cast<int64_t>(std::floor((clockSeconds - origin_) * audio_format::kFrequency));
+  const int64_t owed = frames / bufferFrames_;
+  bool stalled = false, failed = false;
+  {
+    std::unique_lock lock(mutex_);
+    if (owed <= written_) return;
+    owed_ = owed;
+    SDL_PauseAudioDevice(device_, 0);
+    SDL_UnlockAudioDevice(device_);
+    stalled = !caughtUp_.wait_for(lock, kStallLimit, [this] { return written_ >= owed_ || failed_; });
+    failed = failed_;
+  }
+  SDL_LockAudioDevice(device_);
+  if (failed) {
+    Log::Error("Audio capture: writing the mix failed; the capture ends");
+    Finish(true);
+  } else if (stalled) {
+    Log::Error("Audio capture: the audio thread mixed nothing for " + std::to_string(kStallLimit.count()) +
+               " s; the capture ends");
+    Finish(true);
+  }
+}
+
+void AudioCapture::Finish(bool resume) {
+  if (!Active()) return;
+  Mix_SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
+  if (resume) SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
+  std::fclose(file_);
+  file_ = nullptr;
+  device_ = 0;
+}
+
+}  // namespace engine
