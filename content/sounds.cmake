@@ -6,6 +6,8 @@ find_program(PLUMWICK_SOX sox REQUIRED)
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/synth ${CMAKE_BINARY_DIR}/tools/synth)
 
 set(PLUMWICK_SOUNDS piece_pickup piece_pickup_2 piece_drop piece_drop_2 finish pop rotate water rub cat duck owl fish)
+# The calls of levels 5 to 8 and their effects (tools/synth/FarmCalls.h).
+list(APPEND PLUMWICK_SOUNDS cow pig monkey mouse splash bonk)
 set(PLUMWICK_MUSIC menu_1 menu_2 menu_3)
 
 set(synth_dir ${CMAKE_BINARY_DIR}/synth)

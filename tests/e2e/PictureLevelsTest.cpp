@@ -3,7 +3,8 @@
 // file's skipPuzzle), under two seeds, one run in another language. Level 3's stages advance
 // through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
-// the sand to rub off, the chest, the pearl to carry and the seaweed.
+// the sand to rub off, the chest, the pearl to carry and the seaweed; level 5 ends in a stage of
+// two taps that a waiting controller closes (the barn door and the loft, then the cow comes out).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,6 +87,10 @@ const PictureCase kCases[] = {
     {4, 4, "Fish", "", false, 2024},
     {4, 4, "Fish", "", true, 3},
     {4, 4, "Poisson", "French", false, 17},
+    {5, 4, "Cow", "", false, 3},
+    {5, 4, "Cow", "", false, 2024},
+    {5, 4, "Cow", "", true, 3},
+    {5, 4, "Kuh", "German", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));

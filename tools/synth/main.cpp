@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/synth/Effects.h"
+#include "tools/synth/FarmCalls.h"
 #include "tools/synth/Music.h"
 #include "tools/synth/Wav.h"
 
@@ -45,6 +46,12 @@ const std::vector<Entry>& Catalogue() {
       {"Sounds/duck", 0.7f, [] { return synth::Quack(); }},
       {"Sounds/owl", 0.7f, [] { return synth::Hoot(); }},
       {"Sounds/fish", 0.7f, [] { return synth::Blub(); }},
+      {"Sounds/cow", 0.7f, [] { return synth::Moo(); }},
+      {"Sounds/pig", 0.7f, [] { return synth::Oink(); }},
+      {"Sounds/monkey", 0.7f, [] { return synth::MonkeyCall(); }},
+      {"Sounds/mouse", 0.6f, [] { return synth::Squeak(); }},
+      {"Sounds/splash", 0.7f, [] { return synth::Splash(); }},
+      {"Sounds/bonk", 0.75f, [] { return synth::Bonk(); }},
   };
   return entries;
 }
