@@ -4,7 +4,8 @@
 // through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
 // the sand to rub off, the chest, the pearl to carry and the seaweed; level 5 ends in a stage of
-// two taps that a waiting controller closes (the barn door and the loft, then the cow comes out).
+// two taps that a waiting controller closes (the barn door and the loft, then the cow comes out);
+// in level 6 a raindrop shaken off a leaf must fall into the snail's trigger.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -91,6 +92,10 @@ const PictureCase kCases[] = {
     {5, 4, "Cow", "", false, 2024},
     {5, 4, "Cow", "", true, 3},
     {5, 4, "Kuh", "German", false, 17},
+    {6, 4, "Pig", "", false, 3},
+    {6, 4, "Pig", "", false, 2024},
+    {6, 4, "Pig", "", true, 3},
+    {6, 4, "Cerdito", "Spanish", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
