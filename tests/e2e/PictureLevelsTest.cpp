@@ -5,7 +5,8 @@
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
 // the sand to rub off, the chest, the pearl to carry and the seaweed; level 5 ends in a stage of
 // two taps that a waiting controller closes (the barn door and the loft, then the cow comes out);
-// in level 6 a raindrop shaken off a leaf must fall into the snail's trigger.
+// in level 6 a raindrop shaken off a leaf must fall into the snail's trigger, in level 8 an apple
+// knocked off the shelf must strike the pot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ const PictureCase kCases[] = {
     {6, 4, "Pig", "", false, 2024},
     {6, 4, "Pig", "", true, 3},
     {6, 4, "Cerdito", "Spanish", false, 17},
+    {8, 5, "Mouse", "", false, 3},
+    {8, 5, "Mouse", "", false, 2024},
+    {8, 5, "Mouse", "", true, 3},
+    {8, 5, "Myszka", "Polish", false, 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, PictureLevel, ::testing::ValuesIn(kCases));
