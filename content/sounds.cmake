@@ -8,6 +8,8 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/tools/synth ${CMAKE_BINARY_DIR}/tools/synth
 set(PLUMWICK_SOUNDS piece_pickup piece_pickup_2 piece_drop piece_drop_2 finish pop rotate water rub cat duck owl fish)
 # The river, snow-hill, savanna and mountain animals and their pictures' effects (WildCalls).
 list(APPEND PLUMWICK_SOUNDS frog wolf elephant goat splash boing thump)
+# The calls of levels 5 to 8 and their effects (tools/synth/FarmCalls.h).
+list(APPEND PLUMWICK_SOUNDS cow pig monkey mouse puddle bonk)
 set(PLUMWICK_MUSIC menu_1 menu_2 menu_3)
 
 set(synth_dir ${CMAKE_BINARY_DIR}/synth)

@@ -83,7 +83,7 @@ TEST(MenuE2E, TheStripScrollsBackToTheLevelChosenLast) {
   struct Case {
     float last;
     double started;
-  } cases[] = {{2, 2}, {0, 1} /* a new save: the strip stays at its start */, {7, 1} /* no such icon */};
+  } cases[] = {{2, 2}, {0, 1} /* a new save: the strip stays at its start */, {40, 1} /* no such icon */};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
     TempDir dir("menu-back");

@@ -3,7 +3,10 @@
 // file's skipPuzzle), under two seeds, one run in another language. Level 3's stages advance
 // through contacts too (a cone falling into a basket, an acorn bouncing off a mushroom), so physics
 // that no longer reaches its trigger shows here as a stage that never comes; level 4 goes through
-// the sand to rub off, the chest, the pearl to carry and the seaweed.
+// the sand to rub off, the chest, the pearl to carry and the seaweed; level 5 ends in a stage of
+// two taps that a waiting controller closes (the barn door and the loft, then the cow comes out);
+// in level 6 a raindrop shaken off a leaf must fall into the snail's trigger, in level 8 an apple
+// knocked off the shelf must strike the pot.
 // Levels 9 to 12 lean on contacts and bound calls as well: a pebble that must reach the river's
 // trigger, a snowball that falls only once three taps have added up to its damage and must then
 // hit the snowman, the waterhole's pipes, and flower buds that appear only when the bell's run
@@ -90,6 +93,22 @@ const PictureCase kCases[] = {
     {4, 4, "Fish", "", false, 2024},
     {4, 4, "Fish", "", true, 3},
     {4, 4, "Poisson", "French", false, 17},
+    {5, 4, "Cow", "", false, 3},
+    {5, 4, "Cow", "", false, 2024},
+    {5, 4, "Cow", "", true, 3},
+    {5, 4, "Kuh", "German", false, 17},
+    {6, 4, "Pig", "", false, 3},
+    {6, 4, "Pig", "", false, 2024},
+    {6, 4, "Pig", "", true, 3},
+    {6, 4, "Cerdito", "Spanish", false, 17},
+    {7, 4, "Monkey", "", false, 3},
+    {7, 4, "Monkey", "", false, 2024},
+    {7, 4, "Monkey", "", true, 3},
+    {7, 4, "Apina", "Finnish", false, 17},
+    {8, 5, "Mouse", "", false, 3},
+    {8, 5, "Mouse", "", false, 2024},
+    {8, 5, "Mouse", "", true, 3},
+    {8, 5, "Myszka", "Polish", false, 17},
     {9, 4, "Frog", "", false, 3},
     {9, 4, "Frog", "", false, 2024},
     {9, 4, "Frog", "", true, 3},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/synth/Effects.h"
+#include "tools/synth/FarmCalls.h"
 #include "tools/synth/Music.h"
 #include "tools/synth/Wav.h"
 #include "tools/synth/WildCalls.h"
@@ -53,6 +54,12 @@ const std::vector<Entry>& Catalogue() {
       {"Sounds/splash", 0.6f, [] { return synth::Splash(); }},
       {"Sounds/boing", 0.6f, [] { return synth::Boing(); }},
       {"Sounds/thump", 0.7f, [] { return synth::Thump(); }},
+      {"Sounds/cow", 0.7f, [] { return synth::Moo(); }},
+      {"Sounds/pig", 0.7f, [] { return synth::Oink(); }},
+      {"Sounds/monkey", 0.7f, [] { return synth::MonkeyCall(); }},
+      {"Sounds/mouse", 0.6f, [] { return synth::Squeak(); }},
+      {"Sounds/puddle", 0.7f, [] { return synth::PuddleSplash(); }},
+      {"Sounds/bonk", 0.75f, [] { return synth::Bonk(); }},
   };
   return entries;
 }

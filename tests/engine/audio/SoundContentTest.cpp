@@ -26,6 +26,9 @@ const Expected kContent[] = {
     {"Sounds/piece_drop_2", 0.2f, 1.5f, false},   {"Sounds/finish", 1.0f, 3.5f, false},
     {"Sounds/pop", 0.05f, 0.5f, false},    {"Sounds/rotate", 0.05f, 0.4f, false},
     {"Sounds/water", 1.0f, 4.0f, false},   {"Sounds/rub", 0.5f, 2.0f, true},
+    {"Sounds/cow", 0.8f, 2.5f, false},     {"Sounds/pig", 0.3f, 1.5f, false},
+    {"Sounds/monkey", 0.6f, 2.5f, false},  {"Sounds/mouse", 0.2f, 1.0f, false},
+    {"Sounds/puddle", 0.3f, 1.5f, false},  {"Sounds/bonk", 0.1f, 1.0f, false},
 };
 
 // The largest step between neighbouring samples of one channel within `reach` frames of the
