@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAppId = "com.plumwick.game";
-// Without a sound card the sound library prints messages of its own, which are not the game's.
-const std::string kNoSoundCard = "LANG=C SDL_AUDIODRIVER=dummy";
+// Without a sound card the sound library prints messages of its own, and the leak checker of the
+// sanitizer build its statistics at exit; neither is the game's.
+const std::string kQuietEnvironment =
+    "LANG=C SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\"";
 
 std::string Joined(const e2e::GameRun& run) {
   std::string text;
@@ -48,12 +50,12 @@ TEST(Install, InstalledGameRunsFromItsPrefix) {
                                            "--data-dir", data.path.string()};
   std::vector<std::string> verbose = toTheMenu;
   verbose.insert(verbose.begin(), "--verbose");
-  const auto detailed = e2e::RunProgram(game, verbose, kNoSoundCard);
+  const auto detailed = e2e::RunProgram(game, verbose, kQuietEnvironment);
   EXPECT_EQ(detailed.exitCode, 0) << Joined(detailed);
   EXPECT_GE(detailed.Find("Content from " + content.string()), 0) << Joined(detailed);
   EXPECT_EQ(detailed.Find("Content from " + content.string() + ","), -1) << "the build tree is not needed";
   // Without a warning or an error on the way, which a run without --verbose would show.
-  const auto quiet = e2e::RunProgram(game, toTheMenu, kNoSoundCard);
+  const auto quiet = e2e::RunProgram(game, toTheMenu, kQuietEnvironment);
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.lines, (std::vector<std::string>{"Switching state from Initializing to Logo",
                                                    "Switching state from Logo to Menu",

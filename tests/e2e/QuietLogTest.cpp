@@ -7,8 +7,10 @@
 
 namespace {
 
-// Without a sound card the sound library prints messages of its own, which are not the game's.
-const std::string kNoSoundCard = "LANG=C SDL_AUDIODRIVER=dummy";
+// Without a sound card the sound library prints messages of its own, and the leak checker of the
+// sanitizer build its statistics at exit; neither is the game's.
+const std::string kQuietEnvironment =
+    "LANG=C SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\"";
 
 TEST(QuietLog, OneLinePerSceneWithoutVerbose) {
   struct Case {
@@ -33,13 +35,13 @@ TEST(QuietLog, OneLinePerSceneWithoutVerbose) {
     e2e::TempDir data("quiet");
     std::vector<std::string> args{"--headless", "--fixed-dt", "0.02", "--data-dir", data.path.string()};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const auto quiet = e2e::RunGameQuietly(args, kNoSoundCard);
+    const auto quiet = e2e::RunGameQuietly(args, kQuietEnvironment);
     EXPECT_EQ(quiet.exitCode, 0) << c.what;
     ASSERT_FALSE(quiet.lines.empty()) << c.what;
     EXPECT_TRUE(quiet.lines.back().starts_with(c.stop)) << c.what << ": " << quiet.lines.back();
     EXPECT_EQ(std::vector<std::string>(quiet.lines.begin(), quiet.lines.end() - 1), c.lines) << c.what;
     // The same run with --verbose says more: what was hidden was held back, not lost.
-    const auto verbose = e2e::RunGame(args, kNoSoundCard);
+    const auto verbose = e2e::RunGame(args, kQuietEnvironment);
     EXPECT_GT(verbose.lines.size(), quiet.lines.size() + 5) << c.what;
     EXPECT_GE(verbose.Find("System language: English"), 0) << c.what;
   }
