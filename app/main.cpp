@@ -106,7 +106,7 @@ int Run(const app::Options& options) {
   const size_t screenshotsWritten = loop.ScreenshotsWritten();
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
   engine::Log::Notice("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
-                    std::to_string(engine.FrameCount()) + " frames");
+                      std::to_string(engine.FrameCount()) + " frames");
   // The autoplayer's verdict, read before the engine (its owner) shuts down.
   int autoplayStatus = 0;
   if (autoplayer && !autoplayer->Finished()) {
