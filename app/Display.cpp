@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "WindowIcon.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
 
@@ -39,6 +41,7 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
     visible_ = true;
   }
   window_ = std::make_unique<engine::Window>(desc);
+  if (visible_) SetWindowIcon(window_->Handle(), engine::Application::FindContent(kWindowIconFile));
   device_ = engine::CreateOpenGlDevice();
   if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
   events_ = std::make_unique<EventFeed>(*window_);

@@ -31,7 +31,7 @@ bool FrameLoop::RunOneFrame() {
   for (const auto& request : options_.screenshots) {
     if (request.frame != frame_) continue;
     display_.SaveScreenshot(request.file);
-    engine::Log::Info("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
+    engine::Log::Notice("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
     ++screenshotsWritten_;
   }
   presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), display_.TakeRedrawAsked());

@@ -56,6 +56,7 @@ const char* UsageText() {
          "  --gizmos              draw the developers' gizmos over the game (colliders, frames, targets, pipes, awake controllers)\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
+         "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
          "  --help                this text\n";
 }
 
@@ -116,6 +117,8 @@ Options ParseOptions(int argc, char** argv) {
       if (v.empty() || v[0] == '-' || *end != '\0' || n > 0xffffffffull)
         throw std::invalid_argument("--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"");
       o.monkey = static_cast<unsigned>(n);
+    } else if (flag == "--verbose") {
+      o.verbose = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else {

@@ -29,6 +29,7 @@ struct Options {
   bool autoplay = false;                 // play the level through the touch queue, then quit
   bool checkContent = false;             // check every scene, template and text, print the faults, quit
   bool help = false;
+  bool verbose = false;                  // information lines are printed too
   std::optional<unsigned> monkey;        // random touches of this seed, in place of a script
 };
 

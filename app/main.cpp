@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ContentLocation.h"
 #include "Display.h"
 #include "FrameLoop.h"
 #include "Options.h"
@@ -35,12 +36,35 @@
 
 namespace {
 
+// The folder of the running executable with symbolic links resolved; empty when it cannot be told.
+std::filesystem::path ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  return dir;
+}
+
+// The content beside the installed executable, else the build tree's; false when neither has it.
+bool FindContent(const app::Options& options) {
+  const std::vector<std::filesystem::path> extra(options.contentRoots.begin(), options.contentRoots.end());
+  const auto places = app::ContentPlaces(ExecutableDir(), PLUMWICK_INSTALLED_CONTENT,
+                                         {PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
+  try {
+    engine::Application::SetContentRoots(app::FindContentRoots(extra, places));
+  } catch (const app::ContentNotFound& e) {
+    engine::Log::Error(e.what());
+    return false;
+  }
+  std::string roots;
+  for (const auto& root : engine::Application::ContentRoots()) roots += (roots.empty() ? "" : ", ") + root.string();
+  engine::Log::Info("Content from " + roots);
+  return true;
+}
+
 int Run(const app::Options& options) {
   using engine::Application;
-  std::vector<std::filesystem::path> roots(options.contentRoots.begin(), options.contentRoots.end());
-  roots.emplace_back(PLUMWICK_BUILD_CONTENT);
-  roots.emplace_back(PLUMWICK_SOURCE_CONTENT);
-  Application::SetContentRoots(roots);
+  if (!FindContent(options)) return 1;
   engine::ProjectSettings::LoadFromContent();
   if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
   if (!options.language.empty()) Application::OverrideSystemLanguage(options.language);
@@ -78,11 +102,11 @@ int Run(const app::Options& options) {
 
   app::FrameLoop loop(options, display, engine);
   while (loop.RunOneFrame()) loop.WaitForNextFrame();
-  if (app::StopSignalReceived()) engine::Log::Info("Stopping: a signal asked the game to end");
+  if (app::StopSignalReceived()) engine::Log::Notice("Stopping: a signal asked the game to end");
   const size_t screenshotsWritten = loop.ScreenshotsWritten();
   engine::Scene* finalScene = engine.Scenes().GetActiveScene();
-  engine::Log::Info("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
-                    std::to_string(engine.FrameCount()) + " frames");
+  engine::Log::Notice("Stopped in scene \"" + (finalScene ? finalScene->Name() : std::string()) + "\" after " +
+                      std::to_string(engine.FrameCount()) + " frames");
   // The autoplayer's verdict, read before the engine (its owner) shuts down.
   int autoplayStatus = 0;
   if (autoplayer && !autoplayer->Finished()) {
@@ -122,6 +146,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  engine::Log::SetVerbose(options.verbose);
   app::InstallStopSignals();
   int code = 1;
   try {

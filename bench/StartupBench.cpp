@@ -162,7 +162,9 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
   std::vector<double> gameMs, bareMs, gameMb, bareMb;
   for (auto _ : state) {
     for (int i = 0; i < runs; ++i) {
-      auto game = RunToFirstFrame({PLUMWICK_GAME_EXE, "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env);
+      // The first frame's line is a detail, printed with --verbose.
+      auto game = RunToFirstFrame(
+          {PLUMWICK_GAME_EXE, "--verbose", "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env);
       auto bare = RunToFirstFrame({PLUMWICK_BARE_EXE, kBareFrames}, env);
       if (!game || !bare) {
         state.SkipWithError("a program did not show its first frame (see stderr)");

@@ -11,6 +11,7 @@ struct LogState {
   std::vector<std::pair<int, Log::Listener>> listeners;
   int nextId = 1;
   bool echo = true;
+  bool verbose = false;
 };
 
 LogState& State() {
@@ -20,7 +21,8 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "I";
+    case LogLevel::Info:
+    case LogLevel::Notice: return "I";
     case LogLevel::Warning: return "W";
     case LogLevel::Error: return "E";
   }
@@ -30,12 +32,13 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Notice(std::string_view message) { Write(LogLevel::Notice, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
-  if (s.echo) {
+  if (s.echo && (level != LogLevel::Info || s.verbose)) {
     std::fprintf(stderr, "%s %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
   }
@@ -56,5 +59,6 @@ void Log::RemoveListener(int id) {
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ ConsoleController::LogType ConsoleController::TypeOf(engine::LogLevel level, boo
   switch (level) {
     case engine::LogLevel::Error: return handlingException ? LogType::Exception : LogType::Error;
     case engine::LogLevel::Warning: return LogType::Warning;
-    case engine::LogLevel::Info: return LogType::Log;
+    case engine::LogLevel::Info:
+    case engine::LogLevel::Notice: return LogType::Log;
   }
   return LogType::Log;
 }

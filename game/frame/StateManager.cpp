@@ -27,8 +27,8 @@ void StateManager::Init() {
 void StateManager::SetActiveState(std::shared_ptr<IState> newState) {
   if (newState == _currentState) return;
   if (!_currentState) throw std::logic_error("SetActiveState before Init: there is no current state");
-  engine::Log::Info(std::string("Switching state from ") + StateName(_currentState->Type()) + " to " +
-                    StateName(newState->Type()));
+  engine::Log::Notice(std::string("Switching state from ") + StateName(_currentState->Type()) + " to " +
+                      StateName(newState->Type()));
   _currentState->Deactive();
   // Keep the old state alive until its switch is over: its Active may still be on the stack.
   std::shared_ptr<IState> previous = std::move(_currentState);

@@ -1,4 +1,6 @@
 // RunGame: runs the real executable headless and collects what it logged, for whole-game tests.
+// The runs are verbose (--verbose), so that the game's information lines, which a terminal
+// shows only then, are there to be checked; RunGameQuietly shows what a player's terminal gets.
 #pragma once
 
 #include <stdlib.h>
@@ -36,8 +38,10 @@ inline std::string ShellQuote(const std::string& s) {
   return q + "'";
 }
 
-inline GameRun RunGame(const std::vector<std::string>& args, const std::string& env = "LANG=C") {
-  std::string command = env + " " + ShellQuote(PLUMWICK_EXECUTABLE);
+// Runs `executable` with `args` and collects its standard output and error, line by line.
+inline GameRun RunProgram(const std::string& executable, const std::vector<std::string>& args,
+                          const std::string& env = "LANG=C") {
+  std::string command = env + " " + ShellQuote(executable);
   for (const auto& a : args) command += " " + ShellQuote(a);
   command += " 2>&1";
   GameRun run;
@@ -56,6 +60,15 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::string& 
   int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+inline GameRun RunGame(std::vector<std::string> args, const std::string& env = "LANG=C") {
+  args.insert(args.begin(), "--verbose");
+  return RunProgram(PLUMWICK_EXECUTABLE, args, env);
+}
+
+inline GameRun RunGameQuietly(const std::vector<std::string>& args, const std::string& env = "LANG=C") {
+  return RunProgram(PLUMWICK_EXECUTABLE, args, env);
 }
 
 inline std::string ReadAll(const std::filesystem::path& file) {
