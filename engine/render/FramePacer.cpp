@@ -1,9 +1,26 @@
 #include "engine/render/FramePacer.h"
 
 #include "engine/platform/Input.h"
+#include "engine/render/DirtyRegions.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+namespace {
+
+// Above this share of the window, drawing it all costs no more than the passes of a part.
+constexpr double kMostOfTheWindow = 0.6;
+
+}  // namespace
+
+std::vector<RectInt> FramePacer::ChangedRegions(const QuadRenderer& quads) const {
+  if (quads.AmbientOffWindow()) return {};
+  std::vector<RectInt> both = shownAmbient_;
+  both.insert(both.end(), quads.AmbientBounds().begin(), quads.AmbientBounds().end());
+  std::vector<RectInt> regions = CoverRegions(std::move(both));
+  const double window = double(quads.ScreenWidth()) * quads.ScreenHeight();
+  if (regions.empty() || AreaOf(regions) > kMostOfTheWindow * window) return {};
+  return regions;
+}
 
 bool FramePacer::FrameRan(double now, bool redraw) {
   frameStart_ = now;
@@ -11,10 +28,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
 
   RenderSystem* renderer = RenderSystem::Current();
   QuadRenderer::Fingerprint drawn;
-  if (renderer) {
-    drawn = renderer->Quads().GetFingerprint();
-    renderer->Quads().ResetFingerprint();
-  }
+  if (renderer) drawn = renderer->Quads().GetFingerprint();
   const bool pixelsChanged = device_.TakeChanged();
   const bool steadyChanged = !shownAny_ || drawn.steady != shown_.steady || pixelsChanged || redraw;
   const bool changed = steadyChanged || drawn.all != shown_.all;
@@ -25,11 +39,20 @@ bool FramePacer::FrameRan(double now, bool redraw) {
 
   if (!changed) {
     device_.Discard();
+    if (renderer) renderer->Quads().ResetFingerprint();
     return false;
   }
-  device_.Submit();
+  shownRegions_.clear();
+  if (!steadyChanged && rate_ == Rate::Ambient && backBufferKept_ && renderer)
+    shownRegions_ = ChangedRegions(renderer->Quads());
+  if (shownRegions_.empty()) device_.Submit();
+  else device_.SubmitInside(shownRegions_);
   shown_ = drawn;
   shownAny_ = true;
+  if (renderer) {
+    shownAmbient_ = renderer->Quads().AmbientBounds();
+    renderer->Quads().ResetFingerprint();
+  }
   return true;
 }
 

@@ -9,11 +9,20 @@
 //     ambient rate to run the game's logic (timers, routines) and for the next event.
 // A touch brings the full rate back in the very frame it arrives.
 //
+// At the ambient rate only what moved is drawn again, when the window still holds the frame shown
+// last (SetBackBufferKept): the frame is drawn inside the rectangles that the ambient quads of
+// both frames cover (DirtyRegions.h), which is where the two can differ, since all else they drew
+// is the same. Anything else that changed, a touch, or pixels written into a texture draw the
+// whole frame at once.
+//
 //   engine::DeferredGpuDevice device(realDevice);  // the render system draws on `device`
 //   FramePacer pacer(device);
 //   for (;;) {                                     // `now`: seconds of a steady clock
 //     engine.RunFrame(now - last);
-//     if (pacer.FrameRan(now, redrawAsked)) window.SwapBuffers();
+//     if (pacer.FrameRan(now, redrawAsked)) {
+//       show ShownRegions() of the frame (the whole window when empty);
+//       pacer.SetBackBufferKept(whether the window's back buffer still holds it);
+//     }
 //     wait for an event or until pacer.NextFrameAt();
 //   }
 //
@@ -24,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
@@ -48,6 +58,12 @@ class FramePacer {
   // else drops it. The caller presents when true.
   bool FrameRan(double now, bool redraw = false);
 
+  // Whether the window's back buffer holds the frame last shown (until told: no). While it does,
+  // frames at the ambient rate are drawn only where they changed.
+  void SetBackBufferKept(bool kept) { backBufferKept_ = kept; }
+  // The rectangles of the window drawn for the frame last shown; empty when it was drawn whole.
+  const std::vector<RectInt>& ShownRegions() const { return shownRegions_; }
+
   // When the next frame is due (seconds of the same clock); an event may come first.
   double NextFrameAt() const { return frameStart_ + Interval(); }
   Rate CurrentRate() const { return rate_; }
@@ -62,6 +78,13 @@ class FramePacer {
   double lastInput_ = -1e9;
   double lastSteadyChange_ = -1e9;
   Rate rate_ = Rate::Full;
+  bool backBufferKept_ = false;
+  std::vector<RectInt> shownAmbient_;  // where the ambient quads of the frame shown last fell
+  std::vector<RectInt> shownRegions_;
+
+  // The regions to draw a frame in that differs from the one shown only by its ambient quads;
+  // empty when drawing it whole is as cheap.
+  std::vector<RectInt> ChangedRegions(const QuadRenderer& quads) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/QuadRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -121,9 +122,38 @@ void QuadRenderer::Submit(const Quad& quad) {
     const Vector3& p = quad.corners[i];
     vertices_.push_back({p.x, p.y, p.z, us[i], vs[i], qx[i], qy[i], r, g, b, a});
   }
+  if (ambient_) AddAmbientBounds(quad);
   const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
   AddToFingerprint(looks, sizeof looks, ambient_);
   AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
+}
+
+void QuadRenderer::AddAmbientBounds(const Quad& quad) {
+  if (drawingToTexture_) {
+    ambientOffWindow_ = true;
+    return;
+  }
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const Vector3& corner : quad.corners) {
+    const Vector3 c = viewProjection_.MultiplyPoint(corner);
+    const float x = viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width;
+    const float y = viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height;
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  if (!(x1 >= x0 && y1 >= y0)) {  // not a number anywhere: the whole viewport
+    ambientBounds_.push_back(viewport_);
+    return;
+  }
+  // A pixel more on each side covers the rounding of the rasteriser and of bilinear filtering.
+  const auto clampX = [&](float v) {
+    return static_cast<int>(std::clamp(v, float(viewport_.x), float(viewport_.x + viewport_.width)));
+  };
+  const auto clampY = [&](float v) {
+    return static_cast<int>(std::clamp(v, float(viewport_.y), float(viewport_.y + viewport_.height)));
+  };
+  const int left = clampX(std::floor(x0) - 1), right = clampX(std::ceil(x1) + 1);
+  const int bottom = clampY(std::floor(y0) - 1), top = clampY(std::ceil(y1) + 1);
+  if (right > left && top > bottom) ambientBounds_.push_back({left, bottom, right - left, top - bottom});
 }
 
 void QuadRenderer::Flush() {

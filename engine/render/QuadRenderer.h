@@ -21,7 +21,9 @@
 // - Everything submitted is summed into the frame's fingerprint (targets, clears, projections,
 //   quads with their material and texture): two frames with the same fingerprint look the same,
 //   unless a texture's pixels changed in between. Quads submitted while SetAmbient(true) count
-//   only in `all`, so `steady` stays put while nothing but ambient motion moves.
+//   only in `all`, so `steady` stays put while nothing but ambient motion moves. Where they fall
+//   on the window is kept too (AmbientBounds): two frames with the same `steady` differ only
+//   inside the ambient quads' bounds of both.
 // - A render texture must not be sampled while it is the target being drawn into. One destroyed
 //   while it is the target swallows what is drawn after (with a warning) until the next Begin.
 #pragma once
@@ -98,7 +100,17 @@ class QuadRenderer {
   void SetAmbient(bool ambient) { ambient_ = ambient; }
   // Summed since the last ResetFingerprint.
   const Fingerprint& GetFingerprint() const { return fingerprint_; }
-  void ResetFingerprint() { fingerprint_ = {}; }
+  // The window pixels each ambient quad may touch (its bounding box, a pixel wider, inside the
+  // viewport), since the last ResetFingerprint.
+  const std::vector<RectInt>& AmbientBounds() const { return ambientBounds_; }
+  // True when an ambient quad went into a render texture since the last ResetFingerprint (its
+  // change then shows wherever the texture is drawn).
+  bool AmbientOffWindow() const { return ambientOffWindow_; }
+  void ResetFingerprint() {
+    fingerprint_ = {};
+    ambientBounds_.clear();
+    ambientOffWindow_ = false;
+  }
 
  private:
   struct Batch {
@@ -125,6 +137,11 @@ class QuadRenderer {
   Stats stats_;
   bool ambient_ = false;
   Fingerprint fingerprint_;
+  std::vector<RectInt> ambientBounds_;
+  bool ambientOffWindow_ = false;
+
+  // Records where an ambient quad falls.
+  void AddAmbientBounds(const Quad& quad);
 
   // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
   void AddToFingerprint(const void* data, size_t size, bool ambientOnly);

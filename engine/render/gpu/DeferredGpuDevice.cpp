@@ -1,5 +1,7 @@
 #include "engine/render/gpu/DeferredGpuDevice.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GpuTexture DeferredGpuDevice::CreateTexture(int width, int height, SamplerState sampler) {
@@ -56,6 +58,13 @@ void DeferredGpuDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
   commands_.push_back(c);
 }
 
+void DeferredGpuDevice::SetScissor(RectInt region) {
+  Command c{};
+  c.kind = Kind::Scissor;
+  c.viewport = region;
+  commands_.push_back(c);
+}
+
 void DeferredGpuDevice::Clear(Color color) {
   Command c{};
   c.kind = Kind::Clear;
@@ -97,6 +106,7 @@ void DeferredGpuDevice::Submit() {
   for (const Command& c : commands_) {
     switch (c.kind) {
       case Kind::Bind: real_.BindTarget(c.target, c.viewport); break;
+      case Kind::Scissor: real_.SetScissor(c.viewport); break;
       case Kind::Clear: real_.Clear(c.color); break;
       case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
       case Kind::Draw:
@@ -104,6 +114,41 @@ void DeferredGpuDevice::Submit() {
         break;
     }
   }
+  Discard();
+}
+
+void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
+  const bool setsScissors =
+      std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Kind::Scissor; });
+  if (regions.empty() || setsScissors || commands_.empty() || commands_.front().kind != Kind::Bind) {
+    Submit();
+    return;
+  }
+  for (size_t pass = 0; pass < regions.size(); ++pass) {
+    const bool first = pass == 0;
+    bool onWindow = true;
+    for (const Command& c : commands_) {
+      switch (c.kind) {
+        case Kind::Bind:
+          onWindow = !c.target;
+          if (onWindow || first) {
+            real_.SetScissor(onWindow ? regions[pass] : RectInt{});
+            real_.BindTarget(c.target, c.viewport);
+          }
+          break;
+        case Kind::Scissor: break;  // not held here (see above)
+        case Kind::Clear:
+          if (onWindow || first) real_.Clear(c.color);
+          break;
+        case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
+        case Kind::Draw:
+          if (onWindow || first)
+            real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
+          break;
+      }
+    }
+  }
+  real_.SetScissor({});
   Discard();
 }
 
