@@ -16,6 +16,34 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 
 }  // namespace
 
+void PixelBounds::Add(Vector3 world) {
+  const Vector3 c = viewProjection_.MultiplyPoint(world);
+  const float x = viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width;
+  const float y = viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height;
+  if (std::isnan(x) || std::isnan(y)) broken_ = true;
+  x0_ = std::min(x0_, x), y0_ = std::min(y0_, y), x1_ = std::max(x1_, x), y1_ = std::max(y1_, y);
+}
+
+RectInt PixelBounds::Result() const {
+  if (broken_) return viewport_;
+  if (!(x1_ >= x0_ && y1_ >= y0_)) return {};
+  const auto clampX = [&](float v) {
+    return static_cast<int>(std::clamp(v, float(viewport_.x), float(viewport_.x + viewport_.width)));
+  };
+  const auto clampY = [&](float v) {
+    return static_cast<int>(std::clamp(v, float(viewport_.y), float(viewport_.y + viewport_.height)));
+  };
+  const int left = clampX(std::floor(x0_) - 1), right = clampX(std::ceil(x1_) + 1);
+  const int bottom = clampY(std::floor(y0_) - 1), top = clampY(std::ceil(y1_) + 1);
+  if (right <= left || top <= bottom) return {};
+  return {left, bottom, right - left, top - bottom};
+}
+
+bool Overlap(const RectInt& a, const RectInt& b) {
+  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+         a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 long long AreaOf(const std::vector<RectInt>& rects) {
   long long sum = 0;
   for (const RectInt& r : rects) sum += Area(r);

@@ -1,5 +1,8 @@
 #include "engine/render/FramePacer.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/DirtyRegions.h"
 #include "engine/render/RenderSystem.h"
@@ -14,9 +17,17 @@ constexpr double kMostOfTheWindow = 0.6;
 
 std::vector<RectInt> FramePacer::ChangedRegions(const QuadRenderer& quads) const {
   if (quads.AmbientOffWindow()) return {};
-  std::vector<RectInt> both = shownAmbient_;
-  both.insert(both.end(), quads.AmbientBounds().begin(), quads.AmbientBounds().end());
-  std::vector<RectInt> regions = CoverRegions(std::move(both));
+  // The ambient quads that changed, where they were and where they are; all of them when their
+  // number changed.
+  const auto& now = quads.AmbientQuads();
+  const bool sameCount = now.size() == shownAmbient_.size();
+  std::vector<RectInt> changed;
+  for (size_t i = 0; i < std::max(now.size(), shownAmbient_.size()); ++i) {
+    if (sameCount && now[i].looks == shownAmbient_[i].looks) continue;
+    if (i < shownAmbient_.size()) changed.push_back(shownAmbient_[i].bounds);
+    if (i < now.size()) changed.push_back(now[i].bounds);
+  }
+  std::vector<RectInt> regions = CoverRegions(std::move(changed));
   const double window = double(quads.ScreenWidth()) * quads.ScreenHeight();
   if (regions.empty() || AreaOf(regions) > kMostOfTheWindow * window) return {};
   return regions;
@@ -36,6 +47,10 @@ bool FramePacer::FrameRan(double now, bool redraw) {
 
   if (now - lastInput_ < settings_.idleDelay || now - lastSteadyChange_ < settings_.motionGrace) rate_ = Rate::Full;
   else rate_ = changed ? Rate::Ambient : Rate::Still;
+  if (rate_ == Rate::Still) {
+    const double due = Engine::Exists() ? Engine::Current().NextDueIn() : settings_.stillMaxSleep;
+    stillWait_ = std::clamp(due, settings_.ambientInterval, std::max(settings_.ambientInterval, settings_.stillMaxSleep));
+  }
 
   if (!changed) {
     device_.Discard();
@@ -50,7 +65,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
   shown_ = drawn;
   shownAny_ = true;
   if (renderer) {
-    shownAmbient_ = renderer->Quads().AmbientBounds();
+    shownAmbient_ = renderer->Quads().AmbientQuads();
     renderer->Quads().ResetFingerprint();
   }
   return true;

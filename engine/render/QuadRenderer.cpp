@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/DirtyRegions.h"
 
 namespace engine {
 namespace {
@@ -51,7 +52,11 @@ void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientO
   for (; i < size; ++i) tail = (tail << 8) | bytes[i];
   h = Mix(h, tail);
   fingerprint_.all = Mix(fingerprint_.all, h);
-  if (!ambientOnly) fingerprint_.steady = Mix(fingerprint_.steady, h);
+  if (!ambientOnly) {
+    fingerprint_.steady = Mix(fingerprint_.steady, h);
+    ++steadyParts_;
+  }
+  lastHash_ = h;
 }
 
 QuadRenderer::QuadRenderer(GpuDevice& device) : device_(device), defaultMaterial_("Sprites/Default") {}
@@ -122,38 +127,22 @@ void QuadRenderer::Submit(const Quad& quad) {
     const Vector3& p = quad.corners[i];
     vertices_.push_back({p.x, p.y, p.z, us[i], vs[i], qx[i], qy[i], r, g, b, a});
   }
-  if (ambient_) AddAmbientBounds(quad);
   const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
   AddToFingerprint(looks, sizeof looks, ambient_);
+  const uint64_t looksHash = lastHash_;
   AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
+  if (ambient_) AddAmbientQuad(quad, Mix(Mix(looksHash, lastHash_), steadyParts_));
 }
 
-void QuadRenderer::AddAmbientBounds(const Quad& quad) {
+void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t looks) {
   if (drawingToTexture_) {
     ambientOffWindow_ = true;
     return;
   }
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const Vector3& corner : quad.corners) {
-    const Vector3 c = viewProjection_.MultiplyPoint(corner);
-    const float x = viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width;
-    const float y = viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height;
-    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  }
-  if (!(x1 >= x0 && y1 >= y0)) {  // not a number anywhere: the whole viewport
-    ambientBounds_.push_back(viewport_);
-    return;
-  }
-  // A pixel more on each side covers the rounding of the rasteriser and of bilinear filtering.
-  const auto clampX = [&](float v) {
-    return static_cast<int>(std::clamp(v, float(viewport_.x), float(viewport_.x + viewport_.width)));
-  };
-  const auto clampY = [&](float v) {
-    return static_cast<int>(std::clamp(v, float(viewport_.y), float(viewport_.y + viewport_.height)));
-  };
-  const int left = clampX(std::floor(x0) - 1), right = clampX(std::ceil(x1) + 1);
-  const int bottom = clampY(std::floor(y0) - 1), top = clampY(std::ceil(y1) + 1);
-  if (right > left && top > bottom) ambientBounds_.push_back({left, bottom, right - left, top - bottom});
+  PixelBounds bounds(viewProjection_, viewport_);
+  for (const Vector3& corner : quad.corners) bounds.Add(corner);
+  // One outside the viewport (empty bounds) still counts: a change of their number is a change.
+  ambientQuads_.push_back({looks, bounds.Result()});
 }
 
 void QuadRenderer::Flush() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/DirtyRegions.h"
+
 namespace engine {
 
 GpuTexture DeferredGpuDevice::CreateTexture(int width, int height, SamplerState sampler) {
@@ -124,10 +126,28 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
     Submit();
     return;
   }
+  // Where each draw on the window falls, so that a pass leaves out the draws outside its region.
+  std::vector<RectInt> bounds(commands_.size());
+  {
+    RectInt viewport{};
+    bool onWindow = true;
+    size_t upload = 0;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      if (c.kind == Kind::Bind) viewport = c.viewport, onWindow = !c.target;
+      if (c.kind == Kind::Upload) upload = c.first;
+      if (c.kind != Kind::Draw || !onWindow) continue;
+      PixelBounds drawn(c.viewProjection, viewport);
+      const QuadVertex* v = vertices_.data() + upload + c.first * 4;
+      for (size_t k = 0; k < c.count * 4; ++k) drawn.Add({v[k].x, v[k].y, v[k].z});
+      bounds[i] = drawn.Result();
+    }
+  }
   for (size_t pass = 0; pass < regions.size(); ++pass) {
     const bool first = pass == 0;
     bool onWindow = true;
-    for (const Command& c : commands_) {
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
       switch (c.kind) {
         case Kind::Bind:
           onWindow = !c.target;
@@ -142,7 +162,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
           break;
         case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
         case Kind::Draw:
-          if (onWindow || first)
+          if (onWindow ? Overlap(bounds[i], regions[pass]) : first)
             real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
           break;
       }

@@ -8,7 +8,8 @@
 //   drawing saw the old object), and any change of pixels marks the frame as changed.
 // - ReadPixels submits what is held first (screenshots read the frame being drawn).
 // - SubmitInside draws only inside some rectangles of the window, once per rectangle with the
-//   scissor set to it; what goes into render targets is drawn once, in full. It is for a frame
+//   scissor set to it and without the draws that fall wholly outside it; what goes into render
+//   targets is drawn once, in full. It is for a frame
 //   that differs from the one the window still holds only inside those rectangles.
 #pragma once
 

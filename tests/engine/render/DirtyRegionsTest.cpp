@@ -31,8 +31,11 @@ TEST(DirtyRegionsTest, EveryRectangleIsCoveredByFewRectanglesThatAddLittle) {
   for (const Case& c : cases) {
     const std::vector<RectInt> got = CoverRegions(c.in, c.maxRects);
     EXPECT_EQ(got, c.expected) << c.what;
-    for (const RectInt& r : c.in)
-      if (r.width > 0 && r.height > 0) EXPECT_TRUE(Covers(got, r)) << c.what;
+    for (const RectInt& r : c.in) {
+      if (r.width > 0 && r.height > 0) {
+        EXPECT_TRUE(Covers(got, r)) << c.what;
+      }
+    }
   }
 }
 
