@@ -45,6 +45,7 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
   device_ = engine::CreateOpenGlDevice();
   if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
   events_ = std::make_unique<EventFeed>(*window_);
+  if (visible_) partial_ = std::make_unique<engine::PartialPresent>();
 }
 
 Display::~Display() {
@@ -70,6 +71,11 @@ void Display::WaitForEvent(double seconds) {
 
 void Display::SaveScreenshot(const std::filesystem::path& file) const {
   engine::SaveScreenshot(*device_, Width(), Height(), file);
+}
+
+void Display::PresentParts(const std::vector<engine::RectInt>& regions) {
+  if (!CanShowParts()) return Present();
+  partial_->Present(regions, Width(), Height());
 }
 
 void Display::Present() {

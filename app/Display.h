@@ -14,9 +14,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "EventFeed.h"
 #include "Options.h"
+#include "engine/platform/PartialPresent.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/GpuDevice.h"
@@ -45,6 +47,12 @@ class Display {
   void SaveScreenshot(const std::filesystem::path& file) const;
   // Shows the frame just drawn.
   void Present();
+  // True when PresentParts can show parts of the frame and keep the back buffer as drawn.
+  bool CanShowParts() const { return partial_ && partial_->CanShowParts(); }
+  // Shows `regions` of the frame just drawn (all of it when empty), keeping the back buffer.
+  void PresentParts(const std::vector<engine::RectInt>& regions);
+  // True when Present keeps the back buffer as drawn.
+  bool PresentKeepsBackBuffer() const { return partial_ && partial_->SwapKeepsBackBuffer(); }
   // Sleeps until an event arrives or `seconds` pass (without a window: just sleeps).
   void WaitForEvent(double seconds);
   // True when the window asked to be drawn again since the last call.
@@ -55,6 +63,7 @@ class Display {
   std::unique_ptr<engine::GpuDevice> device_;
   std::unique_ptr<engine::DeferredGpuDevice> deferred_;
   std::unique_ptr<EventFeed> events_;
+  std::unique_ptr<engine::PartialPresent> partial_;
   bool visible_ = false;
   bool presented_ = false;
   int headlessWidth_ = 0, headlessHeight_ = 0;

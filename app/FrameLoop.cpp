@@ -36,7 +36,15 @@ bool FrameLoop::RunOneFrame() {
   }
   presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), display_.TakeRedrawAsked());
   if (presentedLast_) {
-    display_.Present();
+    // At the ambient rate the frame is shown part by part where the display can, so that the back
+    // buffer keeps it and the next one is drawn only where it moved.
+    if (pacer_ && pacer_->CurrentRate() != engine::FramePacer::Rate::Full && display_.CanShowParts()) {
+      display_.PresentParts(pacer_->ShownRegions());
+      pacer_->SetBackBufferKept(true);
+    } else {
+      display_.Present();
+      if (pacer_) pacer_->SetBackBufferKept(display_.PresentKeepsBackBuffer());
+    }
     ++framesShown_;
   }
   ++frame_;

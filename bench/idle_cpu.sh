@@ -1,15 +1,21 @@
 #!/bin/bash
 # Idle CPU of the real menu left alone, and of the same menu made still (its clouds stopped, by a
-# content variant), next to a bare 60-frames-a-second SDL2 window, in the same run: each runs under its own virtual display (xvfb-run), settles, then its CPU time is
-# read from /proc over a fixed window — all threads together and the main thread alone.
-#   bench/idle_cpu.sh [BUILD_DIR] [SETTLE_S] [WINDOW_S]     (defaults: build 10 20)
+# content variant), next to a bare 60-frames-a-second SDL2 window, in the same run: each runs
+# under its own virtual display (xvfb-run), settles, then its CPU time is read from /proc over a
+# fixed window — all threads together and the main thread alone.
+#   bench/idle_cpu.sh [BUILD_DIR] [SETTLE_S] [WINDOW_S] [RUNS]     (defaults: build 10 20 1)
+# With BEFORE=path/to/an/earlier/plumwick both menus are measured with that build too, in turn
+# with this one. With more than one run, each line is printed as it comes and the medians
+# follow.
 set -euo pipefail
 build=${1:-build}
 settle=${2:-10}
 window=${3:-20}
+runs=${4:-1}
+before=${BEFORE:-}
 game="$build/plumwick"
 bare="$build/bench/plumwick_bare_window"
-for exe in "$game" "$bare"; do [ -x "$exe" ] || { echo "missing $exe (build it first)"; exit 1; }; done
+for exe in "$game" "$bare" $before; do [ -x "$exe" ] || { echo "missing $exe (build it first)"; exit 1; }; done
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,12 +51,25 @@ measure() {
   local threads; threads=$(ls /proc/"$pid"/task | wc -l)
   kill "$pid"; wait $runner 2>/dev/null || true
   awk -v n="$name" -v a=$((a1 - a0)) -v m=$((m1 - m0)) -v hz="$hz" -v s="$(echo "$t1 - $t0" | bc)" -v th="$threads" \
-    'BEGIN { printf "%-22s all threads %6.1f %%   main thread %6.1f %%   (%d threads, %.1f s)\n", n, 100*a/hz/s, 100*m/hz/s, th, s }'
+    'BEGIN { printf "%-28s all threads %6.1f %%   main thread %6.1f %%   (%d threads, %.1f s)\n", n, 100*a/hz/s, 100*m/hz/s, th, s }' |
+    tee -a "$work/results"
 }
 
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   (settle ${settle} s, window ${window} s)"
-measure "bare 60 fps window" "$bare"
-measure "menu left alone" "$game" --no-ads --data-dir "$work/data"
+# Prints the median of each measurement's two figures over the runs.
+medians() {
+  python3 - "$work/results" <<'PY'
+import re, statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"(.*?)\s+all threads\s+([\d.]+) %\s+main thread\s+([\d.]+) %", line)
+    if m: rows.setdefault(m.group(1), []).append((float(m.group(2)), float(m.group(3))))
+for name, values in rows.items():
+    print("median %-21s all threads %6.1f %%   main thread %6.1f %%   (%d runs)" % (
+        name, statistics.median(v[0] for v in values), statistics.median(v[1] for v in values), len(values)))
+PY
+}
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)   (settle ${settle} s, window ${window} s, ${runs} runs)"
 # The still menu: the same scene with the clouds' speed set to 0 and the icons' loops held on
 # their first key.
 content="$(dirname "$0")/../content"
@@ -65,5 +84,13 @@ for clip in anim["clips"]:
             curve["keys"] = curve["keys"][:1]
 json.dump(anim, open(sys.argv[2], "w"))
 PY
-measure "still menu" "$game" --no-ads --data-dir "$work/data2" --content "$work/still"
-echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+for run in $(seq "$runs"); do
+  measure "bare 60 fps window" "$bare"
+  [ -n "$before" ] && measure "menu left alone (before)" "$before" --no-ads --data-dir "$work/data0"
+  measure "menu left alone" "$game" --no-ads --data-dir "$work/data"
+  [ -n "$before" ] && measure "still menu (before)" "$before" --no-ads --data-dir "$work/data3" --content "$work/still"
+  measure "still menu" "$game" --no-ads --data-dir "$work/data2" --content "$work/still"
+  echo "load average after run $run: $(cut -d' ' -f1-3 /proc/loadavg)"
+done
+[ "$runs" -gt 1 ] && medians
+true

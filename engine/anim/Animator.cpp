@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/ClipEvents.h"
 #include "engine/core/Engine.h"
@@ -283,6 +285,41 @@ bool Animator::MovesAmbiently() const {
     if (!clip || !clip->ambient) return false;
   }
   return true;
+}
+
+double Animator::NextDueIn() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (!EnsureRuntime()) return kNever;
+  const auto& layers = builtFor_->Layers();
+  double due = kNever;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerState& l = layers_[i];
+    if (l.state < 0) continue;
+    const AnimatorState& state = layers[i].states[l.state];
+    const double rate = static_cast<double>(state.speed) * speed_;
+    if (rate <= 0) continue;
+    const double length = state.Length();
+    const double inClip = state.Loop() ? std::fmod(l.time, length) : l.time;
+    double next = state.Loop() || inClip < length ? length : kNever;  // clip time
+    if (state.clip)
+      for (const ClipCurve& c : state.clip->curves)
+        for (const Keyframe& key : c.curve.Keys())
+          if (key.time > inClip + 1e-6) {
+            next = std::min(next, static_cast<double>(key.time));
+            break;
+          }
+    due = std::min(due, (next - inClip) / rate);
+    for (const AnimatorTransition& t : layers[i].transitions) {
+      const bool fromAny = t.from == AnimatorTransition::kAnyState;
+      if ((!fromAny && t.from != l.state) || (fromAny && t.to == l.state && !t.toSelf)) continue;
+      bool holds = true;
+      for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(c);
+      if (!holds) continue;
+      const double exitAt = t.hasExitTime ? t.exitTime * length : 0;  // state time
+      due = std::min(due, std::max(0.0, exitAt - l.time) / rate);
+    }
+  }
+  return due;
 }
 
 bool Animator::IsInState(std::string_view stateName, int layer) const {

@@ -92,6 +92,9 @@ class Animator : public Component {
 
   // True while every layer plays a clip marked ambient (and the animator runs at all).
   bool MovesAmbiently() const override;
+  // Until the next key of a current clip, a clip's end or loop, or a transition's exit time; at
+  // once when a transition's conditions already hold.
+  double NextDueIn() const override;
 
  protected:
   void OnCreate() override;

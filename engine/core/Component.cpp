@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <limits>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
@@ -13,6 +15,8 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const { return live_ && IsAlive(); }
+
+double Component::NextDueIn() const { return std::numeric_limits<double>::infinity(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

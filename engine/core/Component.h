@@ -59,6 +59,10 @@ class Component : public Object {
   // True while this component moves its object only in the background (drifting clouds, an idle
   // loop), as content marks it: the frame loop may then show fewer frames a second.
   virtual bool MovesAmbiently() const { return false; }
+  // Seconds of game time until this component next acts on its own in its per-frame update (a
+  // timer it counts there), infinity when it waits for nothing; routines need not say (the
+  // engine knows their waits). A still screen sleeps until the earliest (Engine::NextDueIn).
+  virtual double NextDueIn() const;
 
   // Registered type name ("" for a type that was never registered).
   std::string_view TypeName() const;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/ComponentRegistry.h"
@@ -80,6 +81,29 @@ void Engine::RunFrame(double realDeltaSeconds) {
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();
   EraseFinishedRoutines();
   Compact();
+}
+
+double Engine::NextDueIn() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (!pendingStarts_.empty() || scenes_->Busy()) return 0;
+  double due = kNever;  // game time from now
+  for (const auto& s : routines_) {
+    if (s->finished || s->stopRequested) continue;
+    if (s->wait == WaitKind::Seconds) due = std::min(due, s->resumeAt - gameTime_);
+    else if (s->wait != WaitKind::None) return 0;
+  }
+  for (const PendingDestroy& p : pendingDestroys_) {
+    if (!*p.token) continue;
+    if (p.at == 0) return 0;
+    due = std::min(due, p.at - gameTime_);
+  }
+  for (const auto& object : objects_) {
+    if (!object->IsAlive() || !object->ActiveInHierarchy()) continue;
+    for (const auto& c : object->components_)
+      if (c->IsAlive() && c->IsActiveAndEnabled()) due = std::min(due, c->NextDueIn());
+  }
+  if (due == kNever || timeScale_ <= 0) return kNever;
+  return std::max(0.0, due) / timeScale_;
 }
 
 void Engine::Shutdown() {

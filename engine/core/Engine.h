@@ -93,6 +93,11 @@ class Engine {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   uint64_t FrameCount() const { return frame_; }
   bool InEndOfFramePass() const { return inEndOfFramePass_; }
+  // Seconds of real time from the end of the last frame until something scheduled is due: a
+  // routine's wait (one waiting a frame, a condition or the frame's end is due at once), a
+  // delayed destroy, a component's own timer (Component::NextDueIn), a scene load under way.
+  // Infinity when nothing is, or when game time stands still (a time scale of 0).
+  double NextDueIn() const;
 
   // Objects.
   SceneObject* CreateObject(std::string name, Scene* scene);

@@ -66,6 +66,8 @@ class SceneManager {
 
   // One loading step; the engine calls it once a frame.
   void Step();
+  // True while a load or unload is under way (it moves on every frame).
+  bool Busy() const { return !requests_.empty(); }
   // Destroys every scene (used at shutdown).
   void Clear();
 

@@ -5,15 +5,26 @@
 //   - Ambient rate (15 a second) once no touch or key came for `idleDelay` seconds and only
 //     ambient motion (AmbientMotion.h) still changes the picture; the clock follows real time,
 //     so drifting clouds keep their speed.
-//   - Still: a frame that looks like the one shown is not drawn; the loop only wakes at the
-//     ambient rate to run the game's logic (timers, routines) and for the next event.
+//   - Still: a frame that looks like the one shown is not drawn; the loop sleeps until the next
+//     event or until the engine has something due (Engine::NextDueIn: a routine's wait, a delayed
+//     destroy, an animation's next key, a component's timer), but at least an ambient interval
+//     and at most `stillMaxSleep`.
 // A touch brings the full rate back in the very frame it arrives.
+//
+// At the ambient rate only what moved is drawn again, when the window still holds the frame shown
+// last (SetBackBufferKept): the frame is drawn inside the rectangles that the ambient quads of
+// both frames cover (DirtyRegions.h), which is where the two can differ, since all else they drew
+// is the same. Anything else that changed, a touch, or pixels written into a texture draw the
+// whole frame at once.
 //
 //   engine::DeferredGpuDevice device(realDevice);  // the render system draws on `device`
 //   FramePacer pacer(device);
 //   for (;;) {                                     // `now`: seconds of a steady clock
 //     engine.RunFrame(now - last);
-//     if (pacer.FrameRan(now, redrawAsked)) window.SwapBuffers();
+//     if (pacer.FrameRan(now, redrawAsked)) {
+//       show ShownRegions() of the frame (the whole window when empty);
+//       pacer.SetBackBufferKept(whether the window's back buffer still holds it);
+//     }
 //     wait for an event or until pacer.NextFrameAt();
 //   }
 //
@@ -24,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
@@ -38,6 +50,9 @@ class FramePacer {
     double ambientInterval = 1.0 / 15;
     double idleDelay = 3;     // seconds without touch or key before the rate may drop
     double motionGrace = 0.5; // seconds the full rate outlasts the last non-ambient change
+    // The longest sleep of a still screen: per-frame code that counts time without saying so
+    // (Component::NextDueIn) acts at most this late, and the loop sees a stop signal.
+    double stillMaxSleep = 1.0;
   };
 
   explicit FramePacer(DeferredGpuDevice& device) : FramePacer(device, Settings{}) {}
@@ -48,10 +63,18 @@ class FramePacer {
   // else drops it. The caller presents when true.
   bool FrameRan(double now, bool redraw = false);
 
+  // Whether the window's back buffer holds the frame last shown (until told: no). While it does,
+  // frames at the ambient rate are drawn only where they changed.
+  void SetBackBufferKept(bool kept) { backBufferKept_ = kept; }
+  // The rectangles of the window drawn for the frame last shown; empty when it was drawn whole.
+  const std::vector<RectInt>& ShownRegions() const { return shownRegions_; }
+
   // When the next frame is due (seconds of the same clock); an event may come first.
   double NextFrameAt() const { return frameStart_ + Interval(); }
   Rate CurrentRate() const { return rate_; }
-  double Interval() const { return rate_ == Rate::Full ? settings_.fullInterval : settings_.ambientInterval; }
+  double Interval() const {
+    return rate_ == Rate::Full ? settings_.fullInterval : rate_ == Rate::Ambient ? settings_.ambientInterval : stillWait_;
+  }
 
  private:
   DeferredGpuDevice& device_;
@@ -62,6 +85,14 @@ class FramePacer {
   double lastInput_ = -1e9;
   double lastSteadyChange_ = -1e9;
   Rate rate_ = Rate::Full;
+  double stillWait_ = 0;
+  bool backBufferKept_ = false;
+  std::vector<QuadRenderer::AmbientQuad> shownAmbient_;  // those of the frame the window holds
+  std::vector<RectInt> shownRegions_;
+
+  // The regions to draw a frame in that differs from the one shown only by its ambient quads;
+  // empty when drawing it whole is as cheap.
+  std::vector<RectInt> ChangedRegions(const QuadRenderer& quads) const;
 };
 
 }  // namespace engine

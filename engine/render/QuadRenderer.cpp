@@ -1,9 +1,11 @@
 #include "engine/render/QuadRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/DirtyRegions.h"
 
 namespace engine {
 namespace {
@@ -50,7 +52,11 @@ void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientO
   for (; i < size; ++i) tail = (tail << 8) | bytes[i];
   h = Mix(h, tail);
   fingerprint_.all = Mix(fingerprint_.all, h);
-  if (!ambientOnly) fingerprint_.steady = Mix(fingerprint_.steady, h);
+  if (!ambientOnly) {
+    fingerprint_.steady = Mix(fingerprint_.steady, h);
+    ++steadyParts_;
+  }
+  lastHash_ = h;
 }
 
 QuadRenderer::QuadRenderer(GpuDevice& device) : device_(device), defaultMaterial_("Sprites/Default") {}
@@ -123,7 +129,20 @@ void QuadRenderer::Submit(const Quad& quad) {
   }
   const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
   AddToFingerprint(looks, sizeof looks, ambient_);
+  const uint64_t looksHash = lastHash_;
   AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
+  if (ambient_) AddAmbientQuad(quad, Mix(Mix(looksHash, lastHash_), steadyParts_));
+}
+
+void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t looks) {
+  if (drawingToTexture_) {
+    ambientOffWindow_ = true;
+    return;
+  }
+  PixelBounds bounds(viewProjection_, viewport_);
+  for (const Vector3& corner : quad.corners) bounds.Add(corner);
+  // One outside the viewport (empty bounds) still counts: a change of their number is a change.
+  ambientQuads_.push_back({looks, bounds.Result()});
 }
 
 void QuadRenderer::Flush() {

@@ -21,7 +21,10 @@
 // - Everything submitted is summed into the frame's fingerprint (targets, clears, projections,
 //   quads with their material and texture): two frames with the same fingerprint look the same,
 //   unless a texture's pixels changed in between. Quads submitted while SetAmbient(true) count
-//   only in `all`, so `steady` stays put while nothing but ambient motion moves.
+//   only in `all`, so `steady` stays put while nothing but ambient motion moves. Each ambient
+//   quad on the window is kept too (AmbientQuads), with where it falls and a hash of what it looks
+//   like and of its place among the steady drawing: two frames with the same `steady` differ
+//   only inside the bounds of the ambient quads that are not the same in both.
 // - A render texture must not be sampled while it is the target being drawn into. One destroyed
 //   while it is the target swallows what is drawn after (with a warning) until the next Begin.
 #pragma once
@@ -98,7 +101,21 @@ class QuadRenderer {
   void SetAmbient(bool ambient) { ambient_ = ambient; }
   // Summed since the last ResetFingerprint.
   const Fingerprint& GetFingerprint() const { return fingerprint_; }
-  void ResetFingerprint() { fingerprint_ = {}; }
+  struct AmbientQuad {
+    uint64_t looks = 0;  // its material, texture, corners, colour, and the steady drawing before it
+    RectInt bounds;      // the window pixels it may touch (its bounding box, a pixel wider)
+  };
+  // The ambient quads drawn on the window since the last ResetFingerprint, in drawing order.
+  const std::vector<AmbientQuad>& AmbientQuads() const { return ambientQuads_; }
+  // True when an ambient quad went into a render texture since the last ResetFingerprint (its
+  // change then shows wherever the texture is drawn).
+  bool AmbientOffWindow() const { return ambientOffWindow_; }
+  void ResetFingerprint() {
+    fingerprint_ = {};
+    ambientQuads_.clear();
+    ambientOffWindow_ = false;
+    steadyParts_ = 0;
+  }
 
  private:
   struct Batch {
@@ -125,6 +142,13 @@ class QuadRenderer {
   Stats stats_;
   bool ambient_ = false;
   Fingerprint fingerprint_;
+  std::vector<AmbientQuad> ambientQuads_;
+  bool ambientOffWindow_ = false;
+  uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
+  uint64_t lastHash_ = 0;     // of the last part added
+
+  // Records an ambient quad: `looks` hashes what it looks like.
+  void AddAmbientQuad(const Quad& quad, uint64_t looks);
 
   // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
   void AddToFingerprint(const void* data, size_t size, bool ambientOnly);

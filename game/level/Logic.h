@@ -15,6 +15,7 @@
 // - Scene-file fields: "_notify" (the hint object's animator), "_timeInterval".
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -54,6 +55,11 @@ class Logic : public engine::Component {
   // True once Init has run: the living picture has started.
   bool Initialized() const { return _initialized; }
   engine::Animator* Notify() const { return _notify.Get(); }
+  // The hint timer is due when it runs out; a stopped one, or one past the win, never is.
+  double NextDueIn() const override {
+    if (_curState == EIngameState::Win || _timeToNotify == kStopped) return std::numeric_limits<double>::infinity();
+    return std::max(0.0f, _timeToNotify);
+  }
 
   static void Describe(engine::TypeDescription<Logic>& t) {
     t.Field("_notify", &Logic::_notify).Field("_timeInterval", &Logic::_timeInterval);

@@ -1,5 +1,9 @@
 #include "engine/render/gpu/DeferredGpuDevice.h"
 
+#include <algorithm>
+
+#include "engine/render/DirtyRegions.h"
+
 namespace engine {
 
 GpuTexture DeferredGpuDevice::CreateTexture(int width, int height, SamplerState sampler) {
@@ -56,6 +60,13 @@ void DeferredGpuDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
   commands_.push_back(c);
 }
 
+void DeferredGpuDevice::SetScissor(RectInt region) {
+  Command c{};
+  c.kind = Kind::Scissor;
+  c.viewport = region;
+  commands_.push_back(c);
+}
+
 void DeferredGpuDevice::Clear(Color color) {
   Command c{};
   c.kind = Kind::Clear;
@@ -97,6 +108,7 @@ void DeferredGpuDevice::Submit() {
   for (const Command& c : commands_) {
     switch (c.kind) {
       case Kind::Bind: real_.BindTarget(c.target, c.viewport); break;
+      case Kind::Scissor: real_.SetScissor(c.viewport); break;
       case Kind::Clear: real_.Clear(c.color); break;
       case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
       case Kind::Draw:
@@ -104,6 +116,59 @@ void DeferredGpuDevice::Submit() {
         break;
     }
   }
+  Discard();
+}
+
+void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
+  const bool setsScissors =
+      std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Kind::Scissor; });
+  if (regions.empty() || setsScissors || commands_.empty() || commands_.front().kind != Kind::Bind) {
+    Submit();
+    return;
+  }
+  // Where each draw on the window falls, so that a pass leaves out the draws outside its region.
+  std::vector<RectInt> bounds(commands_.size());
+  {
+    RectInt viewport{};
+    bool onWindow = true;
+    size_t upload = 0;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      if (c.kind == Kind::Bind) viewport = c.viewport, onWindow = !c.target;
+      if (c.kind == Kind::Upload) upload = c.first;
+      if (c.kind != Kind::Draw || !onWindow) continue;
+      PixelBounds drawn(c.viewProjection, viewport);
+      const QuadVertex* v = vertices_.data() + upload + c.first * 4;
+      for (size_t k = 0; k < c.count * 4; ++k) drawn.Add({v[k].x, v[k].y, v[k].z});
+      bounds[i] = drawn.Result();
+    }
+  }
+  for (size_t pass = 0; pass < regions.size(); ++pass) {
+    const bool first = pass == 0;
+    bool onWindow = true;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      switch (c.kind) {
+        case Kind::Bind:
+          onWindow = !c.target;
+          if (onWindow || first) {
+            real_.SetScissor(onWindow ? regions[pass] : RectInt{});
+            real_.BindTarget(c.target, c.viewport);
+          }
+          break;
+        case Kind::Scissor: break;  // not held here (see above)
+        case Kind::Clear:
+          if (onWindow || first) real_.Clear(c.color);
+          break;
+        case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
+        case Kind::Draw:
+          if (onWindow ? Overlap(bounds[i], regions[pass]) : first)
+            real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
+          break;
+      }
+    }
+  }
+  real_.SetScissor({});
   Discard();
 }
 

@@ -7,6 +7,10 @@
 //   once. Changing or freeing one while drawing is held back first submits what is held (the
 //   drawing saw the old object), and any change of pixels marks the frame as changed.
 // - ReadPixels submits what is held first (screenshots read the frame being drawn).
+// - SubmitInside draws only inside some rectangles of the window, once per rectangle with the
+//   scissor set to it and without the draws that fall wholly outside it; what goes into render
+//   targets is drawn once, in full. It is for a frame
+//   that differs from the one the window still holds only inside those rectangles.
 #pragma once
 
 #include <unordered_map>
@@ -34,6 +38,7 @@ class DeferredGpuDevice : public GpuDevice {
   void DestroyProgram(GpuProgram program) override;
 
   void BindTarget(GpuRenderTarget target, RectInt viewport) override;
+  void SetScissor(RectInt region) override;
   void Clear(Color color) override;
   void UploadQuads(const QuadVertex* vertices, size_t quadCount) override;
   void DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values, size_t firstQuad,
@@ -42,6 +47,10 @@ class DeferredGpuDevice : public GpuDevice {
 
   // Draws what is held on the real device.
   void Submit();
+  // Draws what is held, on the window only inside `regions` (see the notes); with no regions, or
+  // when the held drawing sets scissors itself or does not begin by choosing its target, it
+  // draws everything as Submit does.
+  void SubmitInside(const std::vector<RectInt>& regions);
   // Forgets what is held.
   void Discard();
   // True when pixels changed (a texture written, held drawing submitted early) since the last
@@ -53,11 +62,11 @@ class DeferredGpuDevice : public GpuDevice {
   void SubmitHeld();
 
  private:
-  enum class Kind { Bind, Clear, Upload, Draw };
+  enum class Kind { Bind, Scissor, Clear, Upload, Draw };
   struct Command {
     Kind kind;
     GpuRenderTarget target;
-    RectInt viewport;
+    RectInt viewport;  // the viewport (Bind) or the scissor (Scissor)
     Color color;
     GpuProgram program;
     Matrix4x4 viewProjection;

@@ -59,6 +59,9 @@ class GpuDevice {
   // --- Drawing ---
   // Directs drawing to `target` (none: the window) inside `viewport`; Clear is limited to it too.
   virtual void BindTarget(GpuRenderTarget target, RectInt viewport) = 0;
+  // Limits drawing and clearing to `region` of whatever target is bound, from now on; an empty
+  // region lifts the limit. Devices without pixels ignore it.
+  virtual void SetScissor(RectInt region) { (void)region; }
   virtual void Clear(Color color) = 0;
   // Hands over the vertices of the quads to draw next: 4 per quad, corners BL, BR, TR, TL.
   virtual void UploadQuads(const QuadVertex* vertices, size_t quadCount) = 0;

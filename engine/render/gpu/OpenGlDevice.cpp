@@ -194,9 +194,11 @@ GpuRenderTarget OpenGlDevice::CreateRenderTarget(int width, int height, SamplerS
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) {
     // A new target starts transparent, not with whatever the memory held.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    ApplyScissor();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(bound_));
   glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
@@ -316,15 +318,37 @@ void OpenGlDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
-void OpenGlDevice::Clear(Color c) {
+void OpenGlDevice::SetScissor(RectInt region) {
+  scissor_ = region.width > 0 && region.height > 0 ? region : RectInt{};
+  ApplyScissor();
+}
+
+void OpenGlDevice::ApplyScissor() {
+  if (scissor_.width <= 0) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-  glClearColor(c.r, c.g, c.b, c.a);
-  {
+  glScissor(scissor_.x, scissor_.y, scissor_.width, scissor_.height);
+}
+
+void OpenGlDevice::Clear(Color c) {
+  // GL's clear ignores the viewport: the scissor keeps it inside (and inside the set scissor).
+  RectInt r = viewport_;
+  if (scissor_.width > 0) {
+    const int x0 = std::max(r.x, scissor_.x), y0 = std::max(r.y, scissor_.y);
+    const int x1 = std::min(r.x + r.width, scissor_.x + scissor_.width);
+    const int y1 = std::min(r.y + r.height, scissor_.y + scissor_.height);
+    r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  if (r.width > 0 && r.height > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+    glClearColor(c.r, c.g, c.b, c.a);
     LeakCheckPause driverAllocations;  // a partial clear is a draw for software drivers
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glDisable(GL_SCISSOR_TEST);
+  ApplyScissor();
 }
 
 void OpenGlDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {

@@ -40,6 +40,7 @@ class OpenGlDevice : public GpuDevice {
   void DestroyProgram(GpuProgram program) override;
 
   void BindTarget(GpuRenderTarget target, RectInt viewport) override;
+  void SetScissor(RectInt region) override;
   void Clear(Color color) override;
   void UploadQuads(const QuadVertex* vertices, size_t quadCount) override;
   void DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values, size_t firstQuad,
@@ -79,6 +80,7 @@ class OpenGlDevice : public GpuDevice {
   uint32_t TextureName(GpuTexture texture) const;  // white when missing
   void ApplySampler(SamplerState sampler);
   void ApplyBlend(BlendMode blend);
+  void ApplyScissor();  // the scissor set by SetScissor, or none
   uint32_t FramebufferOf(GpuRenderTarget target) const;
 
   bool es_ = false;
@@ -92,6 +94,7 @@ class OpenGlDevice : public GpuDevice {
   size_t uploadedQuads_ = 0;
   GpuRenderTarget bound_{};
   RectInt viewport_{};
+  RectInt scissor_{};  // empty: none
   uint32_t currentProgram_ = 0;
   int currentBlend_ = -1;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -348,6 +349,24 @@ TEST_F(AnimatorTest, PlayWithoutALayerPlaysOnEveryLayerThatHasTheState) {
   animator->Play("Cover", 1);
   Frames(1, 0.25);
   EXPECT_FLOAT_EQ(Position().x, 7) << "a later layer writes over an earlier one";
+}
+
+// What a still screen sleeps until: the animator is due at its clip's next key, at a loop's end, at
+// once when a transition waits for the next frame, and never once a clip has ended for good.
+TEST_F(AnimatorTest, IsDueAtTheNextKeyTheLoopsEndOrAWaitingTransition) {
+  animator->Play("Move");
+  Frames(1, 0.25);
+  EXPECT_NEAR(animator->NextDueIn(), 0.25, 1e-6) << "y steps at 0.5";
+  Frames(1, 0.5);
+  EXPECT_NEAR(animator->NextDueIn(), 0.25, 1e-6) << "x's last key at 1";
+  Frames(1, 0.5);
+  EXPECT_EQ(animator->NextDueIn(), std::numeric_limits<double>::infinity()) << "past its end, nothing follows";
+
+  animator->Play("Spin");
+  Frames(1, 2.5);
+  EXPECT_NEAR(animator->NextDueIn(), 1.5, 1e-6) << "half a second into its second loop";
+  animator->SetTrigger("Hit");
+  EXPECT_EQ(animator->NextDueIn(), 0) << "the transition is taken in the next frame";
 }
 
 }  // namespace

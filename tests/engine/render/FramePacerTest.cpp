@@ -8,6 +8,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -32,6 +33,19 @@ class Drift : public Component {
   void OnUpdate() override {
     Vector3 p = GetTransform().LocalPosition();
     GetTransform().SetLocalPosition({p.x + speed * Time::DeltaTime(), p.y, p.z});
+  }
+};
+
+// Puts its object at x = 1 once, `delay` seconds of game time after its first frame.
+class MoveLater : public Component {
+ public:
+  float delay = 0;
+
+ protected:
+  void OnStart() override { StartRoutine(Move()); }
+  Routine Move() {
+    co_await WaitSeconds(delay);
+    GetTransform().SetLocalPosition({1, 0, 0});
   }
 };
 
@@ -124,6 +138,30 @@ TEST_F(FramePacerTest, AStillSceneDrawsNoNewFrame) {
   EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
   EXPECT_GT(real_->DrawCallCount(), 0u);
+}
+
+TEST_F(FramePacerTest, AStillSceneWakesForItsNextDueTimerAndNotBefore) {
+  FramePacer::Settings settings;
+  settings.stillMaxSleep = 60;
+  pacer_ = std::make_unique<FramePacer>(*device_, settings);
+  RunUntil(5);
+  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+  drift_->Owner().AddComponent<MoveLater>()->delay = 7.5f;
+  RunUntil(now_ + 1e-9);  // its first frame starts the timer
+  const double startedAt = last_;
+  int wakes = 0;
+  while (drift_->GetTransform().LocalPosition().x == 0) {
+    ASSERT_LT(wakes, 200) << "the timer never fired";
+    EXPECT_EQ(RunUntil(now_ + 1e-9), wakes == 0 ? 1 : 0);
+    ++wakes;
+  }
+  EXPECT_EQ(wakes, 1) << "one wake, when the timer is due";
+  EXPECT_NEAR(last_ - startedAt, 7.5, 1e-6);
+
+  // Nothing due at all: the loop still looks at the clock after the longest sleep.
+  RunUntil(now_ + 1);
+  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+  EXPECT_DOUBLE_EQ(pacer_->Interval(), 60);
 }
 
 TEST_F(FramePacerTest, PixelsWrittenIntoATextureShowTheFrameAgain) {

@@ -1,0 +1,37 @@
+// PartialPresent: showing only parts of the frame drawn in the window's back buffer, with the back
+// buffer left as it is, so that the next frame need only be drawn where it differs.
+//
+// Notes
+// - On GLX with GLX_MESA_copy_sub_buffer (Mesa, also its software renderers under X), the parts
+//   are copied from the back buffer to the window; the back buffer is untouched by definition.
+// - On EGL the surface is asked to keep its back buffer over a swap (EGL_BUFFER_PRESERVED); where
+//   it agrees, an ordinary swap keeps it.
+// - Elsewhere (other platforms, the browser) neither is offered and frames are drawn whole.
+// - Needs the window's GL context current, as the device does.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/gpu/GpuTypes.h"
+
+namespace engine {
+
+class PartialPresent {
+ public:
+  // Looks at the current GL context and surface.
+  PartialPresent();
+
+  // True when Present can show parts, keeping the back buffer.
+  bool CanShowParts() const { return copySubBuffer_; }
+  // True when an ordinary swap keeps the back buffer.
+  bool SwapKeepsBackBuffer() const { return swapPreserves_; }
+  // Copies `regions` of the back buffer (pixels, origin bottom-left) to the window; the whole
+  // window of `width` x `height` when `regions` is empty. Only when CanShowParts().
+  void Present(const std::vector<RectInt>& regions, int width, int height) const;
+
+ private:
+  bool copySubBuffer_ = false;
+  bool swapPreserves_ = false;
+};
+
+}  // namespace engine

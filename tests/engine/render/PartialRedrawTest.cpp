@@ -1,0 +1,172 @@
+// Frames at the ambient rate drawn only where the ambient motion went give the very pixels of the
+// whole frame drawn: a gradient background, a half-transparent cloud swaying and turning under a
+// steady sprite, on both GL profiles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "SceneRenderSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirtyRegions.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int kSize = 64;
+
+// Sways and turns its object by game time, as background motion.
+class AmbientDrift : public Component {
+ public:
+  bool MovesAmbiently() const override { return true; }
+
+ protected:
+  void OnUpdate() override {
+    // About two pixels a frame at the ambient rate: more than the margin round each quad.
+    const float t = Time::GameTime();
+    GetTransform().SetLocalPosition({-1.2f + std::sin(3.1f * t), 1.1f + 0.4f * std::cos(t), 0});
+    GetTransform().SetLocalEulerAngles({0, 0, 20 * t});
+  }
+};
+
+class PartialRedrawTest : public GpuTest {
+ protected:
+  void SetUp() override {
+    GpuTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Screen::SetSize(kSize, kSize);
+    deferred_ = std::make_unique<DeferredGpuDevice>(Device());
+    engine_ = std::make_unique<Engine>();
+    RenderSystem::Install(*deferred_);
+    InputSystem::Install();
+
+    SceneObject* camera = SceneObject::Create("Camera");
+    camera->GetTransform().SetPosition({0, 0, -10});
+    auto* c = camera->AddComponent<Camera>();
+    c->SetOrthographicSize(3.2f);  // 10 pixels a unit
+    c->SetBackgroundColor(Color{0.2f, 0.3f, 0.4f, 1});
+
+    gradient_ = std::make_unique<Texture>(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) gradient_->SetPixel(x, y, Color{x / 15.0f, y / 15.0f, 0.5f, 1});
+    gradient_->Apply();
+    Sprite* back = Keep(Sprite::Create(gradient_.get(), {}, {0.5f, 0.5f}, 16 / 5.0f));  // 5 units: most of the view
+    Place("Back", back, {0, 0, 0}, 0);
+
+    cloudTexture_ = std::make_unique<Texture>(4, 4, Color32{255, 255, 255, 150});
+    Sprite* cloud = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
+    Place("Cloud", cloud, {-1.7f, 1.1f, 0}, 1)->Owner().AddComponent<AmbientDrift>();
+
+    postTexture_ = std::make_unique<Texture>(4, 4, Color32{200, 40, 40, 255});
+    Sprite* post = Keep(Sprite::Create(postTexture_.get(), {}, {0.5f, 0.5f}, 4 / 0.6f));
+    Place("Post", post, {-0.8f, 0.8f, 0}, 2);
+
+    pacer_ = std::make_unique<FramePacer>(*deferred_);
+  }
+  void TearDown() override {
+    Input::Reset();
+    pacer_.reset();
+    engine_.reset();
+    deferred_.reset();
+    GpuTest::TearDown();
+  }
+
+  Sprite* Keep(std::unique_ptr<Sprite> sprite) {
+    sprites_.push_back(std::move(sprite));
+    return sprites_.back().get();
+  }
+  SpriteRenderer* Place(const std::string& name, Sprite* sprite, Vector3 at, int order) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition(at);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSortingOrder(order);
+    return r;
+  }
+
+  // Runs one frame at `now` and shows it as a window that keeps its back buffer would.
+  bool Frame(double now) {
+    engine_->RunFrame(now - last_);
+    last_ = now;
+    const bool shown = pacer_->FrameRan(now);
+    pacer_->SetBackBufferKept(true);
+    return shown;
+  }
+  Image Window() { return Device().ReadPixels({}, {0, 0, kSize, kSize}); }
+  // The frame just run, drawn again whole.
+  Image WholeFrame() {
+    RenderSystem::Current()->Render();
+    deferred_->Submit();
+    RenderSystem::Current()->Quads().ResetFingerprint();
+    return Window();
+  }
+
+  std::unique_ptr<DeferredGpuDevice> deferred_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Texture> gradient_, cloudTexture_, postTexture_;
+  std::vector<std::unique_ptr<Sprite>> sprites_;
+  std::unique_ptr<FramePacer> pacer_;
+  double last_ = 0;
+};
+
+TEST_P(PartialRedrawTest, AFrameDrawnOnlyWhereTheAmbientMotionWentEqualsTheWholeFrame) {
+  ScreenSizeGuard keepScreen;
+  int partial = 0;
+  for (double now = 0; now < 12; now = pacer_->NextFrameAt()) {
+    if (!Frame(now) || pacer_->ShownRegions().empty()) continue;
+    ++partial;
+    EXPECT_LT(AreaOf(pacer_->ShownRegions()), kSize * kSize / 2) << "at " << now << " s";
+    const Image drawnInPart = Window();
+    const Image whole = WholeFrame();
+    ASSERT_EQ(drawnInPart.Width(), whole.Width());
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const Color32 a = drawnInPart.At(x, y), b = whole.At(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    ASSERT_EQ(differing, 0) << "pixels differ at " << now << " s";
+  }
+  EXPECT_GE(partial, 8 * 14) << "the frames after the idle delay are drawn in part";
+}
+
+TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
+  ScreenSizeGuard keepScreen;
+  double now = 0;
+  for (; now < 5; now = pacer_->NextFrameAt()) Frame(now);
+  ASSERT_FALSE(pacer_->ShownRegions().empty()) << "drawn in part by now";
+
+  Input::Queue({1, {10, 10}, FingerAction::Down});
+  ASSERT_TRUE(Frame(now));
+  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a touch";
+  Input::Queue({1, {10, 10}, FingerAction::Up});
+  for (now = pacer_->NextFrameAt(); now < 10; now = pacer_->NextFrameAt()) Frame(now);
+  ASSERT_FALSE(pacer_->ShownRegions().empty());
+
+  SceneObject::Find("Post")->GetTransform().SetPosition({0.5f, 0, 0});  // not ambient
+  ASSERT_TRUE(Frame(now));
+  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a steady change";
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+
+  pacer_->SetBackBufferKept(false);  // a window that swapped its buffers
+  for (now = pacer_->NextFrameAt(); now < 15; now = pacer_->NextFrameAt()) {
+    Frame(now);
+    pacer_->SetBackBufferKept(false);
+    EXPECT_TRUE(pacer_->ShownRegions().empty()) << "nothing kept, nothing drawn in part";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PartialRedrawTest, PLUMWICK_GL_BACKENDS);
+
+}  // namespace
+}  // namespace engine::test
