@@ -18,6 +18,8 @@ set(PLUMWICK_WEB_IMGUI "" CACHE PATH "Dear ImGui's source folder")
 set(PLUMWICK_WEB_CONTENT "" CACHE PATH "The desktop build's content folder")
 set(PLUMWICK_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf;/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
   CACHE STRING "The font files packed into the page's /fonts (engine/platform/web/PackedFonts.h names them)")
+set(PLUMWICK_WEB_FONT_SUBSET "ipag.ttf" CACHE STRING "Packed fonts cut down to the characters the content uses")
+find_program(PLUMWICK_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 foreach(var PLUMWICK_WEB_DEPS PLUMWICK_WEB_IMGUI PLUMWICK_WEB_CONTENT)
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "${var} is not a folder (\"${${var}}\"): configure the browser build through scripts/web")
@@ -76,12 +78,17 @@ set_target_properties(plumwick PROPERTIES SUFFIX ".html")
 target_link_libraries(plumwick PRIVATE plumwick_game plumwick_engine)
 
 set(web_pack "${CMAKE_BINARY_DIR}/pack")
+set(web_helpers "${CMAKE_BINARY_DIR}/web-helpers.json")
+file(WRITE "${web_helpers}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(web_shell "${CMAKE_SOURCE_DIR}/web/shell.html")
 target_link_options(plumwick PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # SDL's audio calls these helpers of emscripten's, which its own port would bring along (read
+  # from a file: their names start with "$", which the shell would expand).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_helpers}"
   -sMINIFY_HTML=0 "SHELL:--shell-file ${web_shell}"
   "SHELL:--preload-file ${web_pack}/build@/content/build"
   "SHELL:--preload-file ${web_pack}/source@/content/source"
@@ -89,13 +96,15 @@ target_link_options(plumwick PRIVATE
   -fexceptions -mtail-call)
 # Coroutines hand over with tail calls, which WebAssembly has as a feature (browsers since 2023).
 target_compile_options(plumwick_engine PUBLIC -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-set_property(TARGET plumwick APPEND PROPERTY LINK_DEPENDS ${web_shell})
+set_property(TARGET plumwick APPEND PROPERTY LINK_DEPENDS ${web_shell} ${web_pack}.manifest)
 
-# The packed folders, copied fresh for each link so that nothing stale rides along.
+# The packed folders, gathered again whenever what goes in changes (cmake/WebPack.cmake), which
+# links the page again through the manifest.
 add_custom_target(plumwick_web_pack
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_pack}
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/content -DBUILT=${PLUMWICK_WEB_CONTENT}
-    "-DFONTS=${PLUMWICK_WEB_FONTS}" -DOUT=${web_pack} -P ${CMAKE_SOURCE_DIR}/cmake/WebPack.cmake
+    "-DFONTS=${PLUMWICK_WEB_FONTS}" "-DSUBSET=${PLUMWICK_WEB_FONT_SUBSET}" -DPYTHON=${PLUMWICK_WEB_PYTHON}
+    -DOUT=${web_pack} -P ${CMAKE_SOURCE_DIR}/cmake/WebPack.cmake
+  BYPRODUCTS ${web_pack}.manifest
   COMMENT "Gathering the content for the page's data file"
   VERBATIM)
 add_dependencies(plumwick plumwick_web_pack)
