@@ -92,10 +92,12 @@ try {
   // 1. Boot to the menu.
   const opened = Date.now();
   await page.goto(url + "?autoplay");
+  await log.waitFor(/First frame shown/, BOOT, "the first frame");
+  const toFirstFrame = (Date.now() - opened) / 1000;
   await log.waitFor(/Switching state from Logo to Menu/, BOOT, "the menu");
   await log.waitFor(/Deactivate preloader/, BOOT, "the menu shown");
   const toMenu = (Date.now() - opened) / 1000;
-  console.log(`web: from opening the page to the menu: ${toMenu.toFixed(1)} s`);
+  console.log(`web: from opening the page to its first frame ${toFirstFrame.toFixed(1)} s, to the menu ${toMenu.toFixed(1)} s`);
   check(await page.evaluate(() => !!document.querySelector("#canvas").getContext), "the canvas is there");
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(size[0] === 844 * 2 && size[1] === 390 * 2, "the canvas fills the screen at its pixel density", String(size));
@@ -133,6 +135,15 @@ try {
   const saved = await page.evaluate(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile("/save/gameData.json"))));
   check(saved.levelData?.keys?.includes(1), "the save in the browser's storage holds level 1", JSON.stringify(saved));
   check(log.errors().length === 0, "no errors after the reload", log.errors().join("; "));
+
+  // 4. An address may set only the page's few flags: anything else stops the game with a message.
+  for (const query of ["?data-dir=/save/elsewhere", "?level=first", "?autoplay=yes"]) {
+    await page.goto(url + query);
+    await page.waitForFunction(() => document.documentElement.dataset.plumwick === "stopped", null, {timeout: BOOT});
+    const shown = await page.evaluate(() => [document.documentElement.dataset.plumwickExit,
+                                             document.getElementById("problem").textContent]);
+    check(shown[0] === "2" && shown[1] !== "", `the page refuses ${query}`, String(shown));
+  }
 } catch (error) {
   check(false, "the run", error.message);
 } finally {
