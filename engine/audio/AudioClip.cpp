@@ -154,7 +154,7 @@ AudioClip::AudioClip(std::string name, std::filesystem::path oggFile, int64_t fr
 AudioClip::~AudioClip() {
   MarkDestroyed();
   AudioDevice::Instance().StopClip(*this);
-  if (decoding_) decoding_->worker.join();
+  if (decoding_ && decoding_->worker.joinable()) decoding_->worker.join();
 }
 
 void AudioClip::Adopt(std::vector<int16_t> pcm) const {
@@ -175,6 +175,12 @@ bool AudioClip::IsDecoded() const {
 void AudioClip::StartDecoding() const {
   if (oggFile_.empty() || decoding_) return;
   decoding_ = std::make_unique<Decoding>();
+#ifdef __EMSCRIPTEN__
+  // A page has no threads without cross-origin isolation: the clip is decoded here, at once.
+  decoding_->pcm = DecodeOgg(oggFile_, decoding_->error);
+  decoding_->done.store(true, std::memory_order_release);
+  return;
+#endif
   decoding_->worker = std::thread([job = decoding_.get(), file = oggFile_] {
     {
       std::unique_lock lock(holdMutex);
@@ -188,7 +194,7 @@ void AudioClip::StartDecoding() const {
 void AudioClip::FinishDecoding() const {
   if (oggFile_.empty()) return;
   StartDecoding();
-  decoding_->worker.join();
+  if (decoding_->worker.joinable()) decoding_->worker.join();
   if (!decoding_->error.empty()) Log::Error("Audio clip \"" + Name() + "\": " + decoding_->error);
   Adopt(std::move(decoding_->pcm));
   decoding_.reset();

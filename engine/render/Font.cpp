@@ -1,7 +1,11 @@
 #include "engine/render/Font.h"
 
 #include <SDL2/SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/PackedFonts.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +27,21 @@ struct Match {
   bool familyMatched = false;
 };
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the faces packed with its data, by family or by ":lang=<code>"; a
+// family not packed gets the main face, as fontconfig's best substitute.
+Match FindFont(const std::string& pattern, const std::string&) {
+  constexpr std::string_view kLanguage = ":lang=";
+  const std::string_view wanted = pattern;
+  for (const web::PackedFace& face : web::kPackedFaces) {
+    const bool byLanguage = wanted.starts_with(kLanguage) && !face.language.empty() &&
+                            SameName(wanted.substr(kLanguage.size()), face.language);
+    if (byLanguage || SameName(wanted, face.family))
+      return {std::string(face.file), std::string(face.family), !byLanguage};
+  }
+  return {std::string(web::kPackedFaces[0].file), std::string(web::kPackedFaces[0].family), false};
+}
+#else
 // Asks fontconfig for the best font for `pattern` ("DejaVu Sans", ":lang=ja").
 Match FindFont(const std::string& pattern, const std::string& wantedFamily) {
   Match m;
@@ -48,6 +67,7 @@ Match FindFont(const std::string& pattern, const std::string& wantedFamily) {
   FcPatternDestroy(found);
   return m;
 }
+#endif
 
 void EnsureTtf() {
   if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("Cannot start SDL2_ttf: ") + TTF_GetError());

@@ -14,6 +14,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/PersistentStorage.h"
+#endif
 
 namespace engine {
 namespace {
@@ -228,6 +231,9 @@ bool SaveGameStore::SaveText(std::string_view name, std::string_view text) const
     return fail(step, error);
   }
   SyncFolder(target.parent_path());
+#ifdef __EMSCRIPTEN__
+  web::FlushPersistentStorage();  // a page's files are in memory until copied to IndexedDB
+#endif
   return true;
 }
 

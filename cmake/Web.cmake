@@ -1,0 +1,110 @@
+# The browser build (emscripten; scripts/web configures it): the same engine and game, linked into
+# plumwick.html + .js + .wasm + .data, with the content and the fonts packed into the .data file.
+#
+# Notes
+# - The libraries come from scripts/web, built for the web into PLUMWICK_WEB_DEPS; Dear ImGui is
+#   compiled here from its source folder PLUMWICK_WEB_IMGUI. JSON and stb are header-only and come
+#   from the machine's own headers, seen through links in the build folder (the whole of
+#   /usr/include would hide emscripten's C library).
+# - The content is made by the desktop build's tools (the jigsaw cutter, the synthesiser), which do
+#   not run as web code: PLUMWICK_WEB_CONTENT is the desktop build's content folder, and scripts/web
+#   builds it first. The sources' JSON files are packed beside it; their SVG art is not, the
+#   rasterised PNGs are.
+# - No threads: a page gets shared memory only with cross-origin isolation, which a plain web
+#   server does not send. Memory grows as needed.
+
+set(PLUMWICK_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the web")
+set(PLUMWICK_WEB_IMGUI "" CACHE PATH "Dear ImGui's source folder")
+set(PLUMWICK_WEB_CONTENT "" CACHE PATH "The desktop build's content folder")
+set(PLUMWICK_WEB_FONTS "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf;/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+  CACHE STRING "The font files packed into the page's /fonts (engine/platform/web/PackedFonts.h names them)")
+set(PLUMWICK_WEB_FONT_SUBSET "ipag.ttf" CACHE STRING "Packed fonts cut down to the characters the content uses")
+find_program(PLUMWICK_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+foreach(var PLUMWICK_WEB_DEPS PLUMWICK_WEB_IMGUI PLUMWICK_WEB_CONTENT)
+  if(NOT IS_DIRECTORY "${${var}}")
+    message(FATAL_ERROR "${var} is not a folder (\"${${var}}\"): configure the browser build through scripts/web")
+  endif()
+endforeach()
+# Named one by one: emscripten's own folder has an SDL2 package that would fetch SDL from the net.
+list(APPEND CMAKE_FIND_ROOT_PATH "${PLUMWICK_WEB_DEPS}")
+foreach(package SDL2 SDL2_mixer SDL2_ttf box2d Ogg Vorbis freetype)
+  set(${package}_DIR "${PLUMWICK_WEB_DEPS}/lib/cmake/${package}")
+endforeach()
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(Vorbis REQUIRED CONFIG)
+
+set(web_headers "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${web_headers}")
+foreach(folder nlohmann stb)
+  if(NOT EXISTS "${web_headers}/${folder}")
+    file(CREATE_LINK "/usr/include/${folder}" "${web_headers}/${folder}" SYMBOLIC)
+  endif()
+endforeach()
+
+add_library(plumwick_web_imgui STATIC
+  ${PLUMWICK_WEB_IMGUI}/imgui.cpp ${PLUMWICK_WEB_IMGUI}/imgui_draw.cpp
+  ${PLUMWICK_WEB_IMGUI}/imgui_tables.cpp ${PLUMWICK_WEB_IMGUI}/imgui_widgets.cpp)
+target_include_directories(plumwick_web_imgui PUBLIC ${PLUMWICK_WEB_IMGUI})
+target_compile_options(plumwick_web_imgui PRIVATE -w)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
+# Object libraries: every file is linked, as the desktop build's whole archives are, since
+# components register themselves from static initialisers that nothing else names.
+add_library(plumwick_engine OBJECT ${ENGINE_SOURCES})
+# The page's GL header stands where the desktop's GL loader's does (engine/platform/web/include).
+target_include_directories(plumwick_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine/platform/web/include
+  ${CMAKE_SOURCE_DIR} ${web_headers} ${web_headers}/stb)
+target_compile_definitions(plumwick_engine PUBLIC
+  PLUMWICK_SOURCE_CONTENT="/content/source" PLUMWICK_BUILD_CONTENT="/content/build")
+target_link_libraries(plumwick_engine PUBLIC
+  SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static SDL2_ttf::SDL2_ttf-static box2d::box2d Vorbis::vorbisfile
+  plumwick_web_imgui)
+set_source_files_properties(engine/render/gui/imgui_impl_opengl3.cpp PROPERTIES
+  COMPILE_OPTIONS "-w" COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*/*.cpp)
+add_library(plumwick_game OBJECT ${GAME_SOURCES} game/Plumwick.cpp)
+target_link_libraries(plumwick_game PUBLIC plumwick_engine)
+
+# The desktop's app files, less its main (app/web has the page's) and its signal handling.
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp app/web/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
+add_executable(plumwick ${APP_SOURCES})
+set_target_properties(plumwick PROPERTIES SUFFIX ".html")
+target_link_libraries(plumwick PRIVATE plumwick_game plumwick_engine)
+
+set(web_pack "${CMAKE_BINARY_DIR}/pack")
+set(web_helpers "${CMAKE_BINARY_DIR}/web-helpers.json")
+file(WRITE "${web_helpers}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(web_shell "${CMAKE_SOURCE_DIR}/web/shell.html")
+target_link_options(plumwick PRIVATE
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
+  -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # SDL's audio calls these helpers of emscripten's, which its own port would bring along (read
+  # from a file: their names start with "$", which the shell would expand).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_helpers}"
+  -sMINIFY_HTML=0 "SHELL:--shell-file ${web_shell}"
+  "SHELL:--preload-file ${web_pack}/build@/content/build"
+  "SHELL:--preload-file ${web_pack}/source@/content/source"
+  "SHELL:--preload-file ${web_pack}/fonts@/fonts"
+  -fexceptions -mtail-call)
+# Coroutines hand over with tail calls, which WebAssembly has as a feature (browsers since 2023).
+target_compile_options(plumwick_engine PUBLIC -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+set_property(TARGET plumwick APPEND PROPERTY LINK_DEPENDS ${web_shell} ${web_pack}.manifest)
+
+# The packed folders, gathered again whenever what goes in changes (cmake/WebPack.cmake), which
+# links the page again through the manifest.
+add_custom_target(plumwick_web_pack
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/content -DBUILT=${PLUMWICK_WEB_CONTENT}
+    "-DFONTS=${PLUMWICK_WEB_FONTS}" "-DSUBSET=${PLUMWICK_WEB_FONT_SUBSET}" -DPYTHON=${PLUMWICK_WEB_PYTHON}
+    -DOUT=${web_pack} -P ${CMAKE_SOURCE_DIR}/cmake/WebPack.cmake
+  BYPRODUCTS ${web_pack}.manifest
+  COMMENT "Gathering the content for the page's data file"
+  VERBATIM)
+add_dependencies(plumwick plumwick_web_pack)
