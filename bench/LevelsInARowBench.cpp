@@ -11,7 +11,8 @@
 //
 // Flat is the goal: a level's peak depends on that level's art, not on how many came before,
 // and the menu after the last level holds what it held before the first. The game runs with a
-// fixed frame time and every frame rendered; PLUMWICK_LEVELS_ROUNDS sets how often the levels
+// fixed frame time and every frame rendered and presented (the GL driver frees deleted textures
+// only as presented frames retire); PLUMWICK_LEVELS_ROUNDS sets how often the levels
 // are played (2). Run it alone (--benchmark_filter=LevelsInARow) for figures that hold no other
 // benchmark's window.
 #include <benchmark/benchmark.h>
@@ -97,8 +98,12 @@ void BM_LevelsInARow(benchmark::State& state) {
       plumwick::StateManager* states = plumwick::Game::Initialized() ? plumwick::Game::States() : nullptr;
       return states && states->IsMenuState();
     };
-    for (int i = 0; i < 60 * 30 && !inMenu(); ++i) engine->RunFrame(kDt);
-    for (int i = 0; i < kMenuSettleFrames; ++i) engine->RunFrame(kDt);
+    auto frame = [&] {
+      engine->RunFrame(kDt);
+      window->SwapBuffers();
+    };
+    for (int i = 0; i < 60 * 30 && !inMenu(); ++i) frame();
+    for (int i = 0; i < kMenuSettleFrames; ++i) frame();
     menuBefore = ResidentMb();
 
     for (int round = 0; round < rounds; ++round)
@@ -110,7 +115,7 @@ void BM_LevelsInARow(benchmark::State& state) {
         engine::EngineSystem* shortcut = plumwick::LevelShortcut::Install(level);
         LevelFigure figure{level, 0, 0};
         for (int i = 0; i < kMaxLevelFrames && !player->Finished() && !player->Failed(); ++i) {
-          engine->RunFrame(kDt);
+          frame();
           figure.peakMb = std::max(figure.peakMb, ResidentMb());
         }
         engine->RemoveSystem(player);
@@ -119,7 +124,7 @@ void BM_LevelsInARow(benchmark::State& state) {
           state.SkipWithError(("level " + std::to_string(level) + " was not finished: " + player->FailureText()).c_str());
           return;
         }
-        for (int i = 0; i < kMenuSettleFrames; ++i) engine->RunFrame(kDt);
+        for (int i = 0; i < kMenuSettleFrames; ++i) frame();
         figure.menuAfterMb = ResidentMb();
         figures.push_back(figure);
       }
