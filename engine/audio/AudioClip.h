@@ -10,7 +10,8 @@
 //   worker thread when it is first played: a voice started on it begins once the samples are
 //   there. Asking for the samples (Samples(), Chunk()) before then waits for the decoding.
 // - Clips are engine-owned assets (game code holds Ref<AudioClip>). Destroying a clip stops the
-//   voices still playing it.
+//   voices still playing it. A loaded clip that no handle names stays in the resource cache while
+//   a voice plays it or a worker decodes it (a sound that outlives its object plays to its end).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,8 @@ class AudioClip : public Object {
   bool IsDecoded() const;
   // Starts decoding on a worker thread if the samples are not in memory and no worker is at it.
   void StartDecoding() const;
+  // True while a worker decodes it (its result not yet taken over).
+  bool IsDecoding() const { return decoding_ != nullptr; }
 
   // The mixer's view of the samples (for AudioDevice; waits like Samples()).
   Mix_Chunk* Chunk() const;

@@ -275,6 +275,14 @@ void AudioDevice::StopClip(const AudioClip& clip) {
     if (channels_[i].voice != kNoVoice && channels_[i].clip == &clip) Release(static_cast<int>(i));
 }
 
+bool AudioDevice::UsesClip(const AudioClip& clip) const {
+  for (const Waiting& w : waiting_)
+    if (w.clip == &clip) return true;
+  for (const Channel& c : channels_)
+    if (c.voice != kNoVoice && c.clip == &clip && !c.state->ended.load(std::memory_order_acquire)) return true;
+  return false;
+}
+
 bool AudioDevice::IsPlaying(VoiceId voice) {
   StartReadyVoices();
   if (FindWaiting(voice)) return true;

@@ -78,6 +78,9 @@ class AudioDevice {
   void StopAll();
   // Stops every voice playing `clip` (a clip does this when it is destroyed).
   void StopClip(const AudioClip& clip);
+  // True while a voice plays `clip` or waits to start on it (what the clip's last pass may
+  // still be mixing counts: it ends within one mixing buffer).
+  bool UsesClip(const AudioClip& clip) const;
 
   // True from Play until the voice is stopped or its last pass has been mixed (up to one mixing
   // buffer before it is heard). A paused voice is still playing.

@@ -47,6 +47,8 @@ namespace {
 const bool clipLoader = [] {
   Resources::RegisterLoader<AudioClip>(
       [](const std::string& path) -> std::unique_ptr<Object> { return AudioClip::LoadResource(path); });
+  Resources::RegisterBusyCheck<AudioClip>(
+      [](const AudioClip& clip) { return clip.IsDecoding() || AudioDevice::Instance().UsesClip(clip); });
   return true;
 }();
 }  // namespace

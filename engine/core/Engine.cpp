@@ -81,6 +81,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();
   EraseFinishedRoutines();
   Compact();
+  resources_->EndFrame();
 }
 
 double Engine::NextDueIn() const {
@@ -140,6 +141,17 @@ SceneObject* Engine::CreateTemplateObject(std::string name) {
   SceneObject* raw = object.get();
   templates_.push_back(std::move(object));
   return raw;
+}
+
+void Engine::DestroyTemplate(SceneObject* root) {
+  if (!root->isTemplate_) throw std::logic_error("DestroyTemplate: \"" + root->Name() + "\" is no template");
+  std::vector<SceneObject*> tree;
+  CollectSubtree(root, tree);
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) c->MarkDestroyed();
+    o->MarkDestroyed();
+  }
+  std::erase_if(templates_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
 }
 
 std::vector<SceneObject*> Engine::AllObjects(bool includeInactive) const {

@@ -125,8 +125,11 @@ class Engine {
   void Awaken(const std::vector<SceneObject*>& roots);
   void MarkUnborn(SceneObject* object);
   void MoveToScene(SceneObject* root, Scene* scene);
-  // Templates: scene objects outside every scene, owned here for the engine's lifetime.
+  // Templates: scene objects outside every scene, owned here until the resource cache lets
+  // them go (Resources.h).
   SceneObject* CreateTemplateObject(std::string name);
+  // Frees a template's tree at once. Templates never came to life, so no hook runs.
+  void DestroyTemplate(SceneObject* root);
 
  private:
   friend class SceneObject;

@@ -31,6 +31,9 @@ class Object {
   bool IsAlive() const { return *alive_; }
 
   const std::shared_ptr<const bool>& LifeToken() const { return alive_const_; }
+  // How many copies of the life token exist outside the object (each Ref holds one): 0 when
+  // nothing names it by handle. The resource cache releases unused assets by it.
+  long HandleCount() const { return alive_.use_count() - 2; }
 
  protected:
   void MarkDestroyed() { *alive_ = false; }

@@ -9,8 +9,28 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
+namespace {
+
+// The handles naming the objects and components of a tree, and how many of those there are.
+std::pair<long, size_t> TreeHandles(const SceneObject& root) {
+  long handles = root.HandleCount();
+  size_t parts = 1;
+  for (const auto& c : root.Components()) {
+    handles += c->HandleCount();
+    ++parts;
+  }
+  for (const Transform* child : root.GetTransform().Children()) {
+    auto [h, p] = TreeHandles(child->Owner());
+    handles += h;
+    parts += p;
+  }
+  return {handles, parts};
+}
+
+}  // namespace
 
 Resources::Resources() = default;
 Resources::~Resources() = default;
@@ -26,6 +46,11 @@ std::map<std::type_index, Resources::Loader>& Resources::Loaders() {
     return l;
   }();
   return loaders;
+}
+
+std::map<std::type_index, std::function<bool(const Object&)>>& Resources::BusyChecks() {
+  static std::map<std::type_index, std::function<bool(const Object&)>> checks;
+  return checks;
 }
 
 std::filesystem::path Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions) {
@@ -49,8 +74,8 @@ Object* Resources::LoadAs(const std::string& path, const std::type_info& type) {
   Resources& self = Engine::Current().Assets();
   std::type_index key(type);
   if (key == std::type_index(typeid(SceneObject))) {
-    auto it = self.borrowed_.find({path, key});
-    if (it != self.borrowed_.end()) return it->second;
+    auto it = self.templates_.find({path, key});
+    if (it != self.templates_.end()) return it->second.root;
     auto file = FindFile(path, {".json"});
     if (file.empty()) return nullptr;
     // A template that refers back to one being read would be read again and again.
@@ -69,22 +94,79 @@ Object* Resources::LoadAs(const std::string& path, const std::type_info& type) {
       throw;
     }
     self.templatesBeingRead_.pop_back();
-    self.borrowed_[{path, key}] = root;
+    auto [ownHandles, parts] = TreeHandles(*root);
+    self.templates_[{path, key}] = Template{root, ownHandles, parts};
     return root;
   }
   auto cached = self.cache_.find({path, key});
-  if (cached != self.cache_.end()) return cached->second.get();
+  if (cached != self.cache_.end()) return cached->second.asset.get();
   auto& loaders = Loaders();
   auto loader = loaders.find(key);
   if (loader == loaders.end()) return nullptr;
   std::unique_ptr<Object> asset = loader->second(path);
   Object* raw = asset.get();
-  if (asset) self.cache_[{path, key}] = std::move(asset);
+  if (asset) self.cache_[{path, key}] = Entry{std::move(asset), false};
   return raw;
 }
 
 void Resources::Add(const std::string& path, std::unique_ptr<Object> asset, const std::type_info& type) {
-  Engine::Current().Assets().cache_[{path, std::type_index(type)}] = std::move(asset);
+  Engine::Current().Assets().cache_[{path, std::type_index(type)}] = Entry{std::move(asset), true};
+}
+
+bool Resources::IsLoadedAs(const std::string& path, const std::type_info& type) {
+  Resources& self = Engine::Current().Assets();
+  Key key{path, std::type_index(type)};
+  return self.cache_.count(key) > 0 || self.templates_.count(key) > 0;
+}
+
+size_t Resources::LoadedCount() {
+  Resources& self = Engine::Current().Assets();
+  return self.cache_.size() + self.templates_.size();
+}
+
+bool Resources::ReleaseRound() {
+  bool any = false;
+  for (auto it = templates_.begin(); it != templates_.end();) {
+    const Template& t = it->second;
+    // A tree that changed since it was read cannot be told apart from one named from outside:
+    // it stays.
+    if (t.root->IsAlive() && TreeHandles(*t.root) != std::pair{t.ownHandles, t.parts}) {
+      ++it;
+      continue;
+    }
+    if (t.root->IsAlive()) Engine::Current().DestroyTemplate(t.root);
+    it = templates_.erase(it);
+    any = true;
+  }
+  const auto& checks = BusyChecks();
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    const Object& asset = *it->second.asset;
+    auto check = checks.find(it->first.second);
+    if (it->second.pinned || asset.HandleCount() > 0 || (check != checks.end() && check->second(asset))) {
+      ++it;
+      continue;
+    }
+    // Erased before it is destroyed: a destructor that loads (or asks the cache) finds no half-gone entry.
+    std::unique_ptr<Object> dying = std::move(it->second.asset);
+    it = cache_.erase(it);
+    dying.reset();
+    any = true;
+  }
+  return any;
+}
+
+int Resources::ReleaseUnused() {
+  Resources& self = Engine::Current().Assets();
+  const size_t before = self.cache_.size() + self.templates_.size();
+  // Releasing one thing can free another (a template its sprites, a sprite its texture).
+  while (self.ReleaseRound()) {
+  }
+  self.releaseDue_ = false;
+  return static_cast<int>(before - self.cache_.size() - self.templates_.size());
+}
+
+void Resources::EndFrame() {
+  if (releaseDue_) ReleaseUnused();
 }
 
 }  // namespace engine

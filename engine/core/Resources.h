@@ -1,5 +1,5 @@
-// Resources: content loaded by resource path ("Puzzles/1", "Localization/German") and kept for
-// the engine's lifetime.
+// Resources: content loaded by resource path ("Puzzles/1", "Localization/German"), kept while
+// something uses it.
 //
 // Notes
 // - A path names a file below content/resources in one of the content roots (Application.h);
@@ -7,6 +7,16 @@
 // - Templates are scene files with one root object ("object": {...}); Load<SceneObject> gives
 //   that root, living outside every scene, ready to be cloned.
 // - Missing content returns nullptr (with no log line: callers decide whether that is a fault).
+// - Loaded assets and templates are released when nothing uses them any more, so that a child
+//   playing level after level never holds every level's pictures and sounds at once. "Used"
+//   means a handle (Ref) names the asset — a component's field, an animation, another asset (a
+//   sprite names its texture), a clone of a template that names it — or, for a template, names
+//   any object or component of its tree from outside the tree; or a check registered for the
+//   asset's type says it is busy (a clip still playing). The engine sweeps at the end of every
+//   frame in which a scene was unloaded, after that frame's destroys; a later Load reads the
+//   file again. A raw pointer from Load is therefore good until the end of the frame: keep a Ref
+//   to keep the asset.
+// - Assets made in code and adopted with Add cannot be read again, so they stay.
 #pragma once
 
 #include <filesystem>
@@ -57,13 +67,55 @@ class Resources {
   static std::filesystem::path FindFile(const std::string& path, const std::vector<std::string>& extensions);
   static std::string ReadFile(const std::filesystem::path& file);
 
-  // Adopts an asset made in code under a path, so later loads find it.
+  // Adopts an asset made in code under a path, so later loads find it (for the engine's lifetime).
   static void Add(const std::string& path, std::unique_ptr<Object> asset, const std::type_info& type);
 
+  // A check that keeps an asset of type T loaded though no handle names it.
+  template <class T>
+  static void RegisterBusyCheck(std::function<bool(const T&)> busy) {
+    BusyChecks()[std::type_index(typeid(T))] = [busy = std::move(busy)](const Object& o) {
+      return busy(static_cast<const T&>(o));
+    };
+  }
+
+  // True when the asset (or template) of that path and type is in memory now.
+  template <class T>
+  static bool IsLoaded(const std::string& path) {
+    return IsLoadedAs(path, typeid(T));
+  }
+  static bool IsLoadedAs(const std::string& path, const std::type_info& type);
+  // Assets and templates in memory now.
+  static size_t LoadedCount();
+
+  // Releases now every asset and template that nothing uses (see the notes); what that frees
+  // in turn (a sprite's texture) goes too. Returns how many went.
+  static int ReleaseUnused();
+  // Asks for ReleaseUnused at the end of this frame (a scene was unloaded).
+  void ReleaseUnusedAtFrameEnd() { releaseDue_ = true; }
+  // The engine calls this at the very end of every frame.
+  void EndFrame();
+
  private:
+  using Key = std::pair<std::string, std::type_index>;
+  struct Entry {
+    std::unique_ptr<Object> asset;
+    bool pinned = false;  // made in code (Add): it cannot be read again
+  };
+  struct Template {
+    SceneObject* root = nullptr;
+    // Handles naming the tree's objects and components just after it was read (the tree's own
+    // references to itself), and how many objects and components it had then.
+    long ownHandles = 0;
+    size_t parts = 0;
+  };
+
   static std::map<std::type_index, Loader>& Loaders();
-  std::map<std::pair<std::string, std::type_index>, std::unique_ptr<Object>> cache_;
-  std::map<std::pair<std::string, std::type_index>, Object*> borrowed_;
+  static std::map<std::type_index, std::function<bool(const Object&)>>& BusyChecks();
+  bool ReleaseRound();
+
+  std::map<Key, Entry> cache_;
+  std::map<Key, Template> templates_;
+  bool releaseDue_ = false;
   std::vector<std::string> templatesBeingRead_;  // the chain of templates whose reading is under way
 };
 

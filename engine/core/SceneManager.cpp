@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneReader.h"
@@ -187,6 +188,8 @@ void SceneManager::UnloadNow(Scene* scene) {
   scene->roots_.clear();
   std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
   if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+  // What only this scene used goes once the frame's destroys are done.
+  engine_.Assets().ReleaseUnusedAtFrameEnd();
 }
 
 void SceneManager::Clear() {

@@ -30,6 +30,19 @@ Image Image::LoadPng(const std::filesystem::path& path) {
   return DecodePng(bytes.data(), bytes.size(), path.string());
 }
 
+std::pair<int, int> Image::PngSize(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ImageError("Cannot open the picture " + path.string());
+  // The signature and the IHDR chunk: 8 + 25 bytes; stb reads the size from them.
+  uint8_t header[33] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  int w = 0, h = 0, channels = 0;
+  if (in.gcount() != sizeof header || !stbi_info_from_memory(header, sizeof header, &w, &h, &channels) || w <= 0 ||
+      h <= 0)
+    throw ImageError("Cannot read the picture " + path.string() + ": not a PNG file");
+  return {w, h};
+}
+
 Image Image::DecodePng(const uint8_t* data, size_t size, const std::string& what) {
   int w = 0, h = 0, channels = 0;
   if (size > static_cast<size_t>(INT32_MAX)) throw ImageError("The picture " + what + " is too large");

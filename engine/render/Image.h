@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,6 +51,9 @@ class Image {
 
   // Reads a PNG (any bit depth or colour type; converted to RGBA8).
   static Image LoadPng(const std::filesystem::path& path);
+  // The width and height in a PNG's header, without decoding its pixels. Throws ImageError for a
+  // file that is missing or holds no PNG.
+  static std::pair<int, int> PngSize(const std::filesystem::path& path);
   // Decodes a PNG held in memory; `what` names it in errors.
   static Image DecodePng(const uint8_t* data, size_t size, const std::string& what);
   // Writes the image as an RGBA PNG, creating missing parent folders.

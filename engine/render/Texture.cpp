@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -24,6 +26,9 @@ Texture::Texture(Image image, std::string name)
                                 std::to_string(height_));
 }
 
+Texture::Texture(int width, int height, std::filesystem::path source)
+    : Object(source.stem().string()), width_(width), height_(height), source_(std::move(source)), released_(true) {}
+
 Texture::~Texture() {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
 }
@@ -36,17 +41,23 @@ Image Texture::LoadPicture(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
-  auto texture = std::make_unique<Texture>(LoadPicture(path), path.stem().string());
-  texture->source_ = path;
-  return texture;
+  auto [width, height] = Image::PngSize(path);
+  return std::unique_ptr<Texture>(new Texture(width, height, path));
 }
 
 void Texture::RestorePixels() const {
   if (!released_) return;
-  Image image = LoadPicture(source_);
-  if (image.Width() != width_ || image.Height() != height_)
-    throw ImageError("The picture " + source_.string() + " changed size while it was in use");
-  pixels_ = std::move(image);
+  try {
+    Image image = LoadPicture(source_);
+    if (image.Width() != width_ || image.Height() != height_)
+      throw ImageError("The picture " + source_.string() + " changed size while it was in use");
+    pixels_ = std::move(image);
+  } catch (const ImageError& e) {
+    // Drawn or read in the middle of a frame: the game goes on with an invisible picture.
+    Log::Error(std::string(e.what()) + "; it shows as transparent");
+    pixels_ = Image(width_, height_);
+    pixelsUsed_ = true;  // nothing to read back from any more
+  }
   released_ = false;
 }
 

@@ -6,9 +6,14 @@
 // - The CPU copy is the truth. `Apply()` uploads what SetPixel/SetPixels changed since the last
 //   Apply (only the changed rectangle). A texture reaches a GPU the first time a device draws it:
 //   then its pixels are uploaded whole. Drawing needs no Apply for a texture that was never changed.
-// - A picture loaded from a PNG gives up its CPU copy once it is on a GPU, unless its pixels have
-//   been read or written: most pictures are only ever drawn. Reading it afterwards (or a new
-//   device needing it) reads the file again, and from then on the copy stays.
+// - A picture loaded from a PNG has only its header read at load (its size is known at once); its
+//   pixels are decoded when a device first draws it or the program first reads or writes them, so
+//   art that is loaded but never shown (an inactive alternative, a hidden panel) costs no memory.
+//   It gives up its CPU copy again once it is on a GPU, unless its pixels have been read or
+//   written: most pictures are only ever drawn. Reading it afterwards (or a new device needing
+//   it) reads the file again, and from then on the copy stays.
+// - A file that cannot be decoded when its pixels are needed (damaged after its header, or changed
+//   to another size meanwhile) is logged once and reads as transparent from then on.
 // - Pictures loaded from PNG have the colour of their shapes spread into the fully transparent
 //   pixels around them (alpha stays 0), so that filtering leaves no dark fringe at their edges.
 // - Out-of-range reads clamp to the edge; out-of-range writes are ignored. A pixel array of the
@@ -32,7 +37,8 @@ class Texture : public Object {
   explicit Texture(Image image, std::string name = {});
   ~Texture() override;
 
-  // Reads a PNG; the texture is named after the file's stem. Throws ImageError.
+  // Reads a PNG's header (the pixels wait for their first use, see the notes); the texture is
+  // named after the file's stem. Throws ImageError for a file that is missing or holds no PNG.
   static std::unique_ptr<Texture> Load(const std::filesystem::path& path);
 
   int Width() const { return width_; }
@@ -59,7 +65,8 @@ class Texture : public Object {
   virtual GpuTexture GpuTextureFor(GpuDevice& device);
   // True when a GPU copy exists on a live device.
   bool HasGpuCopy() const { return gpu_.DeviceAlive(); }
-  // True when the CPU copy has been given up after upload (it comes back when read).
+  // True when the pixels are not in memory: not yet decoded, or given up after upload (they
+  // come back when read).
   bool CpuCopyReleased() const { return released_; }
 
  protected:
@@ -80,6 +87,8 @@ class Texture : public Object {
   bool appliedWithoutGpu_ = false;  // Apply was called before any GPU copy existed
 
  private:
+  // A picture whose pixels are still in its file.
+  Texture(int width, int height, std::filesystem::path source);
   static Image LoadPicture(const std::filesystem::path& path);
   void RestorePixels() const;
 
