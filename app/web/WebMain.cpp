@@ -131,6 +131,9 @@ void Start(void*) {
 
 int main() {
   game = new WebGame;  // kept for the page's life
+  // The page's log goes to the browser's developer console, which no child or parent reads: it
+  // keeps every line, as the desktop's --verbose does (the browser test reads them there).
+  engine::Log::SetVerbose(true);
   try {
     game->options = app::web::OptionsFromPageAddress(BrowserText("location.search"));
   } catch (const std::exception& e) {
