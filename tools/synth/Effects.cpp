@@ -103,19 +103,6 @@ Buffer Rub() {
 
 namespace {
 
-// Points (time, value) that a value moves between, straight from one to the next.
-using Curve = std::vector<std::pair<double, double>>;
-
-double Contour(const Curve& points, double t) {
-  if (t <= points.front().first) return points.front().second;
-  for (size_t i = 1; i < points.size(); ++i)
-    if (t <= points[i].first) {
-      const double f = (t - points[i - 1].first) / (points[i].first - points[i - 1].first);
-      return points[i - 1].second + (points[i].second - points[i - 1].second) * f;
-    }
-  return points.back().second;
-}
-
 // How strongly a mouth shaped with formants f1 and f2 passes a harmonic at `hz`.
 double Formants(double hz, double f1, double f2) {
   auto peak = [hz](double centre, double width) { return std::exp(-std::pow((hz - centre) / width, 2)); };

@@ -11,20 +11,6 @@ namespace synth {
 
 namespace {
 
-// A value that moves in straight lines between (seconds, value) points; before the first point
-// it holds the first value, after the last the last.
-struct Path {
-  std::vector<std::pair<double, double>> points;
-  double At(double t) const {
-    if (t <= points.front().first) return points.front().second;
-    for (size_t i = 1; i < points.size(); ++i)
-      if (t <= points[i].first)
-        return points[i - 1].second + (points[i].second - points[i - 1].second) * (t - points[i - 1].first) /
-                                          (points[i].first - points[i - 1].first);
-    return points.back().second;
-  }
-};
-
 // The shape of an animal's mouth at one moment: three resonances (centre and width in Hz).
 struct Mouth {
   Path f1, f2, f3;

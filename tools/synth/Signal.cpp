@@ -111,6 +111,16 @@ void EchoLoop(Buffer& buffer, int64_t delayFrames, float feedback, float wet) {
   buffer.Mix(echo, wet);
 }
 
+double Contour(const Curve& points, double t) {
+  if (t <= points.front().first) return points.front().second;
+  for (size_t i = 1; i < points.size(); ++i)
+    if (t <= points[i].first) {
+      const double f = (t - points[i - 1].first) / (points[i].first - points[i - 1].first);
+      return points[i - 1].second + (points[i].second - points[i - 1].second) * f;
+    }
+  return points.back().second;
+}
+
 float Peak(const Buffer& buffer) {
   float peak = 0;
   for (float v : buffer.Data()) peak = std::max(peak, std::fabs(v));

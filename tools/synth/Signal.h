@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace synth {
@@ -103,6 +104,17 @@ void Normalize(Buffer& buffer, float peak);
 
 // Multiplies by a linear fade in over the first and a fade out over the last frames.
 void Fade(Buffer& buffer, int64_t inFrames, int64_t outFrames);
+
+// Points (seconds, value) that a value moves between in straight lines: a pitch or a resonance
+// over a syllable. Before the first point it holds the first value, after the last the last.
+using Curve = std::vector<std::pair<double, double>>;
+double Contour(const Curve& points, double t);
+
+// A curve as a field of a voice's description.
+struct Path {
+  Curve points;
+  double At(double t) const { return Contour(points, t); }
+};
 
 inline int64_t Frames(double seconds) { return static_cast<int64_t>(std::llround(seconds * kRate)); }
 

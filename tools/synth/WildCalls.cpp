@@ -9,21 +9,6 @@
 namespace synth {
 namespace {
 
-// A value that moves in straight lines between (time, value) points.
-struct Path {
-  std::vector<std::pair<double, double>> points;
-  double At(double t) const {
-    if (t <= points.front().first) return points.front().second;
-    for (size_t i = 1; i < points.size(); ++i) {
-      if (t > points[i].first) continue;
-      const auto& [t0, v0] = points[i - 1];
-      const auto& [t1, v1] = points[i];
-      return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
-    }
-    return points.back().second;
-  }
-};
-
 // An animal's throat: a sum of harmonics of `pitch`, each weighted by a resonance around
 // `vowel` (the mouth's first resonance) and `bright` (the second). `edge` keeps the upper
 // harmonics strong (brassy, buzzy); `tremble` shakes loudness `rate` times a second.
