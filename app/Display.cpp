@@ -69,6 +69,10 @@ void Display::WaitForEvent(double seconds) {
   else SDL_Delay(static_cast<Uint32>(ms));
 }
 
+void Display::WaitForPresentedFrame() {
+  if (window_) window_->WaitForPresentedFrame();
+}
+
 void Display::SaveScreenshot(const std::filesystem::path& file) const {
   engine::SaveScreenshot(*device_, Width(), Height(), file);
 }
@@ -76,6 +80,7 @@ void Display::SaveScreenshot(const std::filesystem::path& file) const {
 void Display::PresentParts(const std::vector<engine::RectInt>& regions) {
   if (!CanShowParts()) return Present();
   partial_->Present(regions, Width(), Height());
+  window_->FencePresentedFrame();
 }
 
 void Display::Present() {

@@ -55,6 +55,8 @@ class Display {
   bool PresentKeepsBackBuffer() const { return partial_ && partial_->SwapKeepsBackBuffer(); }
   // Sleeps until an event arrives or `seconds` pass (without a window: just sleeps).
   void WaitForEvent(double seconds);
+  // Waits until the frame presented last has been drawn, before the next one is drawn.
+  void WaitForPresentedFrame();
   // True when the window asked to be drawn again since the last call.
   bool TakeRedrawAsked() { return events_ && events_->TakeRedrawAsked(); }
 

@@ -27,14 +27,21 @@ bool FrameLoop::RunOneFrame() {
   const auto now = Clock::now();
   const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
   last_ = now;
+  display_.WaitForPresentedFrame();
   engine_.RunFrame(dt);
+  // A frame to be written to a file is drawn whole, even when it looks like the one shown.
+  bool screenshotDue = false;
+  for (const auto& request : options_.screenshots) screenshotDue |= request.frame == frame_;
+  const bool redraw = display_.TakeRedrawAsked() || screenshotDue;
+  presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), redraw);
+  // After the pacer handed the frame's drawing to the GPU, and before presenting leaves the back
+  // buffer undefined, the back buffer holds this frame.
   for (const auto& request : options_.screenshots) {
     if (request.frame != frame_) continue;
     display_.SaveScreenshot(request.file);
     engine::Log::Notice("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
     ++screenshotsWritten_;
   }
-  presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), display_.TakeRedrawAsked());
   if (presentedLast_) {
     // At the ambient rate the frame is shown part by part where the display can, so that the back
     // buffer keeps it and the next one is drawn only where it moved.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +33,10 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* kGameFrames = "300";  // 5 s at 60 frames a second: the menu is up by then
-constexpr const char* kBareFrames = "30";   // its memory is all there after the first frame
+constexpr const char* kGameFrames = "3600";  // a minute at 60 frames a second: a run that never reaches the menu ends
+constexpr const char* kBareFrames = "30";    // its memory is all there after the first frame
+constexpr const char* kMenuReached = "Switching state from Logo to Menu";
+constexpr double kMenuSettleMs = 3000;       // the menu's fade and its first loops have run by then
 
 struct Measured {
   double firstFrameMs = 0;
@@ -62,8 +65,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// Starts `args`, times the line "First frame shown" on its stderr and waits for it to end.
-std::optional<Measured> RunToFirstFrame(std::vector<std::string> args, std::vector<std::string> env) {
+// Starts `args`, times the line "First frame shown" on its stderr and waits for it to end. With
+// `stopAfter`, the program is stopped (SIGTERM) kMenuSettleMs after that line appears.
+std::optional<Measured> RunToFirstFrame(std::vector<std::string> args, std::vector<std::string> env,
+                                        const char* stopAfter = nullptr) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -84,14 +89,31 @@ std::optional<Measured> RunToFirstFrame(std::vector<std::string> args, std::vect
     return std::nullopt;
   }
   std::optional<double> firstFrame;
+  std::optional<Clock::time_point> stopAt;
+  bool stopSent = false;
   std::string pending;
   char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+  for (;;) {
+    int waitMs = -1;
+    if (stopAt && !stopSent) {
+      const auto left = std::chrono::duration<double, std::milli>(*stopAt - Clock::now()).count();
+      if (left <= 0) {
+        kill(pid, SIGTERM);
+        stopSent = true;
+      } else {
+        waitMs = static_cast<int>(left) + 1;
+      }
+    }
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    if (poll(&readable, 1, waitMs) == 0) continue;
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
     pending.append(buffer, static_cast<size_t>(got));
     if (!firstFrame && pending.find("First frame shown") != std::string::npos)
       firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (pending.size() > 65536) pending.erase(0, pending.size() - 64);
+    if (stopAfter && !stopAt && pending.find(stopAfter) != std::string::npos)
+      stopAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(kMenuSettleMs));
+    if (pending.size() > 65536) pending.erase(0, pending.size() - 256);
   }
   close(pipeFds[0]);
   int status = 0;
@@ -164,7 +186,8 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
     for (int i = 0; i < runs; ++i) {
       // The first frame's line is a detail, printed with --verbose.
       auto game = RunToFirstFrame(
-          {PLUMWICK_GAME_EXE, "--verbose", "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env);
+          {PLUMWICK_GAME_EXE, "--verbose", "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env,
+          kMenuReached);
       auto bare = RunToFirstFrame({PLUMWICK_BARE_EXE, kBareFrames}, env);
       if (!game || !bare) {
         state.SkipWithError("a program did not show its first frame (see stderr)");

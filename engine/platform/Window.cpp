@@ -118,6 +118,9 @@ bool Window::TryCreateContext(bool es) {
 }
 
 Window::~Window() {
+#if !defined(__EMSCRIPTEN__)
+  if (presentedFrameFence_) glDeleteSync(static_cast<GLsync>(presentedFrameFence_));
+#endif
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -177,7 +180,26 @@ void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLConte
 
 void Window::SwapBuffers() {
   SDL_GL_SwapWindow(window_);
+  FencePresentedFrame();
   if (!vsyncActive_) WaitForFrameInterval();
+}
+
+void Window::FencePresentedFrame() {
+#if !defined(__EMSCRIPTEN__)  // a browser paces its frames itself and cannot wait on a fence
+  WaitForPresentedFrame();  // a loop that never waits still keeps one frame in flight
+  presentedFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+}
+
+void Window::WaitForPresentedFrame() {
+#if !defined(__EMSCRIPTEN__)
+  if (!presentedFrameFence_) return;
+  constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
+  auto fence = static_cast<GLsync>(presentedFrameFence_);
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+  glDeleteSync(fence);
+  presentedFrameFence_ = nullptr;
+#endif
 }
 
 void Window::WaitForFrameInterval() {

@@ -12,6 +12,10 @@
 // - Vsync is requested; where the driver ignores it (offscreen, some X servers) `SwapBuffers` waits
 //   out the rest of the display's frame interval instead, so that a frame loop never spins.
 //   `WindowDesc::frameRateLimit` = 0 turns that wait off (tests and fast headless runs).
+// - A frame loop calls `WaitForPresentedFrame` before it draws the next frame, so that at most one
+//   frame is being drawn at a time (a fence per presented frame). Drivers that do not throttle presenting (Mesa's software
+//   rasteriser on an offscreen surface) would otherwise queue every frame the loop submits: tens
+//   of megabytes of binned drawing, shown late.
 // - One window at a time; SDL's video subsystem is initialised by the first window and shut down
 //   with it.
 #pragma once
@@ -90,6 +94,10 @@ class Window {
 
   // Presents the frame, then waits out the frame interval when vsync is not in effect.
   void SwapBuffers();
+  // Fences the frame just presented (by SwapBuffers or by copying parts of the back buffer).
+  void FencePresentedFrame();
+  // Waits until the frame presented last has been drawn (at most a second).
+  void WaitForPresentedFrame();
   void MakeCurrent();
 
  private:
@@ -103,6 +111,7 @@ class Window {
   bool vsyncActive_ = false;
   int frameRateLimit_ = 0;
   uint64_t lastSwapTicks_ = 0;
+  void* presentedFrameFence_ = nullptr;  // GLsync of the frame presented last, until waited for
   IntSize lastDrawable_;
 };
 
