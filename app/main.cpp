@@ -33,6 +33,7 @@
 #include "game/devtools/LevelShortcut.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
+#include "engine/platform/LargeBlocks.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ void CloseSdl() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksWhenFreed();
   app::Options options;
   try {
     options = app::ParseOptions(argc, argv);

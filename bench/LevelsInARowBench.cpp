@@ -31,6 +31,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -63,6 +64,7 @@ struct LevelFigure {
 };
 
 void BM_LevelsInARow(benchmark::State& state) {
+  engine::ReturnLargeBlocksWhenFreed();  // as the game's own start-up does
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   const char* roundsText = std::getenv("PLUMWICK_LEVELS_ROUNDS");
   const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 2;
