@@ -1,6 +1,5 @@
 #include "engine/audio/AudioCapture.h"
 
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, do
   origin_ = clockSeconds;
   owed_ = written_ = 0;
   failed_ = false;
-  Mix_SetPostMix(PostMix, this);
+  MixerLibrary::Get().SetPostMix(PostMix, this);
   Log::Info("Audio capture: the mix goes to " + file.string() + " on the frame clock");
   return true;
 }
@@ -94,7 +94,7 @@ void AudioCapture::Advance(double clockSeconds) {
 
 void AudioCapture::Finish(bool resume) {
   if (!Active()) return;
-  Mix_SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
+  MixerLibrary::Get().SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
   if (resume) SDL_PauseAudioDevice(device_, 0);
   SDL_UnlockAudioDevice(device_);
   std::fclose(file_);

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/Voice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,18 +37,22 @@ std::string AudioDevice::OpenMixer(const char* driver) {
   bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!initialised) return SDL_GetError();
+  if (std::string unbound = MixerLibrary::Bind(); !unbound.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return unbound;
+  }
 
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
+  if (MixerLibrary::Get().OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
     std::string error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return error;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  MixerLibrary::Get().QuerySpec(&frequency, &format, &channels);
   if (frequency != kFrequency || format != AUDIO_S16SYS || channels != kChannels) {
     // Cannot happen with no changes allowed; refuse rather than play clips at the wrong speed.
-    Mix_CloseAudio();
+    MixerLibrary::Get().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return "the mixer opened at " + std::to_string(frequency) + " Hz, format " + std::to_string(format) + ", " +
            std::to_string(channels) + " channels";
@@ -72,7 +76,7 @@ void EnsureCaptureClock() {
 }  // namespace
 
 void AudioDevice::Adopt() {
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
+  channels_.resize(static_cast<size_t>(MixerLibrary::Get().AllocateChannels(kInitialChannels)));
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   open_ = true;
@@ -142,10 +146,10 @@ void AudioDevice::Close() {
   if (!open_) return;
   StopAll();
   capture_.Stop();  // before the mixer closes: closing waits for the audio thread, which it holds
-  Mix_AllocateChannels(0);
+  MixerLibrary::Get().AllocateChannels(0);
   channels_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
+  MixerLibrary::Get().CloseAudio();
+  MixerLibrary::Get().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
   paused_ = false;
@@ -156,7 +160,7 @@ int AudioDevice::FreeChannel() {
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].voice == kNoVoice) return static_cast<int>(i);
   const int before = static_cast<int>(channels_.size());
-  const int now = Mix_AllocateChannels(std::max(kInitialChannels, before * 2));
+  const int now = MixerLibrary::Get().AllocateChannels(std::max(kInitialChannels, before * 2));
   if (now <= before) return -1;
   channels_.resize(static_cast<size_t>(now));
   return before;
@@ -226,10 +230,10 @@ VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, Voice
                                             loop);
   // The effect must be in place before the channel starts, so that no stretch is mixed without it.
   // The channel itself always loops; MixVoice ends non-looping voices (see Voice.h).
-  if (Mix_RegisterEffect(channel, MixVoice, nullptr, state.get()) == 0 ||
-      Mix_PlayChannel(channel, clip.Chunk(), -1) != channel) {
+  if (MixerLibrary::Get().RegisterEffect(channel, MixVoice, nullptr, state.get()) == 0 ||
+      MixerLibrary::Get().PlayChannel(channel, clip.Chunk(), -1) != channel) {
     Log::Error(std::string("Audio: cannot play \"") + clip.Name() + "\": " + Mix_GetError());
-    Mix_UnregisterAllEffects(channel);
+    MixerLibrary::Get().UnregisterAllEffects(channel);
     return kNoVoice;
   }
   channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state)};
@@ -244,8 +248,8 @@ const AudioDevice::Channel* AudioDevice::Find(VoiceId voice) const {
 
 void AudioDevice::Release(int channel) {
   // Halting removes the channel's effect under the mixer's lock; only then may its state go.
-  Mix_HaltChannel(channel);
-  Mix_UnregisterAllEffects(channel);
+  MixerLibrary::Get().HaltChannel(channel);
+  MixerLibrary::Get().UnregisterAllEffects(channel);
   Channel& slot = channels_[static_cast<size_t>(channel)];
   channelOf_.erase(slot.voice);
   slot = Channel{};
@@ -330,14 +334,14 @@ void AudioDevice::PauseAll() {
   // The mixer marks a channel paused with the tick count, so a pause in SDL's first millisecond
   // would mark nothing.
   if (SDL_GetTicks() == 0) SDL_Delay(1);
-  Mix_Pause(-1);
+  MixerLibrary::Get().Pause(-1);
   paused_ = true;
 }
 
 void AudioDevice::ResumeAll() {
   Settle(true);
   if (!open_) return;
-  Mix_Resume(-1);
+  MixerLibrary::Get().Resume(-1);
   paused_ = false;
 }
 
