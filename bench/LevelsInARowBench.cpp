@@ -6,8 +6,9 @@
 //   BM_LevelsInARow   counters: the resident memory in the menu before the first level
 //                     (menu_MB), the highest peak of any level (peak_MB) and its spread from the
 //                     lowest level peak (spread_MB), and the growth of the menu's memory from
-//                     before the first level to after the last (menu_growth_MB). Each level's peak
-//                     and the menu after it go to stderr as a table.
+//                     before the first level to after the last (menu_growth_MB), and of the heap in
+//                     use meanwhile (menu_heap_growth_MB: what of that growth is still allocated).
+//                     Each level's peak and the menu after it go to stderr as a table.
 //
 // Flat is the goal: a level's peak depends on that level's art, not on how many came before,
 // and the menu after the last level holds what it held before the first. The game runs with a
@@ -21,6 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +61,22 @@ double ResidentMb() {
   return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
+// Memory the program holds through the C library's allocator now, in MB: what it grows by when
+// the resident memory grows by more is space freed but kept (fragments), not memory still in use.
+double HeapInUseMb() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+  return 0;
+#endif
+}
+
 struct LevelFigure {
   int level = 0;
   double peakMb = 0;
   double menuAfterMb = 0;
+  double menuHeapAfterMb = 0;
 };
 
 void BM_LevelsInARow(benchmark::State& state) {
@@ -89,6 +105,7 @@ void BM_LevelsInARow(benchmark::State& state) {
 
   std::vector<LevelFigure> figures;
   double menuBefore = 0;
+  double menuHeapBefore = 0;
   for (auto _ : state) {
     plumwick::Game::ResetForTests();
     auto engine = std::make_unique<engine::Engine>();
@@ -107,6 +124,7 @@ void BM_LevelsInARow(benchmark::State& state) {
     for (int i = 0; i < 60 * 30 && !inMenu(); ++i) frame();
     for (int i = 0; i < kMenuSettleFrames; ++i) frame();
     menuBefore = ResidentMb();
+    menuHeapBefore = HeapInUseMb();
 
     for (int round = 0; round < rounds; ++round)
       for (int level : levels) {
@@ -128,6 +146,7 @@ void BM_LevelsInARow(benchmark::State& state) {
         }
         for (int i = 0; i < kMenuSettleFrames; ++i) frame();
         figure.menuAfterMb = ResidentMb();
+        figure.menuHeapAfterMb = HeapInUseMb();
         figures.push_back(figure);
       }
     engine->Shutdown();
@@ -137,11 +156,13 @@ void BM_LevelsInARow(benchmark::State& state) {
   }
   if (figures.empty()) return;
 
-  std::fprintf(stderr, "menu before the first level: %.1f MB\n", menuBefore);
-  std::fprintf(stderr, "%5s %6s %14s %15s\n", "play", "level", "level peak MB", "menu after MB");
+  std::fprintf(stderr, "menu before the first level: %.1f MB resident, %.1f MB of heap in use\n", menuBefore,
+               menuHeapBefore);
+  std::fprintf(stderr, "%5s %6s %14s %15s %20s\n", "play", "level", "level peak MB", "menu after MB",
+               "menu heap after MB");
   for (size_t i = 0; i < figures.size(); ++i)
-    std::fprintf(stderr, "%5zu %6d %14.1f %15.1f\n", i + 1, figures[i].level, figures[i].peakMb,
-                 figures[i].menuAfterMb);
+    std::fprintf(stderr, "%5zu %6d %14.1f %15.1f %20.1f\n", i + 1, figures[i].level, figures[i].peakMb,
+                 figures[i].menuAfterMb, figures[i].menuHeapAfterMb);
   auto byPeak = [](const LevelFigure& a, const LevelFigure& b) { return a.peakMb < b.peakMb; };
   const double highest = std::max_element(figures.begin(), figures.end(), byPeak)->peakMb;
   const double lowest = std::min_element(figures.begin(), figures.end(), byPeak)->peakMb;
@@ -150,6 +171,7 @@ void BM_LevelsInARow(benchmark::State& state) {
   state.counters["peak_MB"] = highest;
   state.counters["spread_MB"] = highest - lowest;
   state.counters["menu_growth_MB"] = figures.back().menuAfterMb - menuBefore;
+  state.counters["menu_heap_growth_MB"] = figures.back().menuHeapAfterMb - menuHeapBefore;
   // The same level played in the first and in the last round: what it grew by.
   if (rounds > 1 && !levels.empty()) {
     const size_t n = levels.size();
