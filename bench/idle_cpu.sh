@@ -35,9 +35,9 @@ measure() {
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x720x24" "$@" >"$work/$name.log" 2>&1 &
   local runner=$!
   local pid=""
+  # The program is a child of xvfb-run; another copy running elsewhere must not be measured.
   for _ in $(seq 100); do
-    pid=$(pgrep -n -P "$(pgrep -n -P $runner || echo 1)" -f "$(basename "$1")" || true)
-    [ -z "$pid" ] && pid=$(pgrep -n -f "^$1" || true)
+    pid=$(pgrep -n -P $runner -f "$(basename "$1")" || true)
     [ -n "$pid" ] && break
     sleep 0.1
   done

@@ -4,12 +4,22 @@
 
 #include <cstring>
 
+#include "engine/render/DirtyRegions.h"
+
 #if !defined(__EMSCRIPTEN__)
 #include <epoxy/egl.h>
 #include <epoxy/glx.h>
 #endif
 
 namespace engine {
+namespace {
+
+// One copy costs the window system a flush and a round trip, about as much as copying this many
+// more pixels: nearby parts go in one copy of the rectangle round them (the back buffer holds the
+// whole frame, so the pixels between are right too).
+constexpr long long kCopyCost = 1 << 18;
+
+}  // namespace
 
 PartialPresent::PartialPresent() {
 #if !defined(__EMSCRIPTEN__)
@@ -40,7 +50,8 @@ void PartialPresent::Present(const std::vector<RectInt>& regions, int width, int
     glXCopySubBufferMESA(display, drawable, 0, 0, width, height);
     return;
   }
-  for (const RectInt& r : regions) glXCopySubBufferMESA(display, drawable, r.x, r.y, r.width, r.height);
+  for (const RectInt& r : CoverRegions(regions, regions.size(), kCopyCost))
+    glXCopySubBufferMESA(display, drawable, r.x, r.y, r.width, r.height);
 #else
   (void)regions, (void)width, (void)height;
 #endif

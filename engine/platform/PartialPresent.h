@@ -25,8 +25,9 @@ class PartialPresent {
   bool CanShowParts() const { return copySubBuffer_; }
   // True when an ordinary swap keeps the back buffer.
   bool SwapKeepsBackBuffer() const { return swapPreserves_; }
-  // Copies `regions` of the back buffer (pixels, origin bottom-left) to the window; the whole
-  // window of `width` x `height` when `regions` is empty. Only when CanShowParts().
+  // Copies `regions` of the back buffer (pixels, origin bottom-left) to the window, nearby ones
+  // in one copy of the rectangle round them; the whole window of `width` x `height` when
+  // `regions` is empty. Only when CanShowParts().
   void Present(const std::vector<RectInt>& regions, int width, int height) const;
 
  private:

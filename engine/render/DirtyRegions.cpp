@@ -16,10 +16,13 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 
 }  // namespace
 
-void PixelBounds::Add(Vector3 world) {
+Vector2 PixelBounds::ToPixels(Vector3 world) const {
   const Vector3 c = viewProjection_.MultiplyPoint(world);
-  const float x = viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width;
-  const float y = viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height;
+  return {viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width, viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height};
+}
+
+void PixelBounds::Add(Vector3 world) {
+  const auto [x, y] = ToPixels(world);
   if (std::isnan(x) || std::isnan(y)) broken_ = true;
   x0_ = std::min(x0_, x), y0_ = std::min(y0_, y), x1_ = std::max(x1_, x), y1_ = std::max(y1_, y);
 }

@@ -17,6 +17,8 @@ namespace engine {
 class PixelBounds {
  public:
   PixelBounds(const Matrix4x4& viewProjection, RectInt viewport) : viewProjection_(viewProjection), viewport_(viewport) {}
+  // Where `world` falls on the window, in pixels from the bottom-left (not limited to the viewport).
+  Vector2 ToPixels(Vector3 world) const;
   void Add(Vector3 world);
   // Empty when nothing added falls inside the viewport; the whole viewport when a point is not
   // a number.

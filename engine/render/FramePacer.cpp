@@ -1,6 +1,7 @@
 #include "engine/render/FramePacer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -13,24 +14,78 @@ namespace {
 // Above this share of the window, drawing it all costs no more than the passes of a part.
 constexpr double kMostOfTheWindow = 0.6;
 
+// How far the farthest corner went. A quad that only moved, turned or grew maps each of its
+// points by the same affine change, so none of its pixels went farther than a corner.
+double FarthestCorner(const QuadRenderer::AmbientQuad& a, const QuadRenderer::AmbientQuad& b) {
+  double farthest = 0;
+  for (size_t k = 0; k < a.corners.size(); ++k)
+    farthest = std::max(farthest, std::hypot(double(a.corners[k].x) - b.corners[k].x, double(a.corners[k].y) - b.corners[k].y));
+  return farthest;
+}
+
 }  // namespace
 
-std::vector<RectInt> FramePacer::ChangedRegions(const QuadRenderer& quads) const {
-  if (quads.AmbientOffWindow()) return {};
-  // The ambient quads that changed, where they were and where they are; all of them when their
-  // number changed.
+FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, bool settled) const {
+  AmbientChange change;
+  if (quads.AmbientOffWindow()) return change;
   const auto& now = quads.AmbientQuads();
-  const bool sameCount = now.size() == shownAmbient_.size();
-  std::vector<RectInt> changed;
-  for (size_t i = 0; i < std::max(now.size(), shownAmbient_.size()); ++i) {
-    if (sameCount && now[i].looks == shownAmbient_[i].looks) continue;
-    if (i < shownAmbient_.size()) changed.push_back(shownAmbient_[i].bounds);
-    if (i < now.size()) changed.push_back(now[i].bounds);
+  std::vector<RectInt> rects;  // where the quads drawn were and are
+  const auto draw = [&](size_t i) {
+    change.drawn.push_back(i);
+    if (i < shownAmbient_.size()) rects.push_back(shownAmbient_[i].bounds);
+    if (i < now.size()) rects.push_back(now[i].bounds);
+  };
+  std::vector<size_t> waiting;
+  if (now.size() != shownAmbient_.size()) {
+    for (size_t i = 0; i < std::max(now.size(), shownAmbient_.size()); ++i) draw(i);  // all of them
+  } else {
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i].looks == shownAmbient_[i].looks) continue;
+      const bool slight = now[i].appearance == shownAmbient_[i].appearance &&
+                          FarthestCorner(now[i], shownAmbient_[i]) < settings_.ambientStep;
+      if (slight && !settled) waiting.push_back(i);
+      else draw(i);
+    }
   }
-  std::vector<RectInt> regions = CoverRegions(std::move(changed));
+  if (change.drawn.empty()) {
+    change.kind = waiting.empty() ? AmbientChange::Kind::UpToDate : AmbientChange::Kind::Wait;
+    return change;
+  }
+  // A waiting quad that the rectangles touch is drawn too, or it would show partly where it was
+  // and partly where it is; the rectangles grow with it.
+  for (bool grew = true; grew;) {
+    change.regions = CoverRegions(rects);
+    grew = false;
+    std::erase_if(waiting, [&](size_t i) {
+      for (const RectInt& r : change.regions)
+        if (Overlap(r, now[i].bounds) || Overlap(r, shownAmbient_[i].bounds)) {
+          draw(i);
+          return grew = true;
+        }
+      return false;
+    });
+  }
+  change.leftBehind = !waiting.empty();
   const double window = double(quads.ScreenWidth()) * quads.ScreenHeight();
-  if (regions.empty() || AreaOf(regions) > kMostOfTheWindow * window) return {};
-  return regions;
+  if (change.regions.empty()) change.kind = AmbientChange::Kind::Hidden;
+  else if (AreaOf(change.regions) > kMostOfTheWindow * window) change.kind = AmbientChange::Kind::Whole;
+  else change.kind = AmbientChange::Kind::Parts;
+  return change;
+}
+
+void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change) {
+  shown_ = drawn;
+  shownAny_ = true;
+  RenderSystem* renderer = RenderSystem::Current();
+  if (!renderer) return;
+  const auto& now = renderer->Quads().AmbientQuads();
+  if (change.kind == AmbientChange::Kind::Whole || !change.leftBehind) {
+    shownAmbient_ = now;
+    behind_ = false;
+    return;
+  }
+  for (size_t i : change.drawn) shownAmbient_[i] = now[i];  // the same number: some waited
+  behind_ = true;
 }
 
 bool FramePacer::FrameRan(double now, bool redraw) {
@@ -42,32 +97,40 @@ bool FramePacer::FrameRan(double now, bool redraw) {
   if (renderer) drawn = renderer->Quads().GetFingerprint();
   const bool pixelsChanged = device_.TakeChanged();
   const bool steadyChanged = !shownAny_ || drawn.steady != shown_.steady || pixelsChanged || redraw;
-  const bool changed = steadyChanged || drawn.all != shown_.all;
+  const bool moving = steadyChanged || drawn.all != previous_.all;
+  previous_ = drawn;
   if (steadyChanged) lastSteadyChange_ = now;
+  const bool full = now - lastInput_ < settings_.idleDelay || now - lastSteadyChange_ < settings_.motionGrace;
 
-  if (now - lastInput_ < settings_.idleDelay || now - lastSteadyChange_ < settings_.motionGrace) rate_ = Rate::Full;
-  else rate_ = changed ? Rate::Ambient : Rate::Still;
+  // At the full rate a frame that differs is drawn whole; else only its ambient quads can differ.
+  using Kind = AmbientChange::Kind;
+  AmbientChange change;
+  if (!steadyChanged && drawn.all == shown_.all && !behind_) change.kind = Kind::UpToDate;
+  else if (!steadyChanged && !full && renderer) change = CompareAmbient(renderer->Quads(), !moving);
+
+  if (full) rate_ = Rate::Full;
+  else rate_ = change.kind == Kind::UpToDate && !moving ? Rate::Still : Rate::Ambient;
   if (rate_ == Rate::Still) {
     const double due = Engine::Exists() ? Engine::Current().NextDueIn() : settings_.stillMaxSleep;
     stillWait_ = std::clamp(due, settings_.ambientInterval, std::max(settings_.ambientInterval, settings_.stillMaxSleep));
   }
 
-  if (!changed) {
+  if (change.kind != Kind::Parts && change.kind != Kind::Whole) {
+    if (change.kind == Kind::Hidden) Record(drawn, change);
     device_.Discard();
     if (renderer) renderer->Quads().ResetFingerprint();
     return false;
   }
   shownRegions_.clear();
-  if (!steadyChanged && rate_ == Rate::Ambient && backBufferKept_ && renderer)
-    shownRegions_ = ChangedRegions(renderer->Quads());
-  if (shownRegions_.empty()) device_.Submit();
-  else device_.SubmitInside(shownRegions_);
-  shown_ = drawn;
-  shownAny_ = true;
-  if (renderer) {
-    shownAmbient_ = renderer->Quads().AmbientQuads();
-    renderer->Quads().ResetFingerprint();
+  if (change.kind == Kind::Parts && backBufferKept_) {
+    shownRegions_ = change.regions;
+    device_.SubmitInside(shownRegions_);
+  } else {
+    change.kind = Kind::Whole;
+    device_.Submit();
   }
+  Record(drawn, change);
+  if (renderer) renderer->Quads().ResetFingerprint();
   return true;
 }
 

@@ -4,7 +4,10 @@
 //     anything moves that is not ambient motion (tweens, fades, a dragged piece, a level at play).
 //   - Ambient rate (15 a second) once no touch or key came for `idleDelay` seconds and only
 //     ambient motion (AmbientMotion.h) still changes the picture; the clock follows real time,
-//     so drifting clouds keep their speed.
+//     so drifting clouds keep their speed. An ambient quad that only moved (turned, grew) by less
+//     than `ambientStep` pixels since it was drawn waits for a later frame: a cloud drifting less
+//     than a pixel a frame is drawn every other frame, a slowly breathing icon a few times a
+//     second, each time where it truly is then. Once nothing moves any more, what waited is drawn.
 //   - Still: a frame that looks like the one shown is not drawn; the loop sleeps until the next
 //     event or until the engine has something due (Engine::NextDueIn: a routine's wait, a delayed
 //     destroy, an animation's next key, a component's timer), but at least an ambient interval
@@ -14,8 +17,10 @@
 // At the ambient rate only what moved is drawn again, when the window still holds the frame shown
 // last (SetBackBufferKept): the frame is drawn inside the rectangles that the ambient quads of
 // both frames cover (DirtyRegions.h), which is where the two can differ, since all else they drew
-// is the same. Anything else that changed, a touch, or pixels written into a texture draw the
-// whole frame at once.
+// is the same; a waiting quad that those rectangles touch is drawn with them, so that none shows
+// in two places. A change that falls wholly outside the window (a cloud off screen) draws
+// nothing. Anything else that changed, a touch, or pixels written into a texture draw the whole
+// frame at once.
 //
 //   engine::DeferredGpuDevice device(realDevice);  // the render system draws on `device`
 //   FramePacer pacer(device);
@@ -53,6 +58,9 @@ class FramePacer {
     // The longest sleep of a still screen: per-frame code that counts time without saying so
     // (Component::NextDueIn) acts at most this late, and the loop sees a stop signal.
     double stillMaxSleep = 1.0;
+    // At the ambient rate, how far (pixels, at any corner) an ambient quad must have moved since
+    // it was drawn before it is drawn again.
+    double ambientStep = 1.0;
   };
 
   explicit FramePacer(DeferredGpuDevice& device) : FramePacer(device, Settings{}) {}
@@ -87,12 +95,31 @@ class FramePacer {
   Rate rate_ = Rate::Full;
   double stillWait_ = 0;
   bool backBufferKept_ = false;
-  std::vector<QuadRenderer::AmbientQuad> shownAmbient_;  // those of the frame the window holds
+  QuadRenderer::Fingerprint previous_;  // of the frame run before, shown or not
+  // The ambient quads as the window holds them; some may lag behind the frame last shown (by less
+  // than a step) when `behind_`.
+  std::vector<QuadRenderer::AmbientQuad> shownAmbient_;
+  bool behind_ = false;
   std::vector<RectInt> shownRegions_;
 
-  // The regions to draw a frame in that differs from the one shown only by its ambient quads;
-  // empty when drawing it whole is as cheap.
-  std::vector<RectInt> ChangedRegions(const QuadRenderer& quads) const;
+  // How a frame that differs from the window only by its ambient quads is brought onto it.
+  struct AmbientChange {
+    enum class Kind {
+      UpToDate,  // the window shows it already
+      Wait,      // only by less than a step: drawn later
+      Hidden,    // only outside the window: nothing to draw
+      Parts,     // drawn inside `regions`
+      Whole,     // drawn whole (or as cheaply so)
+    };
+    Kind kind = Kind::Whole;
+    std::vector<RectInt> regions;
+    std::vector<size_t> drawn;  // the ambient quads drawn (Hidden, Parts)
+    bool leftBehind = false;    // some wait for a later frame
+  };
+  // `settled`: nothing moved since the frame before, so that what waits is drawn now.
+  AmbientChange CompareAmbient(const QuadRenderer& quads, bool settled) const;
+  // Notes the frame as the one the window holds, as far as `change` drew it.
+  void Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change);
 };
 
 }  // namespace engine

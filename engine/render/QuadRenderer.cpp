@@ -37,9 +37,7 @@ uint64_t Mix(uint64_t h, uint64_t word) {
   return h * 0xff51afd7ed558ccdull;
 }
 
-}  // namespace
-
-void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientOnly) {
+uint64_t HashBytes(const void* data, size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   uint64_t h = 0;
   size_t i = 0;
@@ -50,7 +48,13 @@ void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientO
   }
   uint64_t tail = size;
   for (; i < size; ++i) tail = (tail << 8) | bytes[i];
-  h = Mix(h, tail);
+  return Mix(h, tail);
+}
+
+}  // namespace
+
+void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientOnly) {
+  const uint64_t h = HashBytes(data, size);
   fingerprint_.all = Mix(fingerprint_.all, h);
   if (!ambientOnly) {
     fingerprint_.steady = Mix(fingerprint_.steady, h);
@@ -131,18 +135,28 @@ void QuadRenderer::Submit(const Quad& quad) {
   AddToFingerprint(looks, sizeof looks, ambient_);
   const uint64_t looksHash = lastHash_;
   AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
-  if (ambient_) AddAmbientQuad(quad, Mix(Mix(looksHash, lastHash_), steadyParts_));
+  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_);
 }
 
-void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t looks) {
+void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices) {
   if (drawingToTexture_) {
     ambientOffWindow_ = true;
     return;
   }
+  AmbientQuad q;
+  q.looks = Mix(Mix(material, vertices), steadyParts_);
+  // The vertex colour is the one drawn (whole steps of 1/255), so a fade too small to show
+  // leaves it alike.
+  const uint8_t colour[] = {Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+  q.appearance = Mix(Mix(Mix(material, HashBytes(&quad.uv, sizeof quad.uv)), HashBytes(colour, sizeof colour)), steadyParts_);
   PixelBounds bounds(viewProjection_, viewport_);
-  for (const Vector3& corner : quad.corners) bounds.Add(corner);
+  for (size_t i = 0; i < 4; ++i) {
+    bounds.Add(quad.corners[i]);
+    q.corners[i] = bounds.ToPixels(quad.corners[i]);
+  }
   // One outside the viewport (empty bounds) still counts: a change of their number is a change.
-  ambientQuads_.push_back({looks, bounds.Result()});
+  q.bounds = bounds.Result();
+  ambientQuads_.push_back(q);
 }
 
 void QuadRenderer::Flush() {

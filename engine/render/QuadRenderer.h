@@ -24,7 +24,9 @@
 //   only in `all`, so `steady` stays put while nothing but ambient motion moves. Each ambient
 //   quad on the window is kept too (AmbientQuads), with where it falls and a hash of what it looks
 //   like and of its place among the steady drawing: two frames with the same `steady` differ
-//   only inside the bounds of the ambient quads that are not the same in both.
+//   only inside the bounds of the ambient quads that are not the same in both. Its corners on the
+//   window and a hash of its look without them (`appearance`) tell how far a quad that only moved
+//   went.
 // - A render texture must not be sampled while it is the target being drawn into. One destroyed
 //   while it is the target swallows what is drawn after (with a warning) until the next Begin.
 #pragma once
@@ -102,8 +104,10 @@ class QuadRenderer {
   // Summed since the last ResetFingerprint.
   const Fingerprint& GetFingerprint() const { return fingerprint_; }
   struct AmbientQuad {
-    uint64_t looks = 0;  // its material, texture, corners, colour, and the steady drawing before it
-    RectInt bounds;      // the window pixels it may touch (its bounding box, a pixel wider)
+    uint64_t looks = 0;       // its material, texture, corners, colour, and the steady drawing before it
+    uint64_t appearance = 0;  // the same without its corners: equal when it only moved, turned or grew
+    RectInt bounds;           // the window pixels it may touch (its bounding box, a pixel wider)
+    std::array<Vector2, 4> corners{};  // on the window, in pixels from the bottom-left
   };
   // The ambient quads drawn on the window since the last ResetFingerprint, in drawing order.
   const std::vector<AmbientQuad>& AmbientQuads() const { return ambientQuads_; }
@@ -147,8 +151,8 @@ class QuadRenderer {
   uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
   uint64_t lastHash_ = 0;     // of the last part added
 
-  // Records an ambient quad: `looks` hashes what it looks like.
-  void AddAmbientQuad(const Quad& quad, uint64_t looks);
+  // Records an ambient quad: `material` hashes its material and texture, `vertices` its vertices.
+  void AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices);
 
   // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
   void AddToFingerprint(const void* data, size_t size, bool ambientOnly);

@@ -52,7 +52,8 @@ class MoveLater : public Component {
 class FramePacerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetSize(320, 240);
+    screenWidth_ = Screen::Width(), screenHeight_ = Screen::Height();
+    Screen::SetSize(320, 240);  // 24 pixels a unit
     real_ = CreateNullGpuDevice();
     device_ = std::make_unique<DeferredGpuDevice>(*real_);
     engine_ = std::make_unique<Engine>();
@@ -72,6 +73,7 @@ class FramePacerTest : public ::testing::Test {
     Input::Reset();
     pacer_.reset();
     engine_.reset();
+    Screen::SetSize(screenWidth_, screenHeight_);
   }
 
   // Runs frames as the pacer asks until the clock reaches `until`; returns how many were shown.
@@ -87,6 +89,20 @@ class FramePacerTest : public ::testing::Test {
     return shown;
   }
   void Touch(FingerAction action) { Input::Queue({1, {160, 120}, action}); }
+  // Runs frames as the pacer asks until `until`; where the drifting object was (in pixels) in each
+  // frame shown. Every wait is an ambient interval.
+  std::vector<float> ShownPixels(double until) {
+    std::vector<float> shown;
+    while (now_ < until) {
+      engine_->RunFrame(now_ - last_);
+      last_ = now_;
+      if (pacer_->FrameRan(now_)) shown.push_back(drift_->GetTransform().LocalPosition().x * kPixelsPerUnit);
+      EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient) << "at " << now_ << " s";
+      now_ = pacer_->NextFrameAt();
+    }
+    return shown;
+  }
+  static constexpr float kPixelsPerUnit = 24;
 
   std::unique_ptr<GpuDevice> real_;
   std::unique_ptr<DeferredGpuDevice> device_;
@@ -96,15 +112,17 @@ class FramePacerTest : public ::testing::Test {
   Drift* drift_ = nullptr;
   std::unique_ptr<FramePacer> pacer_;
   double now_ = 0, last_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
 };
 
 TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
-  drift_->speed = 0.5f;
+  drift_->speed = 1.2f;  // about two pixels an ambient frame, across the view
   drift_->ambient = true;
+  drift_->GetTransform().SetLocalPosition({-6, 0, 0});
   RunUntil(5);  // past the idle delay
   const int ambientShown = RunUntil(10);
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
-  EXPECT_NEAR(drift_->GetTransform().LocalPosition().x, 5.0f, 0.1f) << "the drift follows real time";
+  EXPECT_NEAR(drift_->GetTransform().LocalPosition().x, 6.0f, 0.1f) << "the drift follows real time";
 
   Touch(FingerAction::Down);  // held from here on
   const double touchedAt = now_;
@@ -170,6 +188,66 @@ TEST_F(FramePacerTest, PixelsWrittenIntoATextureShowTheFrameAgain) {
   texture_->SetPixel(0, 0, Color{1, 0, 0, 1});
   texture_->Apply();
   EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
+}
+
+struct AmbientStepCase {
+  float pixelsPerFrame;
+  int shownAtLeast, shownAtMost;  // in 5 s of 75 ambient frames
+};
+class AmbientStepTest : public FramePacerTest, public ::testing::WithParamInterface<AmbientStepCase> {};
+
+TEST_P(AmbientStepTest, AnAmbientQuadIsDrawnAgainTheFirstFrameItHasMovedAPixel) {
+  const AmbientStepCase c = GetParam();
+  drift_->ambient = true;
+  drift_->speed = c.pixelsPerFrame * 15 / kPixelsPerUnit;
+  drift_->GetTransform().SetLocalPosition({-6.5f, 0, 0});  // in view to the end
+  RunUntil(5);
+  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
+  std::vector<float> shown = ShownPixels(10);
+  EXPECT_GE(int(shown.size()), c.shownAtLeast);
+  EXPECT_LE(int(shown.size()), c.shownAtMost);
+  for (size_t i = 1; i < shown.size(); ++i) {
+    const float step = shown[i] - shown[i - 1];
+    EXPECT_GE(step, 1 - 1e-3f) << "shown " << i << ": drawn before it moved a pixel";
+    EXPECT_LT(step, 1 + c.pixelsPerFrame + 1e-3f) << "shown " << i << ": not drawn the frame it had moved a pixel";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AmbientStepTest,
+                         ::testing::Values(AmbientStepCase{0.8f, 36, 39},   // every other frame
+                                           AmbientStepCase{0.3f, 18, 20},   // every fourth
+                                           AmbientStepCase{0.05f, 3, 4},    // every twentieth
+                                           AmbientStepCase{2.0f, 74, 76}));  // every frame
+
+TEST_F(FramePacerTest, WhatWaitsUnderAPixelIsDrawnOnceTheMotionStops) {
+  drift_->ambient = true;
+  drift_->speed = 0.3f * 15 / kPixelsPerUnit;
+  RunUntil(5);
+  while (RunUntil(now_ + 1e-9) == 1) ASSERT_LT(now_, 6) << "every frame was shown";
+  const float waiting = drift_->GetTransform().LocalPosition().x;
+  drift_->speed = 0;  // it stops less than a pixel from where it was drawn
+
+  real_->ResetStats();
+  EXPECT_EQ(RunUntil(now_ + 1e-9), 1) << "drawn where it stopped";
+  EXPECT_GT(real_->DrawCallCount(), 0u);
+  EXPECT_EQ(drift_->GetTransform().LocalPosition().x, waiting);
+  EXPECT_EQ(RunUntil(now_ + 1), 0);
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+}
+
+TEST_F(FramePacerTest, AmbientMotionOutsideTheWindowDrawsNothing) {
+  drift_->ambient = true;
+  drift_->speed = 2;
+  drift_->GetTransform().SetLocalPosition({10, 0, 0});  // the view reaches 6.7 units out
+  RunUntil(5);
+  real_->ResetStats();
+  EXPECT_EQ(RunUntil(10), 0);
+  EXPECT_EQ(real_->DrawCallCount(), 0u);
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient) << "it still moves and may come back";
+
+  drift_->GetTransform().SetLocalPosition({0, 0, 0});  // back in view
+  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
+  EXPECT_GT(real_->DrawCallCount(), 0u);
 }
 
 }  // namespace

@@ -28,16 +28,45 @@ constexpr int kSize = 64;
 // Sways and turns its object by game time, as background motion.
 class AmbientDrift : public Component {
  public:
+  bool stopped = false;  // stays where it is, still background motion
   bool MovesAmbiently() const override { return true; }
 
  protected:
   void OnUpdate() override {
+    if (stopped) return;
     // About two pixels a frame at the ambient rate: more than the margin round each quad.
     const float t = Time::GameTime();
     GetTransform().SetLocalPosition({-1.2f + std::sin(3.1f * t), 1.1f + 0.4f * std::cos(t), 0});
     GetTransform().SetLocalEulerAngles({0, 0, 20 * t});
   }
 };
+
+// Drifts its object sideways by real time, as background motion; past 4 units it comes back on
+// the other side.
+class SideDrift : public Component {
+ public:
+  float speed = 0;
+  bool MovesAmbiently() const override { return true; }
+
+ protected:
+  void OnUpdate() override {
+    const Vector3 p = GetTransform().LocalPosition();
+    float x = p.x + speed * Time::DeltaTime();
+    if (std::fabs(x) > 4) x = -x;
+    GetTransform().SetLocalPosition({x, p.y, p.z});
+  }
+};
+
+// The pixels where two pictures of the same size differ.
+std::vector<std::pair<int, int>> Differing(const Image& a, const Image& b) {
+  std::vector<std::pair<int, int>> at;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const Color32 p = a.At(x, y), q = b.At(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) at.emplace_back(x, y);
+    }
+  return at;
+}
 
 class PartialRedrawTest : public GpuTest {
  protected:
@@ -129,13 +158,7 @@ TEST_P(PartialRedrawTest, AFrameDrawnOnlyWhereTheAmbientMotionWentEqualsTheWhole
     const Image drawnInPart = Window();
     const Image whole = WholeFrame();
     ASSERT_EQ(drawnInPart.Width(), whole.Width());
-    int differing = 0;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const Color32 a = drawnInPart.At(x, y), b = whole.At(x, y);
-        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
-      }
-    ASSERT_EQ(differing, 0) << "pixels differ at " << now << " s";
+    ASSERT_EQ(Differing(drawnInPart, whole).size(), 0u) << "pixels differ at " << now << " s";
   }
   EXPECT_GE(partial, 8 * 14) << "the frames after the idle delay are drawn in part";
 }
@@ -164,6 +187,47 @@ TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
     pacer_->SetBackBufferKept(false);
     EXPECT_TRUE(pacer_->ShownRegions().empty()) << "nothing kept, nothing drawn in part";
   }
+}
+
+// A cloud drifting a third of a pixel a frame waits to be drawn until it has gone a pixel, or
+// until the rectangles of a quicker one (a pixel and a third a frame) touch it: the window then
+// shows the whole frame with the slow cloud where it was a few frames ago, never a half-drawn
+// cloud; once both stop the window is the whole frame.
+TEST_P(PartialRedrawTest, ACloudThatWaitsUnderAPixelIsShownWholeWhereItWasAndCatchesUpWhenStill) {
+  ScreenSizeGuard keepScreen;
+  SceneObject::Find("Cloud")->GetComponent<AmbientDrift>()->stopped = true;
+  Sprite* quickSprite = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
+  auto* quickDrift = Place("Quick", quickSprite, {-3, -0.6f, 0}, 1)->Owner().AddComponent<SideDrift>();
+  quickDrift->speed = 2;
+  Sprite* slowSprite = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 0.9f));
+  Transform& slow = Place("Slow", slowSprite, {1.4f, -1.4f, 0}, 1)->GetTransform();
+  auto* slowDrift = slow.Owner().AddComponent<SideDrift>();
+  slowDrift->speed = -0.5f;
+  std::vector<Vector3> slowWas;  // in each frame run
+  int waited = 0;
+  double now = 0;
+  for (; now < 12; now = pacer_->NextFrameAt()) {
+    const bool shown = Frame(now);
+    slowWas.push_back(slow.Position());
+    if (!shown || pacer_->ShownRegions().empty()) continue;
+    const Image drawnInPart = Window();
+    // Drawn whole with the slow cloud where it is, or was in one of the frames before (newest first).
+    bool matched = false;
+    for (size_t back = 0; back < std::min<size_t>(slowWas.size(), 8) && !matched; ++back) {
+      slow.SetPosition(slowWas[slowWas.size() - 1 - back]);
+      matched = Differing(drawnInPart, WholeFrame()).empty();
+      waited += matched && back > 0;
+    }
+    slow.SetPosition(slowWas.back());
+    ASSERT_TRUE(matched) << "the window is no whole frame at " << now << " s";
+  }
+  EXPECT_GT(waited, 10) << "the slow cloud waited in some frames";
+
+  slowDrift->speed = quickDrift->speed = 0;
+  for (int frames = 0; frames < 3; ++frames, now = pacer_->NextFrameAt()) Frame(now);
+  const Image settled = Window();
+  EXPECT_TRUE(Differing(settled, WholeFrame()).empty()) << "drawn where it stopped";
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PartialRedrawTest, PLUMWICK_GL_BACKENDS);
