@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureDecoding.h"
 
 namespace engine {
 namespace {
@@ -128,13 +130,34 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawCamera(camera, RenderersInDrawingOrder(), ignored);
 }
 
+void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& renderers,
+                                                const std::vector<Camera*>& passes) {
+  std::vector<Texture*> waiting;
+  auto add = [&](Texture* texture) {
+    if (texture && texture->AwaitsPixelsFor(device_)) waiting.push_back(texture);
+  };
+  for (Renderer* r : renderers) {
+    const bool seen = std::any_of(passes.begin(), passes.end(), [&](Camera* c) {
+      const RectInt viewport = c ? ToPixels(c->PixelRect()) : RectInt{};
+      return c && viewport.width > 0 && viewport.height > 0 && c->SeesLayer(r->Owner().Layer());
+    });
+    if (!seen) continue;
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(r); sprite && sprite->GetSprite())
+      add(sprite->GetSprite()->GetTexture());
+    if (const Material* material = r->DrawingMaterial()) add(material->MainTexture().Get());
+  }
+  DecodeTogether(waiting);
+}
+
 void RenderSystem::Render() {
   quads_.SetScreenSize(Screen::Width(), Screen::Height());
   quads_.ResetStats();
   FrameStats stats;
   const std::vector<Renderer*> renderers = RenderersInDrawingOrder();
+  const std::vector<Camera*> passes = PassesInDrawingOrder();
+  DecodePicturesAboutToBeDrawn(renderers, passes);
   bool windowCleared = false;
-  for (Camera* pass : PassesInDrawingOrder()) {
+  for (Camera* pass : passes) {
     if (!windowCleared && !(pass && pass->TargetTexture())) {
       // The textures are drawn; the window's passes follow.
       quads_.Begin(nullptr);
