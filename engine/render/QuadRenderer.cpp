@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/DirtyRegions.h"
+#include "engine/render/TextureDetail.h"
 
 namespace engine {
 namespace {
@@ -94,30 +95,10 @@ void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
   AddToFingerprint(&viewProjection, sizeof viewProjection, false);
 }
 
-void QuadRenderer::NoteDetail(const Quad& quad) {
-  Texture& texture = *quad.texture;
-  if (drawingToTexture_) {
-    texture.NoteFullDetailNeeded();
-    return;
-  }
-  auto onScreen = [&](int corner) {
-    const Vector3 clip = viewProjection_.MultiplyPoint(quad.corners[corner]);
-    return Vector2{clip.x * 0.5f * static_cast<float>(viewport_.width), clip.y * 0.5f * static_cast<float>(viewport_.height)};
-  };
-  const Vector2 p[4] = {onScreen(0), onScreen(1), onScreen(2), onScreen(3)};
-  auto length = [&](int a, int b) { return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y); };
-  // Screen pixels per picture pixel along u (the bottom and top edges) and v (the sides).
-  const float texelsU = std::abs(quad.uv.width) * static_cast<float>(texture.Width());
-  const float texelsV = std::abs(quad.uv.height) * static_cast<float>(texture.Height());
-  float detail = 0;
-  if (texelsU > 0) detail = std::max(detail, std::max(length(0, 1), length(3, 2)) / texelsU);
-  if (texelsV > 0) detail = std::max(detail, std::max(length(0, 3), length(1, 2)) / texelsV);
-  texture.NoteDetailNeeded(detail);
-}
-
 void QuadRenderer::Submit(const Quad& quad) {
   if (quad.texture) {
-    NoteDetail(quad);  // before the batch resolves the texture, which uploads it
+    // Before the batch resolves the texture, which uploads it.
+    NoteDetailShown(quad, viewProjection_, viewport_, drawingToTexture_);
     // The queued quads keep the old GPU copy until they are drawn.
     if (!batches_.empty() && quad.texture->ReplacesGpuCopy(device_)) Flush();
   }

@@ -19,7 +19,7 @@
 //   the vertices of a whole flush are uploaded once.
 // - Drawing into a render texture marks it drawn, so its pixels read back what was drawn.
 // - Each quad with a texture tells it how many window pixels each of its pixels covers there
-//   (Texture::NoteDetailNeeded), so that a large picture goes to the GPU at the detail it is
+//   (TextureDetail.h), so that a large picture goes to the GPU at the detail it is
 //   shown at; a quad drawn into a render texture asks for full detail.
 // - Everything submitted is summed into the frame's fingerprint (targets, clears, projections,
 //   quads with their material and texture): two frames with the same fingerprint look the same,
@@ -149,9 +149,6 @@ class QuadRenderer {
   bool ambientOffWindow_ = false;
   uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
   uint64_t lastHash_ = 0;     // of the last part added
-
-  // Tells the quad's texture how much of its detail the quad shows on the current target.
-  void NoteDetail(const Quad& quad);
 
   // Records an ambient quad: `looks` hashes what it looks like.
   void AddAmbientQuad(const Quad& quad, uint64_t looks);

@@ -27,7 +27,7 @@
 //   frame loop reads and resets it.
 // - Before drawing, the pictures of the renderers the cameras see that still wait for their
 //   pixels are decoded together on worker threads (TextureDecoding.h) instead of one by one at
-//   their first draw.
+//   their first draw; sprites' pictures go to the GPU then, at the detail the cameras show them at.
 // - On the null device everything happens the same way without pixels (headless runs).
 // - The device is the caller's and must outlive the engine; the system lives as long as the
 //   engine that adopted it. One render system per engine.

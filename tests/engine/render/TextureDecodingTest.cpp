@@ -1,6 +1,7 @@
 // Pictures needed at once decode together on worker threads, each once, to the same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,35 @@ TEST_F(TextureDecodingTest, ADamagedPictureAmongOthersIsLoggedOnceAndTheOthersDe
   EXPECT_EQ(textures[1]->GetPixel(50, 50).a, 0.0f) << "it shows as transparent";
   for (size_t i : {0u, 2u}) EXPECT_EQ(textures[i]->GetPixels32(), Texture::Load(paths[i])->GetPixels32()) << paths[i];
   EXPECT_EQ(errors.errors.size(), 1u) << "said once";
+}
+
+TEST_F(TextureDecodingTest, EachGroupIsHandedOverBeforeTheNextIsDecoded) {
+  const auto paths = WritePictures(5);
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::vector<Texture*> list;
+  for (const auto& path : paths) {
+    textures.push_back(Texture::Load(path));
+    list.push_back(textures.back().get());
+  }
+  const size_t pictureBytes = 96 * 80 * 4;
+  NullGpuDevice device;
+  std::vector<Texture*> handed;
+  size_t mostInMemory = 0;
+  DecodeTogether(
+      list,
+      [&](Texture& t) {
+        const size_t inMemory = static_cast<size_t>(std::count_if(
+            list.begin(), list.end(), [](Texture* u) { return !u->CpuCopyReleased(); }));
+        mostInMemory = std::max(mostInMemory, inMemory);
+        handed.push_back(&t);
+        t.GpuTextureFor(device);  // lets the pixels go
+      },
+      2 * pictureBytes);
+  EXPECT_EQ(mostInMemory, 2u) << "two pictures to a group";
+  std::sort(handed.begin(), handed.end());
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ(handed, list) << "every picture handed over once";
+  for (Texture* t : list) EXPECT_EQ(t->FileReads(), 1) << t->Name();
 }
 
 class FirstFrameDecoding : public SceneRenderTest {};
