@@ -78,7 +78,7 @@ class Texture : public Object {
   // need more detail than it has (see the notes).
   virtual GpuTexture GpuTextureFor(GpuDevice& device);
 
-  // The fewest halvings of a reducible picture: a half and a quarter of each side.
+  // The most halvings of a picture: down to a quarter of each side.
   static constexpr int kMaxDetailLevel = 2;
   // A picture smaller than this on both sides always goes to the GPU whole.
   static constexpr int kReducibleSize = 256;
