@@ -113,3 +113,70 @@ void Image::BleedIntoTransparent(int passes) {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// What one pixel of a reduced picture covers along one axis: source pixels and their weights.
+struct Span {
+  int first = 0;
+  std::vector<float> weights;
+};
+
+// Output pixel i of `to` covers [i * from / to, (i + 1) * from / to) of the `from` source pixels.
+std::vector<Span> SpansOf(int from, int to) {
+  std::vector<Span> spans(static_cast<size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    Span& span = spans[static_cast<size_t>(i)];
+    span.first = static_cast<int>(a);
+    for (int j = span.first; j < from && j < b; ++j)
+      span.weights.push_back(static_cast<float>(std::min<double>(b, j + 1) - std::max<double>(a, j)));
+  }
+  return spans;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+}  // namespace
+
+Image Image::Reduced(int halvings) const {
+  if (halvings <= 0 || Empty()) return *this;
+  const int factor = 1 << std::min(halvings, 30);
+  const int width = std::max(1, (width_ + factor - 1) / factor);
+  const int height = std::max(1, (height_ + factor - 1) / factor);
+  const std::vector<Span> columns = SpansOf(width_, width), rows = SpansOf(height_, height);
+  Image out(width, height);
+  for (int y = 0; y < height; ++y) {
+    const Span& row = rows[static_cast<size_t>(y)];
+    for (int x = 0; x < width; ++x) {
+      const Span& column = columns[static_cast<size_t>(x)];
+      float area = 0, alpha = 0, r = 0, g = 0, b = 0;   // colours weighted by alpha and area
+      float bledArea = 0, br = 0, bg = 0, bb = 0;       // coloured transparent pixels
+      for (size_t j = 0; j < row.weights.size(); ++j) {
+        for (size_t i = 0; i < column.weights.size(); ++i) {
+          const float w = row.weights[j] * column.weights[i];
+          const Color32 c = At(column.first + static_cast<int>(i), row.first + static_cast<int>(j));
+          area += w;
+          if (c.a != 0) {
+            const float wa = w * c.a;
+            alpha += wa;
+            r += wa * c.r, g += wa * c.g, b += wa * c.b;
+          } else if (c.r != 0 || c.g != 0 || c.b != 0) {
+            bledArea += w;
+            br += w * c.r, bg += w * c.g, bb += w * c.b;
+          }
+        }
+      }
+      Color32& o = out.At(x, y);
+      if (alpha > 0)
+        o = {ToByte(r / alpha), ToByte(g / alpha), ToByte(b / alpha), ToByte(alpha / area)};
+      else if (bledArea > 0)
+        o = {ToByte(br / bledArea), ToByte(bg / bledArea), ToByte(bb / bledArea), 0};
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/DirtyRegions.h"
+#include "engine/render/TextureDetail.h"
 
 namespace engine {
 namespace {
@@ -99,6 +100,12 @@ void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
 }
 
 void QuadRenderer::Submit(const Quad& quad) {
+  if (quad.texture) {
+    // Before the batch resolves the texture, which uploads it.
+    NoteDetailShown(quad, viewProjection_, viewport_, drawingToTexture_);
+    // The queued quads keep the old GPU copy until they are drawn.
+    if (!batches_.empty() && quad.texture->ReplacesGpuCopy(device_)) Flush();
+  }
   const Material& material = quad.material ? *quad.material : defaultMaterial_;
   const uint64_t textureId = quad.texture ? quad.texture->InstanceId() : 0;
   const size_t quadIndex = vertices_.size() / 4;

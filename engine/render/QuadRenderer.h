@@ -18,6 +18,9 @@
 // - A batch is broken by a different material (instance or version) or a different texture;
 //   the vertices of a whole flush are uploaded once.
 // - Drawing into a render texture marks it drawn, so its pixels read back what was drawn.
+// - Each quad with a texture tells it how many window pixels each of its pixels covers there
+//   (TextureDetail.h), so that a large picture goes to the GPU at the detail it is
+//   shown at; a quad drawn into a render texture asks for full detail.
 // - Everything submitted is summed into the frame's fingerprint (targets, clears, projections,
 //   quads with their material and texture): two frames with the same fingerprint look the same,
 //   unless a texture's pixels changed in between. Quads submitted while SetAmbient(true) count

@@ -10,6 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureDecoding.h"
+#include "engine/render/TextureDetail.h"
 
 namespace engine {
 namespace {
@@ -128,13 +131,50 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawCamera(camera, RenderersInDrawingOrder(), ignored);
 }
 
+void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& renderers,
+                                                const std::vector<Camera*>& passes) {
+  std::vector<Texture*> waiting;
+  std::vector<Texture*> noted;  // sprites' pictures, whose detail is known before they are drawn
+  for (Renderer* r : renderers) {
+    auto* sprite = dynamic_cast<SpriteRenderer*>(r);
+    Texture* picture = sprite && sprite->GetSprite() ? sprite->GetSprite()->GetTexture() : nullptr;
+    const Material* material = r->DrawingMaterial();
+    Texture* main = material ? material->MainTexture().Get() : nullptr;
+    const bool pictureWaits = picture && picture->AwaitsPixelsFor(device_);
+    const bool mainWaits = main && main != picture && main->AwaitsPixelsFor(device_);
+    if (!pictureWaits && !mainWaits) continue;
+    bool seen = false;
+    for (Camera* camera : passes) {
+      const RectInt viewport = camera ? ToPixels(camera->PixelRect()) : RectInt{};
+      if (viewport.width <= 0 || viewport.height <= 0 || !camera->SeesLayer(r->Owner().Layer())) continue;
+      seen = true;
+      if (pictureWaits)
+        NoteDetailShown(sprite->MakeQuad(), camera->ViewProjection(), viewport, camera->TargetTexture() != nullptr);
+    }
+    if (!seen) continue;
+    if (pictureWaits) {
+      waiting.push_back(picture);
+      noted.push_back(picture);
+    }
+    if (mainWaits) waiting.push_back(main);
+  }
+  // Each group goes to the GPU as soon as it is decoded, so that its pixels go before the next
+  // group's are decoded; the other pictures wait for their draw, which tells their detail.
+  std::sort(noted.begin(), noted.end());
+  DecodeTogether(waiting, [&](Texture& t) {
+    if (std::binary_search(noted.begin(), noted.end(), &t)) t.GpuTextureFor(device_);
+  });
+}
+
 void RenderSystem::Render() {
   quads_.SetScreenSize(Screen::Width(), Screen::Height());
   quads_.ResetStats();
   FrameStats stats;
   const std::vector<Renderer*> renderers = RenderersInDrawingOrder();
+  const std::vector<Camera*> passes = PassesInDrawingOrder();
+  DecodePicturesAboutToBeDrawn(renderers, passes);
   bool windowCleared = false;
-  for (Camera* pass : PassesInDrawingOrder()) {
+  for (Camera* pass : passes) {
     if (!windowCleared && !(pass && pass->TargetTexture())) {
       // The textures are drawn; the window's passes follow.
       quads_.Begin(nullptr);

@@ -25,6 +25,9 @@
 // - The quad renderer's fingerprint (QuadRenderer::GetFingerprint) sums what every pass drew;
 //   renderers and interface graphics in ambient motion (AmbientMotion.h) count as ambient. The
 //   frame loop reads and resets it.
+// - Before drawing, the pictures of the renderers the cameras see that still wait for their
+//   pixels are decoded together on worker threads (TextureDecoding.h) instead of one by one at
+//   their first draw; sprites' pictures go to the GPU then, at the detail the cameras show them at.
 // - On the null device everything happens the same way without pixels (headless runs).
 // - The device is the caller's and must outlive the engine; the system lives as long as the
 //   engine that adopted it. One render system per engine.
@@ -76,6 +79,9 @@ class RenderSystem : public EngineSystem {
  private:
   void DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats);
   void DrawScreen(FrameStats& stats);
+  // Decodes together, on worker threads, the pictures of the renderers the passes will draw that
+  // still wait for their pixels (the first frame of a scene shows many at once).
+  void DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& passes);
 
   GpuDevice& device_;
   QuadRenderer quads_;

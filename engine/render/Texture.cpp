@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -46,7 +47,14 @@ std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
 }
 
 void Texture::RestorePixels() const {
-  if (!released_) return;
+  const std::string error = DecodePixels();
+  if (!error.empty()) Log::Error(error);
+}
+
+std::string Texture::DecodePixels() const {
+  if (!released_) return {};
+  ++fileReads_;
+  std::string error;
   try {
     Image image = LoadPicture(source_);
     if (image.Width() != width_ || image.Height() != height_)
@@ -54,11 +62,12 @@ void Texture::RestorePixels() const {
     pixels_ = std::move(image);
   } catch (const ImageError& e) {
     // Drawn or read in the middle of a frame: the game goes on with an invisible picture.
-    Log::Error(std::string(e.what()) + "; it shows as transparent");
+    error = std::string(e.what()) + "; it shows as transparent";
     pixels_ = Image(width_, height_);
     pixelsUsed_ = true;  // nothing to read back from any more
   }
   released_ = false;
+  return error;
 }
 
 void Texture::ReadyPixels() const {
@@ -137,20 +146,57 @@ void Texture::Apply() {
 
 void Texture::UploadChanged() {
   if (changed_.width == 0 || changed_.height == 0) return;
+  // A reduced GPU copy cannot take full-size pixels: the next draw replaces it with a full one.
+  if (uploadedLevel_ > 0) return;
   const Color32* first = &pixels_.Pixels()[static_cast<size_t>(changed_.y) * width_ + changed_.x];
   gpu_.device->UpdateTexture(gpu_.handle, changed_, first, width_);
 }
 
-GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
-  if (gpu_.On(device)) return gpu_.handle;
+void Texture::NoteDetailNeeded(float screenPixelsPerPixel) {
+  // A use that shows nothing (a zero-size rectangle of the picture) asks for nothing.
+  if (std::isfinite(screenPixelsPerPixel) && screenPixelsPerPixel > detailNeeded_) detailNeeded_ = screenPixelsPerPixel;
+}
+
+bool Texture::Reducible() const {
+  return !source_.empty() && !pixelsUsed_ && !fullDetailNeeded_ && detailNeeded_ > 0 &&
+         sampler_.filter != FilterMode::Point && (width_ >= kReducibleSize || height_ >= kReducibleSize);
+}
+
+int Texture::LevelFor(float detail) const {
+  if (!Reducible()) return 0;
+  constexpr float kRounding = 1.001f;  // of the projection: a use at exactly half size is half size
+  int level = 0;
+  while (level < kMaxDetailLevel && detail * static_cast<float>(2 << level) <= kRounding) ++level;
+  return level;
+}
+
+bool Texture::NeedsMoreDetail() const {
+  return uploadedLevel_ > 0 && LevelFor(detailNeeded_ / kDetailMargin) < uploadedLevel_;
+}
+
+void Texture::Upload(GpuDevice& device, int level) {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
-  RestorePixels();  // a new device needs them again
-  gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
-  device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
+  gpu_.Forget();
+  if (level == 0) {
+    gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
+    device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
+  } else {
+    const Image reduced = pixels_.Reduced(level);
+    gpu_.Set(device, device.CreateTexture(reduced.Width(), reduced.Height(), sampler_));
+    device.UpdateTexture(gpu_.handle, {0, 0, reduced.Width(), reduced.Height()}, reduced.Pixels().data(),
+                         reduced.Width());
+  }
+  uploadedLevel_ = level;
   if (!source_.empty() && !pixelsUsed_ && changed_.width == 0) {
     pixels_ = Image();
     released_ = true;
   }
+}
+
+GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
+  if (gpu_.On(device) && !NeedsMoreDetail()) return gpu_.handle;
+  RestorePixels();  // a new device, or more detail, needs them again
+  Upload(device, LevelFor(detailNeeded_));
   return gpu_.handle;
 }
 

@@ -12,6 +12,18 @@
 //   It gives up its CPU copy again once it is on a GPU, unless its pixels have been read or
 //   written: most pictures are only ever drawn. Reading it afterwards (or a new device needing
 //   it) reads the file again, and from then on the copy stays.
+// - Detail: a picture from a file goes to the GPU at the detail its uses on screen need, at full
+//   size or halved once or twice along each side, never with fewer of its pixels than the screen
+//   pixels its largest use covers. Whoever draws it notes each use (NoteDetailNeeded); a later
+//   use that needs more detail than the GPU copy has (a zoom, a larger window) uploads it again,
+//   reading the file again, once it needs more than a small margin over what the copy holds (so
+//   that a tween's overshoot costs nothing). Full detail always for pictures made in code,
+//   pictures whose pixels are read or written (once they are, the GPU copy is replaced by a
+//   full one), point-filtered ones, render textures, pictures drawn into a render texture,
+//   pictures never noted, and small ones (under kReducibleSize on both sides). Width() and
+//   Height() stay the picture's own size whatever the GPU holds.
+// - Decoding touches only the texture's own state: distinct textures may decode on different
+//   threads at once (DecodePixels; see TextureDecoding.h).
 // - A file that cannot be decoded when its pixels are needed (damaged after its header, or changed
 //   to another size meanwhile) is logged once and reads as transparent from then on.
 // - Pictures loaded from PNG have the colour of their shapes spread into the fully transparent
@@ -22,6 +34,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -61,8 +74,39 @@ class Texture : public Object {
   // Uploads the pixels changed since the last Apply to the GPU copy (if there is one yet).
   void Apply();
 
-  // The GPU copy on `device`, created and uploaded on first use.
+  // The GPU copy on `device`, created and uploaded on first use, and uploaded again when its uses
+  // need more detail than it has (see the notes).
   virtual GpuTexture GpuTextureFor(GpuDevice& device);
+
+  // The most halvings of a picture: down to a quarter of each side.
+  static constexpr int kMaxDetailLevel = 2;
+  // A picture smaller than this on both sides always goes to the GPU whole.
+  static constexpr int kReducibleSize = 256;
+  // How much more detail than its GPU copy holds a use may ask for before the picture is uploaded
+  // again (a tween overshoots by about a tenth).
+  static constexpr float kDetailMargin = 1.15f;
+  // Notes a use of the picture that shows `screenPixelsPerPixel` screen pixels for each of its own
+  // pixels along the more demanding axis (1: at its own size; 0.5: at half its size).
+  void NoteDetailNeeded(float screenPixelsPerPixel);
+  // Notes a use that needs every pixel (drawn into a render texture).
+  void NoteFullDetailNeeded() { fullDetailNeeded_ = true; }
+  // The most detail a use has asked for so far (0: no use noted).
+  float DetailNeeded() const { return detailNeeded_; }
+  // How many times the GPU copy is halved along each side (0: full detail, or no GPU copy).
+  int DetailLevel() const { return gpu_.DeviceAlive() ? uploadedLevel_ : 0; }
+  // True when the next GpuTextureFor(device) replaces a GPU copy that exists there (whoever
+  // queued draws with the old copy draws them first).
+  bool ReplacesGpuCopy(const GpuDevice& device) const { return gpu_.On(device) && NeedsMoreDetail(); }
+
+  // True when drawing it on `device` would first read its file.
+  bool AwaitsPixelsFor(const GpuDevice& device) const { return released_ && !gpu_.On(device); }
+  // Reads the pixels from the file now if they are not in memory. Touches nothing but this
+  // texture, so distinct textures may decode on different threads at once. Returns what went
+  // wrong, empty when nothing did: the picture then reads as transparent and the caller logs the
+  // message (the log belongs to the main thread).
+  std::string DecodePixels() const;
+  // How many times its file has been decoded.
+  int FileReads() const { return fileReads_; }
   // True when a GPU copy exists on a live device.
   bool HasGpuCopy() const { return gpu_.DeviceAlive(); }
   // True when the pixels are not in memory: not yet decoded, or given up after upload (they
@@ -91,10 +135,19 @@ class Texture : public Object {
   Texture(int width, int height, std::filesystem::path source);
   static Image LoadPicture(const std::filesystem::path& path);
   void RestorePixels() const;
+  bool Reducible() const;
+  // The fewest halvings that still show `detail` screen pixels per picture pixel.
+  int LevelFor(float detail) const;
+  bool NeedsMoreDetail() const;
+  void Upload(GpuDevice& device, int level);
 
   std::filesystem::path source_;  // the PNG it was loaded from; empty for pictures made in code
   mutable bool released_ = false;
   mutable bool pixelsUsed_ = false;  // read or written on the CPU: the copy is kept
+  mutable int fileReads_ = 0;
+  float detailNeeded_ = 0;  // the largest noted use, in screen pixels per picture pixel
+  bool fullDetailNeeded_ = false;
+  int uploadedLevel_ = 0;  // halvings of the GPU copy
 };
 
 }  // namespace engine

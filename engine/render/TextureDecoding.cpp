@@ -1,0 +1,94 @@
+#include "engine/render/TextureDecoding.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+namespace {
+
+size_t PixelBytes(const Texture& t) { return static_cast<size_t>(t.Width()) * static_cast<size_t>(t.Height()) * 4; }
+
+// Decodes `group` on as many threads as it has pictures (and the machine has cores); returns the
+// error of each, empty where there was none.
+std::vector<std::string> DecodeGroup(const std::vector<Texture*>& group) {
+  std::vector<std::string> errors(group.size());
+  // Every thread takes the next picture nobody has taken until none is left.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < group.size(); i = next++) {
+      try {
+        errors[i] = group[i]->DecodePixels();
+      } catch (const std::exception& e) {
+        // Out of memory, say: the picture stays in its file, and its draw tries again.
+        errors[i] = std::string("Decoding ") + group[i]->Name() + " failed: " + e.what();
+      }
+    }
+  };
+#ifdef __EMSCRIPTEN__
+  work();
+#else
+  std::vector<std::thread> helpers;
+  const size_t threads = std::min<size_t>(std::max(2u, std::thread::hardware_concurrency()), group.size());
+  try {
+    for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started, and this one, do the rest.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+#endif
+  return errors;
+}
+
+}  // namespace
+
+size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function<void(Texture&)>& decoded,
+                      size_t groupBytes) {
+  std::vector<Texture*> waiting;
+  for (Texture* t : textures)
+    if (t && t->CpuCopyReleased()) waiting.push_back(t);
+  std::sort(waiting.begin(), waiting.end());
+  waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+  // The largest first, each into the first group with room for it.
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [](const Texture* a, const Texture* b) { return PixelBytes(*a) > PixelBytes(*b); });
+  std::vector<std::vector<Texture*>> groups;
+  std::vector<size_t> bytes;
+  for (Texture* t : waiting) {
+    size_t g = 0;
+    while (g < groups.size() && bytes[g] + PixelBytes(*t) > groupBytes) ++g;
+    if (g == groups.size()) {
+      groups.emplace_back();
+      bytes.push_back(0);
+    }
+    groups[g].push_back(t);
+    bytes[g] += PixelBytes(*t);
+  }
+  for (const std::vector<Texture*>& group : groups) {
+    const std::vector<std::string> errors = DecodeGroup(group);
+    for (const std::string& error : errors)
+      if (!error.empty()) Log::Error(error);
+    if (decoded)
+      for (Texture* t : group) decoded(*t);
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // Memory the workers freed stays with their allocator arenas, resident, unless handed back:
+    // without this the first frame of a scene would keep its pictures' decoding buffers.
+    if (group.size() > 1) malloc_trim(0);
+#endif
+  }
+  return waiting.size();
+}
+
+}  // namespace engine

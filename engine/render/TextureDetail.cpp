@@ -1,0 +1,32 @@
+#include "engine/render/TextureDetail.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float DetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport) {
+  if (!quad.texture) return 0;
+  auto onScreen = [&](int corner) {
+    const Vector3 clip = viewProjection.MultiplyPoint(quad.corners[corner]);
+    return Vector2{clip.x * 0.5f * static_cast<float>(viewport.width), clip.y * 0.5f * static_cast<float>(viewport.height)};
+  };
+  const Vector2 p[4] = {onScreen(0), onScreen(1), onScreen(2), onScreen(3)};
+  auto length = [&](int a, int b) { return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y); };
+  const float texelsU = std::abs(quad.uv.width) * static_cast<float>(quad.texture->Width());
+  const float texelsV = std::abs(quad.uv.height) * static_cast<float>(quad.texture->Height());
+  float detail = 0;
+  if (texelsU > 0) detail = std::max(detail, std::max(length(0, 1), length(3, 2)) / texelsU);
+  if (texelsV > 0) detail = std::max(detail, std::max(length(0, 3), length(1, 2)) / texelsV);
+  return detail;
+}
+
+void NoteDetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport, bool intoRenderTexture) {
+  if (!quad.texture) return;
+  if (intoRenderTexture)
+    quad.texture->NoteFullDetailNeeded();
+  else
+    quad.texture->NoteDetailNeeded(DetailShown(quad, viewProjection, viewport));
+}
+
+}  // namespace engine
