@@ -141,11 +141,10 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v),
 
 }  // namespace
 
-Image Image::Reduced(int halvings) const {
-  if (halvings <= 0 || Empty()) return *this;
-  const int factor = 1 << std::min(halvings, 30);
-  const int width = std::max(1, (width_ + factor - 1) / factor);
-  const int height = std::max(1, (height_ + factor - 1) / factor);
+Image Image::Reduced(int width, int height) const {
+  width = std::clamp(width, 1, std::max(1, width_));
+  height = std::clamp(height, 1, std::max(1, height_));
+  if (Empty() || (width == width_ && height == height_)) return *this;
   const std::vector<Span> columns = SpansOf(width_, width), rows = SpansOf(height_, height);
   Image out(width, height);
   for (int y = 0; y < height; ++y) {

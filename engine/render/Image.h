@@ -68,12 +68,12 @@ class Image {
   // towards black. `passes` is how many pixels deep the colour spreads.
   void BleedIntoTransparent(int passes = 2);
 
-  // The picture at 1/2^halvings of its size along each side (rounded up, at least one pixel),
-  // each pixel the average over the area of this picture it covers. Colours are weighted by their
+  // The picture reduced to `width` x `height` (each at most its own, at least one pixel), each
+  // pixel the average over the area of this picture it covers. Colours are weighted by their
   // alpha, so a shape's edge keeps its colour; a pixel that comes out fully transparent takes the
   // average colour of the coloured transparent pixels under it (see BleedIntoTransparent), so
-  // that filtering the smaller picture leaves no dark fringe either. 0 halvings: a copy.
-  Image Reduced(int halvings) const;
+  // that filtering the smaller picture leaves no dark fringe either. Its own size: a copy.
+  Image Reduced(int width, int height) const;
 
  private:
   int width_ = 0;

@@ -147,7 +147,7 @@ void Texture::Apply() {
 void Texture::UploadChanged() {
   if (changed_.width == 0 || changed_.height == 0) return;
   // A reduced GPU copy cannot take full-size pixels: the next draw replaces it with a full one.
-  if (uploadedLevel_ > 0) return;
+  if (uploadedSteps_ < kDetailSteps) return;
   const Color32* first = &pixels_.Pixels()[static_cast<size_t>(changed_.y) * width_ + changed_.x];
   gpu_.device->UpdateTexture(gpu_.handle, changed_, first, width_);
 }
@@ -162,31 +162,39 @@ bool Texture::Reducible() const {
          sampler_.filter != FilterMode::Point && (width_ >= kReducibleSize || height_ >= kReducibleSize);
 }
 
-int Texture::LevelFor(float detail) const {
-  if (!Reducible()) return 0;
+namespace {
+
+// A side of `size` pixels in a GPU copy that holds `steps` eighths of it (rounded up, at least one).
+int SideAtDetail(int size, int steps) {
+  return std::max(1, (size * steps + Texture::kDetailSteps - 1) / Texture::kDetailSteps);
+}
+
+}  // namespace
+
+int Texture::StepsFor(float detail) const {
+  if (!Reducible()) return kDetailSteps;
   constexpr float kRounding = 1.001f;  // of the projection: a use at exactly half size is half size
-  int level = 0;
-  while (level < kMaxDetailLevel && detail * static_cast<float>(2 << level) <= kRounding) ++level;
-  return level;
+  const auto steps = static_cast<int>(std::ceil(detail * kDetailSteps / kRounding));
+  return std::clamp(steps, kFewestDetailSteps, kDetailSteps);
 }
 
 bool Texture::NeedsMoreDetail() const {
-  return uploadedLevel_ > 0 && LevelFor(detailNeeded_ / kDetailMargin) < uploadedLevel_;
+  return uploadedSteps_ < kDetailSteps && StepsFor(detailNeeded_ / kDetailMargin) > uploadedSteps_;
 }
 
-void Texture::Upload(GpuDevice& device, int level) {
+void Texture::Upload(GpuDevice& device, int steps) {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
   gpu_.Forget();
-  if (level == 0) {
+  if (steps >= kDetailSteps) {
     gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
     device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
   } else {
-    const Image reduced = pixels_.Reduced(level);
+    const Image reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
     gpu_.Set(device, device.CreateTexture(reduced.Width(), reduced.Height(), sampler_));
     device.UpdateTexture(gpu_.handle, {0, 0, reduced.Width(), reduced.Height()}, reduced.Pixels().data(),
                          reduced.Width());
   }
-  uploadedLevel_ = level;
+  uploadedSteps_ = steps;
   if (!source_.empty() && !pixelsUsed_ && changed_.width == 0) {
     pixels_ = Image();
     released_ = true;
@@ -196,7 +204,7 @@ void Texture::Upload(GpuDevice& device, int level) {
 GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
   if (gpu_.On(device) && !NeedsMoreDetail()) return gpu_.handle;
   RestorePixels();  // a new device, or more detail, needs them again
-  Upload(device, LevelFor(detailNeeded_));
+  Upload(device, StepsFor(detailNeeded_));
   return gpu_.handle;
 }
 

@@ -12,9 +12,10 @@
 //   It gives up its CPU copy again once it is on a GPU, unless its pixels have been read or
 //   written: most pictures are only ever drawn. Reading it afterwards (or a new device needing
 //   it) reads the file again, and from then on the copy stays.
-// - Detail: a picture from a file goes to the GPU at the detail its uses on screen need, at full
-//   size or halved once or twice along each side, never with fewer of its pixels than the screen
-//   pixels its largest use covers. Whoever draws it notes each use (NoteDetailNeeded); a later
+// - Detail: a picture from a file goes to the GPU at the detail its uses on screen need, in steps
+//   of an eighth of each side from the whole picture down to a quarter, never with fewer of its
+//   pixels than the screen pixels its largest use covers (art made for a tablet's screen shown in
+//   a 720-line window goes up at five eighths: 39 % of its memory). Whoever draws it notes each use (NoteDetailNeeded); a later
 //   use that needs more detail than the GPU copy has (a zoom, a larger window) uploads it again,
 //   reading the file again, once it needs more than a small margin over what the copy holds (so
 //   that a tween's overshoot costs nothing). Full detail always for pictures made in code,
@@ -78,8 +79,10 @@ class Texture : public Object {
   // need more detail than it has (see the notes).
   virtual GpuTexture GpuTextureFor(GpuDevice& device);
 
-  // The most halvings of a picture: down to a quarter of each side.
-  static constexpr int kMaxDetailLevel = 2;
+  // The GPU copy of a picture holds k / kDetailSteps of each of its sides, for k from
+  // kFewestDetailSteps (a quarter) to kDetailSteps (the whole picture).
+  static constexpr int kDetailSteps = 8;
+  static constexpr int kFewestDetailSteps = 2;
   // A picture smaller than this on both sides always goes to the GPU whole.
   static constexpr int kReducibleSize = 256;
   // How much more detail than its GPU copy holds a use may ask for before the picture is uploaded
@@ -92,8 +95,10 @@ class Texture : public Object {
   void NoteFullDetailNeeded() { fullDetailNeeded_ = true; }
   // The most detail a use has asked for so far (0: no use noted).
   float DetailNeeded() const { return detailNeeded_; }
-  // How many times the GPU copy is halved along each side (0: full detail, or no GPU copy).
-  int DetailLevel() const { return gpu_.DeviceAlive() ? uploadedLevel_ : 0; }
+  // The share of each side the GPU copy holds (1: full detail, or no GPU copy).
+  float DetailScale() const {
+    return gpu_.DeviceAlive() ? static_cast<float>(uploadedSteps_) / kDetailSteps : 1.0f;
+  }
   // True when the next GpuTextureFor(device) replaces a GPU copy that exists there (whoever
   // queued draws with the old copy draws them first).
   bool ReplacesGpuCopy(const GpuDevice& device) const { return gpu_.On(device) && NeedsMoreDetail(); }
@@ -136,10 +141,10 @@ class Texture : public Object {
   static Image LoadPicture(const std::filesystem::path& path);
   void RestorePixels() const;
   bool Reducible() const;
-  // The fewest halvings that still show `detail` screen pixels per picture pixel.
-  int LevelFor(float detail) const;
+  // The fewest detail steps that still show `detail` screen pixels per picture pixel.
+  int StepsFor(float detail) const;
   bool NeedsMoreDetail() const;
-  void Upload(GpuDevice& device, int level);
+  void Upload(GpuDevice& device, int steps);
 
   std::filesystem::path source_;  // the PNG it was loaded from; empty for pictures made in code
   mutable bool released_ = false;
@@ -147,7 +152,7 @@ class Texture : public Object {
   mutable int fileReads_ = 0;
   float detailNeeded_ = 0;  // the largest noted use, in screen pixels per picture pixel
   bool fullDetailNeeded_ = false;
-  int uploadedLevel_ = 0;  // halvings of the GPU copy
+  int uploadedSteps_ = kDetailSteps;  // eighths of each side the GPU copy holds
 };
 
 }  // namespace engine

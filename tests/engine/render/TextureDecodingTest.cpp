@@ -138,7 +138,7 @@ TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDe
     EXPECT_EQ(t->FileReads(), 1) << t->Name();
     EXPECT_TRUE(t->HasGpuCopy()) << t->Name();
     EXPECT_TRUE(t->CpuCopyReleased()) << t->Name() << ": drawn only, so the pixels go after the upload";
-    EXPECT_EQ(t->DetailLevel(), 2) << t->Name();
+    EXPECT_EQ(t->DetailScale(), 0.25f) << t->Name();
   }
   EXPECT_EQ(Resources::Load<Sprite>("Decode/hidden")->GetTexture()->FileReads(), 0) << "not drawn, not decoded";
   if (IsGl()) {

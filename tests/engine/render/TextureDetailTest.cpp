@@ -34,17 +34,17 @@ class SizeRecordingDevice : public NullGpuDevice {
   IntSize lastSize{};
 };
 
-TEST(ImageReducedTest, SizesHalveRoundingUpAndNeverReachZero) {
+TEST(ImageReducedTest, SizesStayWithinThePictureAndNeverReachZero) {
   struct Case {
-    int width, height, halvings, wantWidth, wantHeight;
+    int width, height, toWidth, toHeight, wantWidth, wantHeight;
   } cases[] = {
-      {2048, 1536, 1, 1024, 768}, {2048, 960, 2, 512, 240}, {447, 366, 1, 224, 183},
-      {5, 3, 2, 2, 1},            {1, 1, 2, 1, 1},          {6, 4, 0, 6, 4},
+      {2048, 1536, 1280, 960, 1280, 960}, {447, 366, 224, 183, 224, 183}, {5, 3, 0, -1, 1, 1},
+      {6, 4, 9, 9, 6, 4},  // never larger than the picture: a copy
   };
   for (const Case& c : cases) {
-    const Image reduced = Image(c.width, c.height).Reduced(c.halvings);
-    EXPECT_EQ(reduced.Width(), c.wantWidth) << c.width << "x" << c.height << " halved " << c.halvings;
-    EXPECT_EQ(reduced.Height(), c.wantHeight) << c.width << "x" << c.height << " halved " << c.halvings;
+    const Image reduced = Image(c.width, c.height).Reduced(c.toWidth, c.toHeight);
+    EXPECT_EQ(reduced.Width(), c.wantWidth) << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight;
+    EXPECT_EQ(reduced.Height(), c.wantHeight) << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight;
   }
 }
 
@@ -54,14 +54,14 @@ TEST(ImageReducedTest, EachPixelAveragesTheAreaItCovers) {
   even.At(0, 1) = {200, 0, 0, 255}, even.At(1, 1) = {100, 40, 0, 255};
   for (int y = 0; y < 2; ++y)
     for (int x = 2; x < 4; ++x) even.At(x, y) = {0, 0, 250, 255};
-  const Image half = even.Reduced(1);
+  const Image half = even.Reduced(2, 1);
   EXPECT_EQ(half.At(0, 0), (Color32{100, 10, 0, 255}));
   EXPECT_EQ(half.At(1, 0), (Color32{0, 0, 250, 255}));
 
   // Three pixels into two: the middle one is shared half and half, so the picture does not shift.
   Image odd(3, 1);
   odd.At(0, 0) = {90, 0, 0, 255}, odd.At(1, 0) = {0, 0, 0, 255}, odd.At(2, 0) = {0, 0, 0, 255};
-  const Image two = odd.Reduced(1);
+  const Image two = odd.Reduced(2, 1);
   ASSERT_EQ(two.Width(), 2);
   EXPECT_EQ(two.At(0, 0), (Color32{60, 0, 0, 255}));  // (90 * 1 + 0 * 0.5) / 1.5
   EXPECT_EQ(two.At(1, 0), (Color32{0, 0, 0, 255}));
@@ -72,13 +72,13 @@ TEST(ImageReducedTest, EdgesKeepTheirColourAndTransparentPixelsTheirBledColour) 
   Image edge(4, 2);
   edge.At(0, 0) = edge.At(0, 1) = {255, 0, 0, 255};
   edge.At(1, 0) = edge.At(1, 1) = {255, 0, 0, 0};  // bled
-  const Image half = edge.Reduced(1);
+  const Image half = edge.Reduced(2, 1);
   EXPECT_EQ(half.At(0, 0), (Color32{255, 0, 0, 128})) << "half covered, still red, not darkened";
   EXPECT_EQ(half.At(1, 0), (Color32{0, 0, 0, 0})) << "nothing there stays nothing";
 
   Image bledOnly(2, 2);
   bledOnly.At(0, 0) = {0, 200, 0, 0};
-  EXPECT_EQ(bledOnly.Reduced(1).At(0, 0), (Color32{0, 200, 0, 0})) << "the bled colour, not a quarter of it";
+  EXPECT_EQ(bledOnly.Reduced(1, 1).At(0, 0), (Color32{0, 200, 0, 0})) << "the bled colour, not a quarter of it";
 }
 
 class TextureDetail : public GpuTest {
@@ -137,18 +137,18 @@ TEST_P(TextureDetail, APictureShownAtHalfItsDetailIsUploadedAtHalfAndLooksTheSam
   Texture whole(Pattern(side, side));  // made in code: always full detail
 
   const Image reduced = Draw(*loaded, 2.0f * size_.width);
-  EXPECT_EQ(loaded->DetailLevel(), 1);
+  EXPECT_EQ(loaded->DetailScale(), 0.5f);
   EXPECT_EQ(loaded->Width(), side) << "the picture keeps its own size";
   EXPECT_TRUE(loaded->CpuCopyReleased());
   const Image full = Draw(whole, 2.0f * size_.width);
-  EXPECT_EQ(whole.DetailLevel(), 0);
+  EXPECT_EQ(whole.DetailScale(), 1.0f);
   if (IsGl()) {
     EXPECT_LE(LargestDifference(reduced, full), 2);
   }
 
   // A zoom to one picture pixel per window pixel: the file is read again, the copy is full.
   const Image zoomed = Draw(*loaded, float(size_.width));
-  EXPECT_EQ(loaded->DetailLevel(), 0);
+  EXPECT_EQ(loaded->DetailScale(), 1.0f);
   EXPECT_EQ(loaded->FileReads(), 2);
   EXPECT_TRUE(loaded->CpuCopyReleased()) << "the pixels go again after the new upload";
   if (IsGl()) {
@@ -162,7 +162,7 @@ TEST_P(TextureDetail, AUseThatNeedsMoreDetailInTheSameFrameDoesNotSpoilTheQuadsB
   Texture whole(Pattern(side, side));
   const float w = float(size_.width), h = float(size_.height);
   Draw(*loaded, 2 * w);  // a half-detail copy exists
-  ASSERT_EQ(loaded->DetailLevel(), 1);
+  ASSERT_EQ(loaded->DetailScale(), 0.5f);
 
   // The small use is queued with the half-detail copy; the close-up beside it replaces the copy.
   auto draw = [&](Texture& t) {
@@ -173,7 +173,7 @@ TEST_P(TextureDetail, AUseThatNeedsMoreDetailInTheSameFrameDoesNotSpoilTheQuadsB
     return Renderer().ReadPixels(RectInt{0, 0, size_.width, size_.height});
   };
   const Image got = draw(*loaded);
-  EXPECT_EQ(loaded->DetailLevel(), 0);
+  EXPECT_EQ(loaded->DetailScale(), 1.0f);
   EXPECT_EQ(loaded->FileReads(), 2);
   if (IsGl()) {
     EXPECT_LE(LargestDifference(got, draw(whole)), 2);
@@ -184,15 +184,16 @@ TEST_P(TextureDetail, ATweensOvershootKeepsTheCopyAndALargerUseReplacesIt) {
   const int side = Texture::kReducibleSize * 2;
   struct Case {
     float shown;  // screen pixels per picture pixel
-    int level;
+    float scale;  // of the GPU copy's sides
     int fileReads;
   } steps[] = {
-      {0.25f, 2, 1},  // a quarter
-      {0.28f, 2, 1},  // the tween overshoots by a tenth: nothing happens
-      {0.5f, 1, 2},   // twice the size: read again at half
-      {0.55f, 1, 2},
-      {0.6f, 0, 3},   // more than the margin over half: full
-      {0.25f, 0, 3},  // shown small again: the full copy stays
+      {0.25f, 0.25f, 1},   // a quarter
+      {0.28f, 0.25f, 1},   // the tween overshoots by a tenth: nothing happens
+      {0.5f, 0.5f, 2},     // twice the size: read again at half
+      {0.55f, 0.5f, 2},
+      {0.6f, 0.625f, 3},   // more than the margin over half: the next eighth that shows it all
+      {0.9f, 1.0f, 4},     // nearly its own size: whole
+      {0.25f, 1.0f, 4},    // shown small again: the whole copy stays
   };
   auto loaded = LoadPattern(side, side);
   for (const Case& step : steps) {
@@ -200,7 +201,7 @@ TEST_P(TextureDetail, ATweensOvershootKeepsTheCopyAndALargerUseReplacesIt) {
     const float onScreen = step.shown * side;
     Show(*loaded, float(side), {0, 0, onScreen, onScreen});
     Renderer().End();
-    EXPECT_EQ(loaded->DetailLevel(), step.level) << "shown at " << step.shown;
+    EXPECT_EQ(loaded->DetailScale(), step.scale) << "shown at " << step.shown;
     EXPECT_EQ(loaded->FileReads(), step.fileReads) << "shown at " << step.shown;
   }
 }
@@ -234,7 +235,7 @@ TEST_P(TextureDetail, PicturesWhosePixelsMatterStayWhole) {
       Show(*loaded, float(c.width), {0, 0, half * c.width, half * c.height});
       Renderer().End();
     }
-    EXPECT_EQ(loaded->DetailLevel(), 0) << c.what;
+    EXPECT_EQ(loaded->DetailScale(), 1.0f) << c.what;
   }
 }
 
@@ -245,7 +246,7 @@ TEST_P(TextureDetail, APictureDrawnIntoARenderTextureStaysWhole) {
   Renderer().SetViewProjection(Matrix4x4::Ortho(0, 64, 0, 64, -1, 1));
   Show(*loaded, 512, {0, 0, 64, 64});  // an eighth of its size
   Renderer().End();
-  EXPECT_EQ(loaded->DetailLevel(), 0);
+  EXPECT_EQ(loaded->DetailScale(), 1.0f);
 }
 
 TEST_P(TextureDetail, AnApplyAfterAHalfSizeUploadShowsAtFullDetail) {
@@ -253,13 +254,13 @@ TEST_P(TextureDetail, AnApplyAfterAHalfSizeUploadShowsAtFullDetail) {
   Texture whole(Pattern(512, 512));
   const float w = float(size_.width);
   Draw(*loaded, 2 * w);
-  ASSERT_EQ(loaded->DetailLevel(), 1);
+  ASSERT_EQ(loaded->DetailScale(), 0.5f);
   for (Texture* t : {loaded.get(), &whole}) {
     t->SetPixel(0, 0, Color(1, 1, 1, 1));
     t->Apply();
   }
   const Image got = Draw(*loaded, w);
-  EXPECT_EQ(loaded->DetailLevel(), 0);
+  EXPECT_EQ(loaded->DetailScale(), 1.0f);
   if (IsGl()) {
     EXPECT_TRUE(PixelNear(got, 0, 0, {255, 255, 255, 255}));
     EXPECT_LE(LargestDifference(got, Draw(whole, w)), 1);
@@ -276,8 +277,10 @@ TEST(TextureDetailSizes, TheGpuCopyHasTheReducedSizeAndTheTextureItsOwn) {
     IntSize gpu;
   } cases[] = {
       {512, 256, 0.5f, {256, 128}}, {301, 257, 0.5f, {151, 129}}, {1024, 300, 0.2f, {256, 75}},
-      {512, 512, 0.01f, {128, 128}},  // never below a quarter
-      {512, 512, 0.51f, {512, 512}},  // a little more than half needs it all
+      {512, 512, 0.01f, {128, 128}},     // never below a quarter
+      {512, 512, 0.51f, {320, 320}},     // a little more than half: five eighths
+      {2048, 1536, 0.62f, {1280, 960}},  // tablet art in a 720-line window
+      {512, 512, 0.9f, {512, 512}},
   };
   for (const Case& c : cases) {
     const auto path = folder.Path() / "sized.png";
