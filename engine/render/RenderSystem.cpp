@@ -19,6 +19,10 @@ namespace {
 
 RenderSystem* g_current = nullptr;
 
+bool CoversWindow(RectInt r) {
+  return r.x <= 0 && r.y <= 0 && r.x + r.width >= Screen::Width() && r.y + r.height >= Screen::Height();
+}
+
 RectInt ToPixels(Rect r) {
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.xMax())), y1 = static_cast<int>(std::lround(r.yMax()));
@@ -176,9 +180,10 @@ void RenderSystem::Render() {
   bool windowCleared = false;
   for (Camera* pass : passes) {
     if (!windowCleared && !(pass && pass->TargetTexture())) {
-      // The textures are drawn; the window's passes follow.
+      // The textures are drawn; the window's passes follow, on black unless the first of them
+      // paints the whole window anyway (a clear costs a software renderer a pass over every pixel).
       quads_.Begin(nullptr);
-      quads_.Clear(Color::Black());
+      if (!(pass && pass->ClearsBackground() && CoversWindow(ToPixels(pass->PixelRect())))) quads_.Clear(Color::Black());
       windowCleared = true;
     }
     if (pass) DrawCamera(*pass, renderers, stats);

@@ -178,6 +178,32 @@ TEST_P(RenderOrderPixels, TheFrameDrawsCamerasByDepthThenTheInterfaceThenTheCame
   EXPECT_EQ(System().LastFrame().cameras, 3);
 }
 
+TEST_P(RenderOrderPixels, TheWindowIsBlackWhereTheFirstCameraDoesNotPaintIt) {
+  // The black under the cameras is left out when the first camera clears all of the window.
+  ScreenSizeGuard screen;
+  const IntSize size = window_->DrawableSize();
+  Screen::SetSize(size.width, size.height);
+  const int w = size.width, h = size.height;
+  struct Case {
+    const char* what;
+    Rect viewport;
+    Color32 left, right;
+  } cases[] = {
+      {"the whole window", {0, 0, 1, 1}, kBlue, kBlue},
+      {"the right half", {0.5f, 0, 0.5f, 1}, {0, 0, 0, 255}, kBlue},
+  };
+  Camera* camera = CameraAt({0, 0}, 2);
+  camera->SetBackgroundColor(Color(0, 0, 1, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->SetViewportRect(c.viewport);
+    TheEngine().RunFrame(0.02);
+    const Image frame = Renderer().ReadPixels({0, 0, w, h});
+    EXPECT_TRUE(PixelNear(frame, w / 8, h / 2, c.left));
+    EXPECT_TRUE(PixelNear(frame, w * 7 / 8, h / 2, c.right));
+  }
+}
+
 TEST_P(RenderOrderPixels, ACameraRenderedOnceIntoATemporaryTextureOfTheScreensSizeShowsWhatTheWindowShows) {
   // The puzzle's freeze: the main camera photographed once into a pooled texture.
   ScreenSizeGuard screen;
