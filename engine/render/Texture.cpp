@@ -185,15 +185,12 @@ bool Texture::NeedsMoreDetail() const {
 void Texture::Upload(GpuDevice& device, int steps) {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
   gpu_.Forget();
-  if (steps >= kDetailSteps) {
-    gpu_.Set(device, device.CreateTexture(width_, height_, sampler_));
-    device.UpdateTexture(gpu_.handle, {0, 0, width_, height_}, pixels_.Pixels().data(), width_);
-  } else {
-    const Image reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
-    gpu_.Set(device, device.CreateTexture(reduced.Width(), reduced.Height(), sampler_));
-    device.UpdateTexture(gpu_.handle, {0, 0, reduced.Width(), reduced.Height()}, reduced.Pixels().data(),
-                         reduced.Width());
-  }
+  Image reduced;
+  if (steps < kDetailSteps) reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
+  const Image& uploaded = steps < kDetailSteps ? reduced : pixels_;
+  gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
+  device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
+                       uploaded.Width());
   uploadedSteps_ = steps;
   if (!source_.empty() && !pixelsUsed_ && changed_.width == 0) {
     pixels_ = Image();

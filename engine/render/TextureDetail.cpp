@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/DirtyRegions.h"
+
 namespace engine {
 
 float DetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport) {
   if (!quad.texture) return 0;
-  auto onScreen = [&](int corner) {
-    const Vector3 clip = viewProjection.MultiplyPoint(quad.corners[corner]);
-    return Vector2{clip.x * 0.5f * static_cast<float>(viewport.width), clip.y * 0.5f * static_cast<float>(viewport.height)};
-  };
-  const Vector2 p[4] = {onScreen(0), onScreen(1), onScreen(2), onScreen(3)};
+  const PixelBounds window(viewProjection, viewport);
+  Vector2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = window.ToPixels(quad.corners[i]);
   auto length = [&](int a, int b) { return std::hypot(p[b].x - p[a].x, p[b].y - p[a].y); };
   const float texelsU = std::abs(quad.uv.width) * static_cast<float>(quad.texture->Width());
   const float texelsV = std::abs(quad.uv.height) * static_cast<float>(quad.texture->Height());
