@@ -36,6 +36,7 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(box2d REQUIRED CONFIG)
 find_package(Vorbis REQUIRED CONFIG)
+find_package(PNG REQUIRED)
 
 set(web_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${web_headers}")
@@ -62,7 +63,7 @@ target_compile_definitions(plumwick_engine PUBLIC
   PLUMWICK_SOURCE_CONTENT="/content/source" PLUMWICK_BUILD_CONTENT="/content/build")
 target_link_libraries(plumwick_engine PUBLIC
   SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static SDL2_ttf::SDL2_ttf-static box2d::box2d Vorbis::vorbisfile
-  plumwick_web_imgui)
+  PNG::PNG plumwick_web_imgui)
 set_source_files_properties(engine/render/gui/imgui_impl_opengl3.cpp PROPERTIES
   COMPILE_OPTIONS "-w" COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3)
 

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class PngReader;
+
 struct Color32 {
   uint8_t r = 0, g = 0, b = 0, a = 0;
 
@@ -51,11 +53,12 @@ class Image {
 
   // Reads a PNG (any bit depth or colour type; converted to RGBA8).
   static Image LoadPng(const std::filesystem::path& path);
+  // Reads the picture of a PNG that `reader` has opened, reduced to `width` x `height` as it is
+  // read (as Reduced does), holding no more than the reduced picture and a row of the file's.
+  static Image ReadPng(PngReader& reader, int width, int height);
   // The width and height in a PNG's header, without decoding its pixels. Throws ImageError for a
   // file that is missing or holds no PNG.
   static std::pair<int, int> PngSize(const std::filesystem::path& path);
-  // Decodes a PNG held in memory; `what` names it in errors.
-  static Image DecodePng(const uint8_t* data, size_t size, const std::string& what);
   // Writes the image as an RGBA PNG, creating missing parent folders.
   void SavePng(const std::filesystem::path& path) const;
 
@@ -69,13 +72,12 @@ class Image {
   void BleedIntoTransparent(int passes = 2);
 
   // The picture reduced to `width` x `height` (each at most its own, at least one pixel), each
-  // pixel the average over the area of this picture it covers. Colours are weighted by their
-  // alpha, so a shape's edge keeps its colour; a pixel that comes out fully transparent takes the
-  // average colour of the coloured transparent pixels under it (see BleedIntoTransparent), so
-  // that filtering the smaller picture leaves no dark fringe either. Its own size: a copy.
+  // pixel the average over the area of this picture it covers (see ImageReducer). Its own size:
+  // a copy.
   Image Reduced(int width, int height) const;
 
  private:
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Color32> pixels_;

@@ -1,4 +1,4 @@
-// The single place where the stb image reader and writer are compiled. The headers come from
+// The single place where the stb image writer is compiled (pictures are read by engine/render/PngReader). The headers come from
 // the system's stb package; their own warnings are not ours to fix, so they are silenced here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -8,10 +8,6 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wtype-limits"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO_OVERRIDE
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop

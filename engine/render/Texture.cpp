@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngReader.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,11 @@ RectInt Union(RectInt a, RectInt b) {
   int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A side of `size` pixels in a copy that holds `steps` eighths of it (rounded up, at least one).
+int SideAtDetail(int size, int steps) {
+  return std::max(1, (size * steps + Texture::kDetailSteps - 1) / Texture::kDetailSteps);
 }
 
 }  // namespace
@@ -34,9 +40,11 @@ Texture::~Texture() {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
 }
 
-Image Texture::LoadPicture(const std::filesystem::path& path) {
-  Image image = Image::LoadPng(path);
-  if (image.Empty()) throw ImageError("The picture " + path.string() + " has no pixels");
+Image Texture::LoadPicture(int steps) const {
+  PngReader reader(source_);
+  if (reader.Width() != width_ || reader.Height() != height_)
+    throw ImageError("The picture " + source_.string() + " changed size while it was in use");
+  Image image = Image::ReadPng(reader, SideAtDetail(width_, steps), SideAtDetail(height_, steps));
   image.BleedIntoTransparent();
   return image;
 }
@@ -46,32 +54,40 @@ std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
   return std::unique_ptr<Texture>(new Texture(width, height, path));
 }
 
-void Texture::RestorePixels() const {
-  const std::string error = DecodePixels();
+void Texture::RestorePixels(int steps) const {
+  const std::string error = DecodePixelsAt(steps);
   if (!error.empty()) Log::Error(error);
 }
 
-std::string Texture::DecodePixels() const {
+std::string Texture::DecodePixels() const { return DecodePixelsAt(StepsFor(detailNeeded_)); }
+
+std::string Texture::DecodePixelsAt(int steps) const {
   if (!released_) return {};
   ++fileReads_;
   std::string error;
   try {
-    Image image = LoadPicture(source_);
-    if (image.Width() != width_ || image.Height() != height_)
-      throw ImageError("The picture " + source_.string() + " changed size while it was in use");
-    pixels_ = std::move(image);
+    pixels_ = LoadPicture(steps);
+    heldSteps_ = steps;
   } catch (const ImageError& e) {
     // Drawn or read in the middle of a frame: the game goes on with an invisible picture.
     error = std::string(e.what()) + "; it shows as transparent";
     pixels_ = Image(width_, height_);
+    heldSteps_ = kDetailSteps;
     pixelsUsed_ = true;  // nothing to read back from any more
   }
   released_ = false;
   return error;
 }
 
+void Texture::DropReducedPixels() const {
+  if (released_ || heldSteps_ == kDetailSteps) return;
+  pixels_ = Image();
+  released_ = true;
+}
+
 void Texture::ReadyPixels() const {
-  RestorePixels();
+  DropReducedPixels();  // a reader needs every pixel
+  RestorePixels(kDetailSteps);
   pixelsUsed_ = true;
   SyncPixelsFromGpu();
 }
@@ -162,15 +178,6 @@ bool Texture::Reducible() const {
          sampler_.filter != FilterMode::Point && (width_ >= kReducibleSize || height_ >= kReducibleSize);
 }
 
-namespace {
-
-// A side of `size` pixels in a GPU copy that holds `steps` eighths of it (rounded up, at least one).
-int SideAtDetail(int size, int steps) {
-  return std::max(1, (size * steps + Texture::kDetailSteps - 1) / Texture::kDetailSteps);
-}
-
-}  // namespace
-
 int Texture::StepsFor(float detail) const {
   if (!Reducible()) return kDetailSteps;
   constexpr float kRounding = 1.001f;  // of the projection: a use at exactly half size is half size
@@ -185,9 +192,10 @@ bool Texture::NeedsMoreDetail() const {
 void Texture::Upload(GpuDevice& device, int steps) {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
   gpu_.Forget();
+  // The pixels were decoded at this detail, or whole before the detail was known.
   Image reduced;
-  if (steps < kDetailSteps) reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
-  const Image& uploaded = steps < kDetailSteps ? reduced : pixels_;
+  if (heldSteps_ != steps) reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
+  const Image& uploaded = heldSteps_ != steps ? reduced : pixels_;
   gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
   device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
                        uploaded.Width());
@@ -200,8 +208,10 @@ void Texture::Upload(GpuDevice& device, int steps) {
 
 GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
   if (gpu_.On(device) && !NeedsMoreDetail()) return gpu_.handle;
-  RestorePixels();  // a new device, or more detail, needs them again
-  Upload(device, StepsFor(detailNeeded_));
+  const int steps = StepsFor(detailNeeded_);
+  if (heldSteps_ != steps) DropReducedPixels();  // decoded for another detail than is needed now
+  RestorePixels(steps);  // a new device, or more detail, needs them again
+  Upload(device, steps);
   return gpu_.handle;
 }
 

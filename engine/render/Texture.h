@@ -105,8 +105,9 @@ class Texture : public Object {
 
   // True when drawing it on `device` would first read its file.
   bool AwaitsPixelsFor(const GpuDevice& device) const { return released_ && !gpu_.On(device); }
-  // Reads the pixels from the file now if they are not in memory. Touches nothing but this
-  // texture, so distinct textures may decode on different threads at once. Returns what went
+  // Reads the pixels from the file now if they are not in memory, at the detail of the uses noted
+  // so far (reduced while they are read, so that a large picture is never held whole only to be
+  // made smaller). Touches nothing but this texture, so distinct textures may decode on different threads at once. Returns what went
   // wrong, empty when nothing did: the picture then reads as transparent and the caller logs the
   // message (the log belongs to the main thread).
   std::string DecodePixels() const;
@@ -138,8 +139,13 @@ class Texture : public Object {
  private:
   // A picture whose pixels are still in its file.
   Texture(int width, int height, std::filesystem::path source);
-  static Image LoadPicture(const std::filesystem::path& path);
-  void RestorePixels() const;
+  // The picture from its file at `steps` eighths of each side, its colours bled (see the notes).
+  Image LoadPicture(int steps) const;
+  void RestorePixels(int steps) const;
+  std::string DecodePixelsAt(int steps) const;
+  // Gives up pixels decoded at less than full detail: a reader, or an upload at another detail,
+  // decodes them again.
+  void DropReducedPixels() const;
   bool Reducible() const;
   // The fewest detail steps that still show `detail` screen pixels per picture pixel.
   int StepsFor(float detail) const;
@@ -153,6 +159,7 @@ class Texture : public Object {
   float detailNeeded_ = 0;  // the largest noted use, in screen pixels per picture pixel
   bool fullDetailNeeded_ = false;
   int uploadedSteps_ = kDetailSteps;  // eighths of each side the GPU copy holds
+  mutable int heldSteps_ = kDetailSteps;  // and the CPU copy, while it is held
 };
 
 }  // namespace engine

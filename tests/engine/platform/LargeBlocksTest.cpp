@@ -34,6 +34,9 @@ TEST(LargeBlocks, PicturesAfterALargerOneFreedAreStillMappedAndGivenBack) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer brings its own allocator";
 #endif
+  // Blocks are mapped only when the heap has no free room for them: start, as a fresh program
+  // does, from a heap whose free top was handed back (earlier tests in this process free a lot).
+  malloc_trim(0);
   engine::ReturnLargeBlocksWhenFreed();
   void* large = Allocate(8u << 20);
   std::free(large);

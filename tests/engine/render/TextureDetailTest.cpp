@@ -305,5 +305,31 @@ TEST(TextureDetailSizes, TheGpuCopyHasTheReducedSizeAndTheTextureItsOwn) {
   EXPECT_EQ(device.lastSize.width, 512);
 }
 
+// Decoded before its draw (as the render system does), a picture is read from its file already
+// reduced to the detail noted, goes to the GPU without a second read, and a reader afterwards
+// still gets every pixel of the file.
+TEST(TextureDetailSizes, APictureDecodedForItsDrawIsReadAtItsDetailAndReadersStillGetItWhole) {
+  testing_support::TempFolder folder;
+  const auto path = folder.Path() / "early.png";
+  const Image pattern = Pattern(600, 300);
+  pattern.SavePng(path);
+  auto texture = Texture::Load(path);
+  texture->NoteDetailNeeded(0.5f);
+  EXPECT_EQ(texture->DecodePixels(), "");
+  SizeRecordingDevice device;
+  texture->GpuTextureFor(device);
+  EXPECT_EQ(device.lastSize.width, 300);
+  EXPECT_EQ(device.lastSize.height, 150);
+  EXPECT_EQ(texture->FileReads(), 1) << "the reduced pixels went up as they were read";
+  EXPECT_TRUE(texture->CpuCopyReleased());
+
+  auto early = Texture::Load(path);
+  early->NoteDetailNeeded(0.5f);
+  early->DecodePixels();
+  EXPECT_EQ(early->GetPixels32(), Image::LoadPng(path).Pixels()) << "a reader before the upload gets them whole";
+  early->GpuTextureFor(device);
+  EXPECT_EQ(device.lastSize.width, 600) << "read on the CPU: the picture stays whole";
+}
+
 }  // namespace
 }  // namespace engine::test

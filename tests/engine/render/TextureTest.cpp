@@ -1,12 +1,12 @@
 // Textures and images on the CPU: pixel access, PNG files, what Apply sends to the GPU,
 // render textures and their pool.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/NullGpuDevice.h"
@@ -133,12 +133,12 @@ TEST(ImageTest, PngRoundTripKeepsPixelsAndTheBottomRowAtTheBottom) {
   EXPECT_EQ(back.Height(), 2);
   EXPECT_EQ(back.Pixels(), image.Pixels());
   // In the file itself the first row is the top one.
-  int w = 0, h = 0, n = 0;
-  stbi_uc* raw = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(raw, nullptr);
-  EXPECT_EQ(raw[2 * 4 + 2], 255);  // first row, third pixel: blue
-  EXPECT_EQ(raw[3 * 4 + 0], 255);  // second row, first pixel: red
-  stbi_image_free(raw);
+  PngReader reader(path);
+  uint8_t top[3 * 4], bottom[3 * 4];
+  reader.ReadRow(top);
+  reader.ReadRow(bottom);
+  EXPECT_EQ(top[2 * 4 + 2], 255);  // first row, third pixel: blue
+  EXPECT_EQ(bottom[0], 255);       // second row, first pixel: red
 }
 
 TEST(ImageTest, UnreadablePicturesGiveAClearError) {
