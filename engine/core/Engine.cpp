@@ -68,6 +68,14 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->ReadInput();
   scenes_->Step();
+  // What the scenes this step unloaded used alone goes before anything of the new ones is drawn,
+  // so that two scenes' pictures never sit in memory together. Nothing of the game runs between
+  // the step and here, so no caller can still hold what goes; the unloaded objects hold their
+  // assets until they are compacted away.
+  if (resources_->ReleaseDue()) {
+    Compact();
+    resources_->EndFrame();
+  }
   RunStarts();
   RunUpdates();
   ResumeRoutines(false);

@@ -92,7 +92,9 @@ class Resources {
   static int ReleaseUnused();
   // Asks for ReleaseUnused at the end of this frame (a scene was unloaded).
   void ReleaseUnusedAtFrameEnd() { releaseDue_ = true; }
-  // The engine calls this at the very end of every frame.
+  bool ReleaseDue() const { return releaseDue_; }
+  // The engine calls this after the scene step and at the very end of every frame: a release
+  // asked for runs there, where no game code holds an asset.
   void EndFrame();
 
  private:

@@ -120,6 +120,28 @@ TEST_F(AssetRelease, WhatOnlyAnUnloadedSceneUsedGoesAtTheEndOfTheFrame) {
   EXPECT_TRUE(Resources::IsLoaded<SceneObject>("Release/Thing"));
 }
 
+// Records at each frame's drawing whether the level's own picture is still in memory.
+class LevelPictureWatch : public EngineSystem {
+ public:
+  void Render() override { loadedWhenDrawn.push_back(Resources::IsLoaded<Texture>("Release/level")); }
+  std::vector<bool> loadedWhenDrawn;
+};
+
+TEST_F(AssetRelease, AfterALoadInTheBackgroundTheOldScenesPicturesGoBeforeTheNewOneIsDrawn) {
+  engine.Scenes().LoadSceneNow("ReleaseLevel");
+  LevelPictureWatch watch;
+  engine.AddSystem(&watch);
+  engine.RunFrame(1.0 / 60);
+  auto operation = engine.Scenes().LoadSceneAsync("ReleaseMenu");
+  for (int frame = 0; frame < 10 && !operation->IsDone(); ++frame) engine.RunFrame(1.0 / 60);
+  engine.RemoveSystem(&watch);
+  ASSERT_TRUE(operation->IsDone());
+  ASSERT_GE(watch.loadedWhenDrawn.size(), 2u);
+  EXPECT_TRUE(watch.loadedWhenDrawn.front()) << "the level drew with its picture";
+  EXPECT_FALSE(watch.loadedWhenDrawn.back()) << "gone in the frame that activated the menu, before its drawing";
+  EXPECT_TRUE(Resources::IsLoaded<Texture>("Release/shared")) << "the menu shows it too";
+}
+
 TEST_F(AssetRelease, ACloneKeepsWhatItNamesAfterItsTemplateHasGone) {
   engine.Scenes().LoadSceneNow("ReleaseMenu");
   SceneObject* thing = Resources::Load<SceneObject>("Release/Thing");
