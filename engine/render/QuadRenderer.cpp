@@ -100,16 +100,38 @@ void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
 }
 
 void QuadRenderer::Submit(const Quad& quad) {
+  const Material& material = quad.material ? *quad.material : defaultMaterial_;
+  const uint64_t textureId = quad.texture ? quad.texture->InstanceId() : 0;
+  const Rect& uv = quad.uv;
+  const float us[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
+  const float vs[4] = {uv.yMin(), uv.yMin(), uv.yMax(), uv.yMax()};
+  const float qx[4] = {0, 1, 1, 0};
+  const float qy[4] = {0, 0, 1, 1};
+  const uint8_t r = Channel(quad.color.r), g = Channel(quad.color.g), b = Channel(quad.color.b),
+                a = Channel(quad.color.a);
+  QuadVertex corners[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vector3& p = quad.corners[i];
+    corners[i] = {p.x, p.y, p.z, us[i], vs[i], qx[i], qy[i], r, g, b, a};
+  }
+  // Wholly outside the viewport it draws nothing, and its picture does not even go to the GPU for
+  // it; it still counts in the fingerprints, so that its coming and going and its motion are seen.
+  if (ShowsInViewport(quad, viewProjection_, viewport_)) Draw(quad, material, textureId, corners);
+  const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
+  AddToFingerprint(looks, sizeof looks, ambient_);
+  const uint64_t looksHash = lastHash_;
+  AddToFingerprint(corners, sizeof corners, ambient_);
+  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_);
+}
+
+void QuadRenderer::Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]) {
   if (quad.texture) {
     // Before the batch resolves the texture, which uploads it.
     NoteDetailShown(quad, viewProjection_, viewport_, drawingToTexture_);
     // The queued quads keep the old GPU copy until they are drawn.
     if (!batches_.empty() && quad.texture->ReplacesGpuCopy(device_)) Flush();
   }
-  const Material& material = quad.material ? *quad.material : defaultMaterial_;
-  const uint64_t textureId = quad.texture ? quad.texture->InstanceId() : 0;
   const size_t quadIndex = vertices_.size() / 4;
-
   Batch* batch = batches_.empty() ? nullptr : &batches_.back();
   if (!batch || batch->materialId != material.InstanceId() || batch->materialVersion != material.Version() ||
       batch->textureId != textureId) {
@@ -126,23 +148,7 @@ void QuadRenderer::Submit(const Quad& quad) {
     batch = &batches_.back();
   }
   ++batch->quadCount;
-
-  const Rect& uv = quad.uv;
-  const float us[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
-  const float vs[4] = {uv.yMin(), uv.yMin(), uv.yMax(), uv.yMax()};
-  const float qx[4] = {0, 1, 1, 0};
-  const float qy[4] = {0, 0, 1, 1};
-  const uint8_t r = Channel(quad.color.r), g = Channel(quad.color.g), b = Channel(quad.color.b),
-                a = Channel(quad.color.a);
-  for (int i = 0; i < 4; ++i) {
-    const Vector3& p = quad.corners[i];
-    vertices_.push_back({p.x, p.y, p.z, us[i], vs[i], qx[i], qy[i], r, g, b, a});
-  }
-  const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
-  AddToFingerprint(looks, sizeof looks, ambient_);
-  const uint64_t looksHash = lastHash_;
-  AddToFingerprint(&vertices_[vertices_.size() - 4], 4 * sizeof(QuadVertex), ambient_);
-  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_);
+  vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
 }
 
 void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices) {

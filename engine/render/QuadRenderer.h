@@ -154,6 +154,8 @@ class QuadRenderer {
   uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
   uint64_t lastHash_ = 0;     // of the last part added
 
+  // Queues a quad that shows in the viewport for drawing, in the batch of its material and texture.
+  void Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]);
   // Records an ambient quad: `material` hashes its material and texture, `vertices` its vertices.
   void AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices);
 

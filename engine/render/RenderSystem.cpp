@@ -151,9 +151,12 @@ void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& re
     for (Camera* camera : passes) {
       const RectInt viewport = camera ? ToPixels(camera->PixelRect()) : RectInt{};
       if (viewport.width <= 0 || viewport.height <= 0 || !camera->SeesLayer(r->Owner().Layer())) continue;
+      if (pictureWaits) {
+        const Quad quad = sprite->MakeQuad();
+        if (!ShowsInViewport(quad, camera->ViewProjection(), viewport)) continue;  // nothing of it is drawn there
+        NoteDetailShown(quad, camera->ViewProjection(), viewport, camera->TargetTexture() != nullptr);
+      }
       seen = true;
-      if (pictureWaits)
-        NoteDetailShown(sprite->MakeQuad(), camera->ViewProjection(), viewport, camera->TargetTexture() != nullptr);
     }
     if (!seen) continue;
     if (pictureWaits) {

@@ -21,6 +21,13 @@ float DetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt vie
   return detail;
 }
 
+bool ShowsInViewport(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport) {
+  PixelBounds window(viewProjection, viewport);
+  for (const Vector3& corner : quad.corners) window.Add(corner);
+  const RectInt shown = window.Result();
+  return shown.width > 0 && shown.height > 0;
+}
+
 void NoteDetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport, bool intoRenderTexture) {
   if (!quad.texture) return;
   if (intoRenderTexture)

@@ -13,6 +13,10 @@ namespace engine {
 // 0 for a quad without a texture or one showing none of it.
 float DetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport);
 
+// False when the quad falls wholly outside `viewport`: it shows nothing there, so neither it nor its
+// picture need be drawn (art for taller screens waits above and below a wide one).
+bool ShowsInViewport(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport);
+
 // Notes on the quad's texture what the quad needs of it: its detail on the window, or all of it
 // when it is drawn into a render texture (that may be shown larger).
 void NoteDetailShown(const Quad& quad, const Matrix4x4& viewProjection, RectInt viewport, bool intoRenderTexture);

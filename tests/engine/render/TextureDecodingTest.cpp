@@ -132,6 +132,12 @@ TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDe
   content.WritePng("Decode/hidden", Picture(9, side, side));
   hidden->AddComponent<SpriteRenderer>()->SetSprite(Resources::Load<Sprite>("Decode/hidden"));
   hidden->SetActive(false);
+  // Above the camera's view, as the sky for tall screens waits above a wide one.
+  SceneObject* above = SceneObject::Create("Above");
+  content.WritePng("Decode/above", Picture(8, side, side));
+  above->AddComponent<SpriteRenderer>()->SetSprite(Resources::Load<Sprite>("Decode/above"));
+  above->GetTransform().SetPosition({0, 4 * 2.56f, 0});
+  Texture* abovePicture = Resources::Load<Sprite>("Decode/above")->GetTexture();
 
   System().Render();
   for (Texture* t : textures) {
@@ -141,6 +147,11 @@ TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDe
     EXPECT_EQ(t->DetailScale(), 0.25f) << t->Name();
   }
   EXPECT_EQ(Resources::Load<Sprite>("Decode/hidden")->GetTexture()->FileReads(), 0) << "not drawn, not decoded";
+  EXPECT_EQ(abovePicture->FileReads(), 0) << "outside the view: not decoded";
+  EXPECT_FALSE(abovePicture->HasGpuCopy()) << "outside the view: not drawn, so not on the GPU";
+  above->GetTransform().SetPosition({0, 0, 0});
+  System().Render();
+  EXPECT_TRUE(abovePicture->HasGpuCopy()) << "drawn as soon as it comes into view";
   if (IsGl()) {
     const Image frame = System().Quads().ReadPixels(RectInt{0, 0, size.width, size.height});
     EXPECT_NE(frame.At(size.width / 2, size.height / 2), (Color32{0, 0, 0, 255})) << "the middle picture shows";
