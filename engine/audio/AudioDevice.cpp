@@ -232,16 +232,21 @@ void AudioDevice::StartReadyVoices() {
   waiting_ = std::move(still);
 }
 
+namespace {
+
+void ReportProblem(const AudioClip& clip, ClipStream& stream) {
+  bool fatal = false;
+  if (std::string problem = stream.TakeProblem(fatal); !problem.empty())
+    Log::Write(fatal ? LogLevel::Error : LogLevel::Warning, "Audio clip \"" + clip.Name() + "\": " + problem);
+}
+
+}  // namespace
+
 void AudioDevice::ReportStreamProblems() {
-  auto report = [](const AudioClip* clip, ClipStream* stream) {
-    bool fatal = false;
-    if (std::string problem = stream->TakeProblem(fatal); !problem.empty())
-      Log::Write(fatal ? LogLevel::Error : LogLevel::Warning, "Audio clip \"" + clip->Name() + "\": " + problem);
-  };
   for (const Waiting& w : waiting_)
-    if (w.stream) report(w.clip, w.stream.get());
+    if (w.stream) ReportProblem(*w.clip, *w.stream);
   for (const Channel& c : channels_)
-    if (c.stream) report(c.clip, c.stream.get());
+    if (c.stream) ReportProblem(*c.clip, *c.stream);
 }
 
 AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) {
@@ -290,6 +295,7 @@ void AudioDevice::Release(int channel) {
   MixerLibrary::Get().HaltChannel(channel);
   MixerLibrary::Get().UnregisterAllEffects(channel);
   Channel& slot = channels_[static_cast<size_t>(channel)];
+  if (slot.stream) ReportProblem(*slot.clip, *slot.stream);  // what ended it, if anything did
   channelOf_.erase(slot.voice);
   slot = Channel{};
 }

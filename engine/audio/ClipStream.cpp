@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/audio/StreamWorker.h"
+
 namespace engine {
 
 using namespace audio_format;
@@ -13,6 +15,12 @@ ClipStream::ClipStream(std::filesystem::path file, int64_t passFrames, bool inli
       inline_(inlineDecoding),
       ring_(std::make_unique<int16_t[]>(static_cast<size_t>(kCapacityFrames) * kChannels)),
       primed_(inlineDecoding) {}
+
+void ClipStream::Refill() {
+  // Cleared before looking, so that a reader who asks meanwhile is heard on the next round.
+  refillAsked_.store(false, std::memory_order_release);
+  if (WantsFill()) Fill();
+}
 
 void ClipStream::Fill(int64_t frames) {
   const int64_t target = std::min(frames, kCapacityFrames);
@@ -54,6 +62,8 @@ int64_t ClipStream::Read(int16_t* out, int64_t frames) {
     read += span;
   }
   read_.store(read, std::memory_order_release);
+  if (!inline_ && Buffered() < kCapacityFrames / 2 && !refillAsked_.exchange(true, std::memory_order_acq_rel))
+    stream_worker::Wake();
   return count;
 }
 

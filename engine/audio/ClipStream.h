@@ -3,8 +3,9 @@
 //
 // Notes
 // - The ring holds kCapacityFrames frames (one second, 176 kB) and is refilled on the stream
-//   worker's thread (StreamWorker.h) a quarter of a second at a time, well before the mixer
-//   (which takes about 23 ms a call) could drain it.
+//   worker's thread (StreamWorker.h) every quarter of a second, well before the mixer (which
+//   takes about 23 ms a call) could drain it; a reader that finds it half empty wakes the worker
+//   at once.
 // - The decoding always runs on into the next pass (OggDecoder.h): each pass holds exactly the
 //   clip's frames, so the mixer finds the start of the next pass right behind the end of the
 //   last and a loop has no gap. Whether it loops is the mixer's decision at the end of a pass
@@ -52,6 +53,8 @@ class ClipStream {
   void Fill(int64_t frames = kCapacityFrames);
   // Writer: true when a refill is due (a piece of the ring is free) and the decoding goes on.
   bool WantsFill() const;
+  // Writer (the worker's round): fills when a refill is due, and hears the reader's next call.
+  void Refill();
 
   // True once the first piece is in the ring (or decoding has failed before it): a voice may start.
   bool Primed() const { return primed_.load(std::memory_order_acquire); }
@@ -70,6 +73,7 @@ class ClipStream {
   std::atomic<int64_t> read_{0};     // frames ever read
   std::atomic<bool> primed_{false};
   std::atomic<bool> failed_{false};
+  std::atomic<bool> refillAsked_{false};  // the reader has woken the worker since its last fill
   std::mutex problemMutex_;
   std::string problem_;
   bool problemFatal_ = false;

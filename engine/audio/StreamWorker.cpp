@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -41,6 +42,12 @@ class Worker {
     return true;
   }
 
+  void Wake() {
+    // From the audio thread: no lock, so the worker may miss it and come at its next refill anyway.
+    hungry_.store(true, std::memory_order_release);
+    wake_.notify_one();
+  }
+
   void Hold(bool hold) {
     {
       std::lock_guard lock(mutex_);
@@ -61,6 +68,7 @@ class Worker {
       wake_.wait(lock, [this] { return stop_ || (!held_ && !streams_.empty()); });
       if (stop_) break;
       added_ = false;
+      hungry_.store(false, std::memory_order_relaxed);
       std::vector<std::shared_ptr<ClipStream>> live;
       std::erase_if(streams_, [&live](const std::weak_ptr<ClipStream>& weak) {
         if (auto stream = weak.lock()) {
@@ -70,11 +78,11 @@ class Worker {
         return true;
       });
       lock.unlock();  // decoding takes milliseconds: Add must not wait for it
-      for (const auto& stream : live)
-        if (stream->WantsFill()) stream->Fill();
+      for (const auto& stream : live) stream->Refill();
       live.clear();  // a stream whose voice has gone is freed here
       lock.lock();
-      wake_.wait_for(lock, kRefill, [this] { return stop_ || added_; });
+      wake_.wait_for(lock, kRefill,
+                     [this] { return stop_ || added_ || hungry_.load(std::memory_order_acquire); });
     }
   }
 
@@ -82,6 +90,7 @@ class Worker {
   std::condition_variable wake_;
   std::vector<std::weak_ptr<ClipStream>> streams_;
   bool added_ = false;
+  std::atomic<bool> hungry_{false};  // a reader's ring is half empty
   bool held_ = false;
   bool stop_ = false;
   SDL_Thread* thread_ = nullptr;
@@ -95,6 +104,8 @@ Worker& Instance() {
 }  // namespace
 
 bool Add(const std::shared_ptr<ClipStream>& stream) { return Instance().Add(stream); }
+
+void Wake() { Instance().Wake(); }
 
 void Hold(bool hold) { Instance().Hold(hold); }
 

@@ -3,8 +3,9 @@
 // opening a file may wait on the disk while the mixer holds SDL's audio lock).
 //
 // Notes
-// - It wakes when a stream is added and then every kRefill (a quarter of the ring), decodes what
-//   each stream lacks, and sleeps; with no stream left it sleeps until one comes.
+// - It wakes when a stream is added, when a reader finds its ring half empty (a device that mixes
+//   faster than real time: SDL's disk driver) and otherwise every quarter of a second, decodes
+//   what each stream lacks, and sleeps; with no stream left it sleeps until one comes.
 // - It holds its streams weakly: a stream whose voice is gone is dropped (and freed here, if this
 //   thread held the last share).
 // - Started on first use, stopped and joined when the process ends. Not built into the browser
@@ -24,6 +25,8 @@ namespace stream_worker {
 // Starts decoding `stream` ahead of its reader. False when no thread can be started (the stream
 // is not taken: decode it inline instead).
 bool Add(const std::shared_ptr<ClipStream>& stream);
+// Asks for a refill soon (any thread, the audio thread included: it takes no lock).
+void Wake();
 void Hold(bool hold);
 
 }  // namespace stream_worker

@@ -84,13 +84,9 @@ TEST(ClipStream, PlaysTheFileSampleForSampleAndRunsOnIntoTheNextPassWithoutASeam
     if (!inlineDecoding) {
       ASSERT_TRUE(stream_worker::Add(stream));
     }
-    // The worker refills a quarter of a second apart, so it is followed for a few seconds only.
-    const int64_t length = inlineDecoding ? frames + after : 3 * ClipStream::kCapacityFrames;
-    const std::vector<int16_t> played = ReadAll(*stream, length);
-    EXPECT_EQ(FirstDifference(played.data(), reference.data(), std::min(length, frames)), -1);
-    if (inlineDecoding) {
-      EXPECT_EQ(FirstDifference(played.data() + frames * 2, reference.data(), after), -1) << "the loop's seam";
-    }
+    const std::vector<int16_t> played = ReadAll(*stream, frames + after);
+    EXPECT_EQ(FirstDifference(played.data(), reference.data(), frames), -1);
+    EXPECT_EQ(FirstDifference(played.data() + frames * 2, reference.data(), after), -1) << "the loop's seam";
     EXPECT_FALSE(stream->Failed());
   }
   // Asking for the whole sound decodes it the same way, into memory.
