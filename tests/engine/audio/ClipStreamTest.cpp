@@ -65,7 +65,11 @@ int64_t FirstDifference(const int16_t* a, const int16_t* b, int64_t frames) {
   return -1;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Bytes the allocator has handed out, large blocks (which it maps on their own) included.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 }  // namespace
 
