@@ -65,11 +65,13 @@ int64_t FirstDifference(const int16_t* a, const int16_t* b, int64_t frames) {
   return -1;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Bytes the allocator has handed out, large blocks (which it maps on their own) included.
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
 }
+#endif
 
 }  // namespace
 
