@@ -11,7 +11,7 @@
 //   with silence at the end of each pass, as the in-memory conversion does.
 // - The file is opened by the first Read, so that whoever decodes also pays for the opening.
 // - A gap in the stream (a damaged page) is skipped and decoding goes on; any other error ends
-//   the decoding: Read gives nothing more. Either is told once in Problem().
+//   the decoding: Read gives nothing more. Each is told once by TakeProblem().
 // - One thread at a time.
 #pragma once
 
