@@ -18,8 +18,8 @@
 //   SDL's own driver goes on writing silence for a moment: run it where that costs nothing
 //   (SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE=/dev/null and SDL_DISKAUDIODELAY=0 is fastest;
 //   the dummy driver works too but mixes no faster than real time).
-// - The device opens on the main thread and music is decoded before its voice starts, so nothing
-//   a frame plays waits for another thread.
+// - The device opens on the main thread and music streams are decoded inside the mixer's call,
+//   so nothing a frame plays waits for another thread.
 // - A capture whose audio thread stalls for 30 seconds is given up with an error, and the device
 //   plays on its own clock again; a file that cannot be written is an error too.
 // - Main thread only, apart from the mixing step.

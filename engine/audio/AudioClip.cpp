@@ -6,14 +6,13 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/ClipStream.h"
+#include "engine/audio/OggDecoder.h"
+#include "engine/audio/StreamWorker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -25,7 +24,7 @@ using namespace audio_format;
 // Converts interleaved samples of any rate and channel count to the mixing format. SDL's resampler
 // holds back the tail of its filter even when flushed, so silence is fed after the samples and the
 // result is cut to the length the samples have at the mixing rate.
-// Runs on decoding workers too, so a failure is handed back in `error` rather than logged.
+// A failure is handed back in `error` for the caller to log with the clip's name.
 std::vector<int16_t> Convert(const void* data, size_t bytes, SDL_AudioFormat format, int frequency, int channels,
                              std::string& error) {
   const size_t bytesPerInputFrame = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
@@ -88,39 +87,6 @@ bool ReadOggHeader(const std::filesystem::path& file, int& frequency, int& chann
   return ok;
 }
 
-// Decodes a whole OGG file into the mixing format (on a worker thread).
-std::vector<int16_t> DecodeOgg(const std::filesystem::path& file, std::string& error) {
-  OggVorbis_File vorbis;
-  if (ov_fopen(file.string().c_str(), &vorbis) != 0) {
-    error = "cannot decode " + file.string();
-    return {};
-  }
-  const vorbis_info* info = ov_info(&vorbis, -1);
-  const int frequency = static_cast<int>(info->rate), channels = info->channels;
-  std::vector<char> raw;
-  raw.reserve(static_cast<size_t>(std::max<ogg_int64_t>(ov_pcm_total(&vorbis, -1), 0)) * 2 *
-              static_cast<size_t>(channels));
-  char buffer[16384];
-  int section = 0;
-  for (;;) {
-    const long got = ov_read(&vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
-    if (got == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
-    if (got < 0) {
-      error = "cannot decode " + file.string() + " (damaged stream)";
-      break;
-    }
-    if (got == 0) break;
-    raw.insert(raw.end(), buffer, buffer + got);
-  }
-  ov_clear(&vorbis);
-  return ToMixingFormat(raw.data(), raw.size(), AUDIO_S16SYS, frequency, channels, error);
-}
-
-// The test hold of HoldDecoding.
-std::mutex holdMutex;
-std::condition_variable holdReleased;
-bool decodingHeld = false;
-
 bool ValidFormat(size_t samples, int frequency, int channels, const std::string& name) {
   if ((channels == 1 || channels == 2) && frequency > 0 && samples % static_cast<size_t>(channels) == 0) return true;
   Log::Error("Audio clip \"" + name + "\": " + std::to_string(samples) + " samples at " + std::to_string(frequency) +
@@ -129,13 +95,6 @@ bool ValidFormat(size_t samples, int frequency, int channels, const std::string&
 }
 
 }  // namespace
-
-struct AudioClip::Decoding {
-  std::thread worker;
-  std::atomic<bool> done{false};
-  std::vector<int16_t> pcm;
-  std::string error;
-};
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
     : Object(std::move(name)), chunk_(std::make_unique<Mix_Chunk>()) {
@@ -154,7 +113,6 @@ AudioClip::AudioClip(std::string name, std::filesystem::path oggFile, int64_t fr
 AudioClip::~AudioClip() {
   MarkDestroyed();
   AudioDevice::Instance().StopClip(*this);
-  if (decoding_ && decoding_->worker.joinable()) decoding_->worker.join();
 }
 
 void AudioClip::Adopt(std::vector<int16_t> pcm) const {
@@ -165,56 +123,33 @@ void AudioClip::Adopt(std::vector<int16_t> pcm) const {
   oggFile_.clear();
 }
 
-bool AudioClip::IsDecoded() const {
-  if (oggFile_.empty()) return true;
-  if (!decoding_ || !decoding_->done.load(std::memory_order_acquire)) return false;
-  FinishDecoding();
-  return true;
-}
-
-void AudioClip::StartDecoding() const {
-  if (oggFile_.empty() || decoding_) return;
-  decoding_ = std::make_unique<Decoding>();
-#ifdef __EMSCRIPTEN__
-  // A page has no threads without cross-origin isolation: the clip is decoded here, at once.
-  decoding_->pcm = DecodeOgg(oggFile_, decoding_->error);
-  decoding_->done.store(true, std::memory_order_release);
-  return;
-#endif
-  decoding_->worker = std::thread([job = decoding_.get(), file = oggFile_] {
-    {
-      std::unique_lock lock(holdMutex);
-      holdReleased.wait(lock, [] { return !decodingHeld; });
-    }
-    job->pcm = DecodeOgg(file, job->error);
-    job->done.store(true, std::memory_order_release);
-  });
-}
-
-void AudioClip::FinishDecoding() const {
+void AudioClip::DecodeWhole() const {
   if (oggFile_.empty()) return;
-  StartDecoding();
-  if (decoding_->worker.joinable()) decoding_->worker.join();
-  if (!decoding_->error.empty()) Log::Error("Audio clip \"" + Name() + "\": " + decoding_->error);
-  Adopt(std::move(decoding_->pcm));
-  decoding_.reset();
+  // Straight into the clip's own buffer, one pass of the same decoder that streams play from.
+  std::vector<int16_t> pcm(static_cast<size_t>(frames_) * kChannels);
+  OggDecoder decoder(oggFile_, frames_);
+  while (!decoder.AtPassEnd() && !decoder.Failed())
+    decoder.Read(pcm.data() + decoder.PassPosition() * kChannels, frames_ - decoder.PassPosition());
+  bool fatal = false;
+  for (std::string problem = decoder.TakeProblem(fatal); !problem.empty(); problem = decoder.TakeProblem(fatal))
+    Log::Write(fatal ? LogLevel::Error : LogLevel::Warning, "Audio clip \"" + Name() + "\": " + problem);
+  Adopt(std::move(pcm));
 }
 
-void AudioClip::HoldDecoding(bool hold) {
-  {
-    std::lock_guard lock(holdMutex);
-    decodingHeld = hold;
-  }
-  holdReleased.notify_all();
+std::shared_ptr<ClipStream> AudioClip::OpenStream(bool inlineDecoding) const {
+  if (oggFile_.empty()) return nullptr;
+  return std::make_shared<ClipStream>(oggFile_, frames_, inlineDecoding);
 }
+
+void AudioClip::HoldDecoding(bool hold) { stream_worker::Hold(hold); }
 
 std::span<const int16_t> AudioClip::Samples() const {
-  FinishDecoding();
+  DecodeWhole();
   return pcm_;
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
-  FinishDecoding();
+  DecodeWhole();
   return chunk_.get();
 }
 

@@ -1,17 +1,20 @@
-// AudioClip: a sound decoded once into the engine's mixing format (AudioFormat.h), ready to be
-// played by any number of voices at once. Made from a WAV or OGG file, a content resource, or
+// AudioClip: a sound in the engine's mixing format (AudioFormat.h), ready to be played by any
+// number of voices at once: decoded once into memory, or (music) streamed to each voice. Made from a WAV or OGG file, a content resource, or
 // samples in memory (tests, synthesised sounds).
 //
 // Notes
-// - `Length()` is exact: the decoded size divided by the bytes of one second of the mixing format.
+// - `Length()` is exact: the frames in the mixing format (decoded, or from an OGG file's header)
+//   divided by the mixing frequency.
 // - Loading never waits for the sound card: it starts opening the audio device in the background
 //   (AudioDevice.h) and decodes without it. A WAV file is decoded at once (it is short and cheap);
-//   an OGG file (music) only has its header read, so its length is known, and is decoded on a
-//   worker thread when it is first played: a voice started on it begins once the samples are
-//   there. Asking for the samples (Samples(), Chunk()) before then waits for the decoding.
+//   an OGG file (music) only has its header read, so its length is known. A voice plays it from a
+//   stream of its own (ClipStream.h), decoded a piece at a time ahead of the mixer, so a playing
+//   track holds about a second of samples whatever its length. Only asking for the samples
+//   themselves (Samples(), Chunk(): tests and tools) decodes the whole file, on the calling thread;
+//   from then on voices play the clip from memory.
 // - Clips are engine-owned assets (game code holds Ref<AudioClip>). Destroying a clip stops the
 //   voices still playing it. A loaded clip that no handle names stays in the resource cache while
-//   a voice plays it or a worker decodes it (a sound that outlives its object plays to its end).
+//   a voice plays it (a sound that outlives its object plays to its end).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+class ClipStream;
 
 class AudioClip : public Object {
  public:
@@ -48,37 +53,34 @@ class AudioClip : public Object {
   float Length() const;
   // Sample frames in the mixing format (Length() == Frames() / frequency).
   int64_t Frames() const;
-  // The decoded sound: interleaved stereo, signed 16-bit, at the mixing frequency (waits for the
-  // decoding of a clip still being decoded).
+  // The whole sound: interleaved stereo, signed 16-bit, at the mixing frequency (an OGG clip is
+  // decoded whole for it, here and now).
   std::span<const int16_t> Samples() const;
 
-  // True once the samples are in memory; false for an OGG file not yet played or still decoding.
-  bool IsDecoded() const;
-  // Starts decoding on a worker thread if the samples are not in memory and no worker is at it.
-  void StartDecoding() const;
-  // True while a worker decodes it (its result not yet taken over).
-  bool IsDecoding() const { return decoding_ != nullptr; }
+  // True once the samples are in memory; false for an OGG clip, which voices stream, until
+  // Samples() or Chunk() is asked for.
+  bool IsDecoded() const { return oggFile_.empty(); }
+  // A new stream of the clip's samples, pass after pass, for one voice (ClipStream.h); null when
+  // the samples are in memory.
+  std::shared_ptr<ClipStream> OpenStream(bool inlineDecoding) const;
 
-  // The mixer's view of the samples (for AudioDevice; waits like Samples()).
+  // The mixer's view of the whole sound (decodes it like Samples()).
   Mix_Chunk* Chunk() const;
 
-  // For tests: while held, decoding workers wait before they start, so a test can see what the
-  // game does while music is still being decoded. Release before destroying a held clip.
+  // For tests: while held, no stream is decoded, so a test can see what the game does while its
+  // music is not ready yet.
   static void HoldDecoding(bool hold);
 
  private:
-  struct Decoding;
-
   AudioClip(std::string name, std::vector<int16_t> pcm);
   AudioClip(std::string name, std::filesystem::path oggFile, int64_t frames);
   void Adopt(std::vector<int16_t> pcm) const;
-  void FinishDecoding() const;
+  void DecodeWhole() const;
 
-  // Filled once: at construction, or on the main thread from the decoding worker's result.
+  // Filled once: at construction, or when the samples of an OGG clip are first asked for.
   mutable std::vector<int16_t> pcm_;
   int64_t frames_ = 0;
-  mutable std::filesystem::path oggFile_;  // the file still to decode; empty once the samples are here
-  mutable std::unique_ptr<Decoding> decoding_;
+  mutable std::filesystem::path oggFile_;  // the file voices stream from; empty once the samples are here
   std::unique_ptr<Mix_Chunk> chunk_;
 };
 

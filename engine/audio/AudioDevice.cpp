@@ -7,7 +7,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/MixerLibrary.h"
+#include "engine/audio/StreamWorker.h"
 #include "engine/audio/Voice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,13 @@ using namespace audio_format;
 
 constexpr int kInitialChannels = 16;
 constexpr int kBufferFrames = 1024;  // about 23 ms: the latency of starting, stopping and volume changes
+
+// What a streamed voice's channel plays: silence, looping, which its effect overwrites (Voice.h).
+Mix_Chunk* SilentChunk() {
+  static int16_t silence[kBufferFrames * kChannels] = {};
+  static Mix_Chunk chunk{0, reinterpret_cast<Uint8*>(silence), sizeof silence, MIX_MAX_VOLUME};
+  return &chunk;
+}
 
 }  // namespace
 
@@ -168,7 +177,8 @@ int AudioDevice::FreeChannel() {
 
 namespace {
 
-// Starts the waiting voices at the end of every frame of the engine that asked for one.
+// Starts the waiting voices and tells what went wrong in streams at the end of every frame of the
+// engine that played a streamed clip or had a voice wait.
 class WaitingVoiceStarter : public EngineSystem {
  public:
   void EndFrame() override { AudioDevice::Instance().StartReadyVoices(); }
@@ -176,35 +186,67 @@ class WaitingVoiceStarter : public EngineSystem {
 
 }  // namespace
 
+std::shared_ptr<ClipStream> AudioDevice::OpenStream(const AudioClip& clip) {
+  // A capture mixes on the frame clock and must not depend on another thread's speed; the browser
+  // has no threads: there the mixer's call decodes what it plays.
+#ifdef __EMSCRIPTEN__
+  const bool inlineDecoding = true;
+#else
+  const bool inlineDecoding = capture_.Active();
+#endif
+  std::shared_ptr<ClipStream> stream = clip.OpenStream(inlineDecoding);
+  if (stream && !inlineDecoding && !stream_worker::Add(stream)) stream = clip.OpenStream(true);
+  return stream;
+}
+
 VoiceId AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   if (clip.Frames() == 0 || unavailable_) return kNoVoice;
   const bool deviceReady = Settle(false);
   if (deviceReady && !open_ && !Open()) return kNoVoice;
-  if (capture_.Active()) {
-    EnsureCaptureClock();
-    (void)clip.Chunk();  // decoded now, so that the voice starts in this frame
-  }
-  if (deviceReady && clip.IsDecoded()) return Start(clip, volume, loop, nextVoice_++);
-  clip.StartDecoding();
-  OpenInBackground();
-  if (Engine::Exists() && !Engine::Current().HasSystem<WaitingVoiceStarter>())
+  if (capture_.Active()) EnsureCaptureClock();
+  std::shared_ptr<ClipStream> stream = OpenStream(clip);
+  const bool startsNow = deviceReady && (!stream || stream->Primed());
+  if ((stream || !startsNow) && Engine::Exists() && !Engine::Current().HasSystem<WaitingVoiceStarter>())
     Engine::Current().AdoptSystem(std::make_unique<WaitingVoiceStarter>());
+  if (startsNow) return Start(clip, volume, loop, nextVoice_++, std::move(stream));
+  OpenInBackground();
   const VoiceId voice = nextVoice_++;
-  waiting_.push_back(Waiting{voice, &clip, std::clamp(volume, 0.0f, 1.0f), loop});
+  waiting_.push_back(Waiting{voice, &clip, std::clamp(volume, 0.0f, 1.0f), loop, std::move(stream)});
   return voice;
 }
 
 void AudioDevice::StartReadyVoices() {
+  ReportStreamProblems();
   if (waiting_.empty() || !Settle(false)) return;
   std::vector<Waiting> still;
-  for (const Waiting& w : std::vector<Waiting>(std::move(waiting_))) {
-    if (!w.clip->IsDecoded()) {
-      still.push_back(w);
+  for (Waiting& w : std::vector<Waiting>(std::move(waiting_))) {
+    if (w.stream && !w.stream->Primed()) {
+      still.push_back(std::move(w));
+    } else if (w.stream && w.stream->Failed() && w.stream->Buffered() == 0) {
+      // Nothing to play: the voice ends before it starts (its problem was told above).
     } else if (open_) {
-      Start(*w.clip, w.volume, w.loop, w.voice);  // like any voice started now, it plays in a pause
+      // Like any voice started now, it plays in a pause.
+      Start(*w.clip, w.volume, w.loop, w.voice, std::move(w.stream));
     }
   }
   waiting_ = std::move(still);
+}
+
+namespace {
+
+void ReportProblem(const AudioClip& clip, ClipStream& stream) {
+  bool fatal = false;
+  if (std::string problem = stream.TakeProblem(fatal); !problem.empty())
+    Log::Write(fatal ? LogLevel::Error : LogLevel::Warning, "Audio clip \"" + clip.Name() + "\": " + problem);
+}
+
+}  // namespace
+
+void AudioDevice::ReportStreamProblems() {
+  for (const Waiting& w : waiting_)
+    if (w.stream) ReportProblem(*w.clip, *w.stream);
+  for (const Channel& c : channels_)
+    if (c.stream) ReportProblem(*c.clip, *c.stream);
 }
 
 AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) {
@@ -219,24 +261,26 @@ const AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) const {
   return nullptr;
 }
 
-VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, VoiceId voice) {
+VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, VoiceId voice,
+                           std::shared_ptr<ClipStream> stream) {
   ReleaseEnded();
   const int channel = FreeChannel();
   if (channel < 0) {
     Log::Error(std::string("Audio: no mixer channel for \"") + clip.Name() + "\": " + Mix_GetError());
     return kNoVoice;
   }
-  auto state = std::make_unique<VoiceState>(static_cast<int64_t>(clip.Chunk()->alen), std::clamp(volume, 0.0f, 1.0f),
-                                            loop);
+  const int64_t length = stream ? clip.Frames() * kBytesPerFrame : static_cast<int64_t>(clip.Chunk()->alen);
+  auto state = std::make_unique<VoiceState>(length, std::clamp(volume, 0.0f, 1.0f), loop, stream.get());
+  Mix_Chunk* chunk = stream ? SilentChunk() : clip.Chunk();
   // The effect must be in place before the channel starts, so that no stretch is mixed without it.
-  // The channel itself always loops; MixVoice ends non-looping voices (see Voice.h).
-  if (MixerLibrary::Get().RegisterEffect(channel, MixVoice, nullptr, state.get()) == 0 ||
-      MixerLibrary::Get().PlayChannel(channel, clip.Chunk(), -1) != channel) {
+  // The channel itself always loops; the effect ends non-looping voices (see Voice.h).
+  if (MixerLibrary::Get().RegisterEffect(channel, stream ? MixStreamedVoice : MixVoice, nullptr, state.get()) == 0 ||
+      MixerLibrary::Get().PlayChannel(channel, chunk, -1) != channel) {
     Log::Error(std::string("Audio: cannot play \"") + clip.Name() + "\": " + Mix_GetError());
     MixerLibrary::Get().UnregisterAllEffects(channel);
     return kNoVoice;
   }
-  channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state)};
+  channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state), std::move(stream)};
   channelOf_[voice] = channel;
   return voice;
 }
@@ -251,6 +295,7 @@ void AudioDevice::Release(int channel) {
   MixerLibrary::Get().HaltChannel(channel);
   MixerLibrary::Get().UnregisterAllEffects(channel);
   Channel& slot = channels_[static_cast<size_t>(channel)];
+  if (slot.stream) ReportProblem(*slot.clip, *slot.stream);  // what ended it, if anything did
   channelOf_.erase(slot.voice);
   slot = Channel{};
 }

@@ -5,8 +5,9 @@
 // - Opening need not hold up the main thread: OpenInBackground() probes the driver SDL picks on a
 //   worker thread (that probe is slow when there is no sound card), and loading a clip starts it.
 //   Until the probe is over, Play() answers at once with a voice that starts when the device is
-//   open and its clip decoded (AudioClip.h); meanwhile the voice reports playing, at its volume,
-//   at time 0. Such voices are started at the end of every frame. Open() and every question about
+//   open and, for a streamed clip (AudioClip.h), the first piece of its stream is decoded;
+//   meanwhile the voice reports playing, at its volume, at time 0. Such voices are started at the
+//   end of every frame. Open() and every question about
 //   the device itself (IsOpen, DriverName) wait for the probe.
 // - Opening tries the driver SDL picks (SDL_AUDIODRIVER, else the first that works). When that
 //   fails (no sound server, no sound card, an unknown driver name) the device opens on SDL's
@@ -21,7 +22,10 @@
 // - Volume and looping can change while a voice plays; both take effect within one mixing buffer
 //   (about 23 ms), and turning looping off lets the current pass finish.
 // - With PLUMWICK_AUDIO_CAPTURE set, the device opens on the main thread and mixes on the frame
-//   clock into that file (AudioCapture.h); a voice of a clip still to be decoded waits for it.
+//   clock into that file (AudioCapture.h); streams are then decoded inside the mixer's call, so
+//   what the file holds does not depend on another thread's speed.
+// - Each voice of a streamed clip has its own ClipStream, which its channel holds until the
+//   channel is halted (the mixer's effect reads it until then); the stream worker's share is weak.
 // - Main thread only. The audio thread runs nothing of ours but the mixing step of Voice.h (and
 //   the capture's writing).
 #pragma once
@@ -38,6 +42,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipStream;
 struct VoiceState;
 
 using VoiceId = uint64_t;
@@ -66,9 +71,10 @@ class AudioDevice {
     Settle(true);
     return driver_;
   }
-  // Starts the waiting voices whose device and clip are ready (the engine does this every frame).
+  // Starts the waiting voices whose device and stream are ready, and logs what went wrong in
+  // streams (the engine does this every frame).
   void StartReadyVoices();
-  // Voices waiting for the device or their clip's decoding.
+  // Voices waiting for the device or the first piece of their stream.
   int WaitingCount() const { return static_cast<int>(waiting_.size()); }
 
   // Starts `clip` at `volume` (clamped to 0..1), looping or once. kNoVoice when there is no audio
@@ -114,14 +120,16 @@ class AudioDevice {
     VoiceId voice = kNoVoice;
     const AudioClip* clip = nullptr;
     std::unique_ptr<VoiceState> state;
+    std::shared_ptr<ClipStream> stream;  // what the effect reads a streamed clip from (freed after it)
   };
 
-  // A voice asked for before its device or clip was ready.
+  // A voice asked for before its device or its stream's first piece was ready.
   struct Waiting {
     VoiceId voice = kNoVoice;
     const AudioClip* clip = nullptr;
     float volume = 1.0f;
     bool loop = false;
+    std::shared_ptr<ClipStream> stream;
   };
 
   AudioDevice();
@@ -133,7 +141,11 @@ class AudioDevice {
   void Adopt();
   // Ends a background opening that is over (or, with `wait`, waits for it); false while it runs.
   bool Settle(bool wait);
-  VoiceId Start(const AudioClip& clip, float volume, bool loop, VoiceId voice);
+  VoiceId Start(const AudioClip& clip, float volume, bool loop, VoiceId voice, std::shared_ptr<ClipStream> stream);
+  // A stream for a voice of `clip`, decoded by the stream worker or inline; null for a clip in memory.
+  std::shared_ptr<ClipStream> OpenStream(const AudioClip& clip);
+  // Logs what went wrong in the streams of the voices, once each.
+  void ReportStreamProblems();
   Waiting* FindWaiting(VoiceId voice);
   const Waiting* FindWaiting(VoiceId voice) const;
   int FreeChannel();

@@ -48,7 +48,7 @@ const bool clipLoader = [] {
   Resources::RegisterLoader<AudioClip>(
       [](const std::string& path) -> std::unique_ptr<Object> { return AudioClip::LoadResource(path); });
   Resources::RegisterBusyCheck<AudioClip>(
-      [](const AudioClip& clip) { return clip.IsDecoding() || AudioDevice::Instance().UsesClip(clip); });
+      [](const AudioClip& clip) { return AudioDevice::Instance().UsesClip(clip); });
   return true;
 }();
 }  // namespace

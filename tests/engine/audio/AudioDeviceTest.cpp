@@ -172,7 +172,7 @@ TEST_F(AudioDeviceTest, WithoutAUsableDriverTheDevicePlaysSilently) {
   device.Close();  // the next test opens the configured driver again
 }
 
-// A voice asked for while its music is still being decoded answers at once, keeps what is set on
+// A voice asked for before its music's first piece is decoded answers at once, keeps what is set on
 // it meanwhile and starts with it; one stopped while waiting never starts.
 TEST_F(AudioDeviceTest, AVoiceWaitingForItsDecodingKeepsItsSettingsAndStartsWithThem) {
   AudioClip::HoldDecoding(true);
@@ -198,8 +198,7 @@ TEST_F(AudioDeviceTest, AVoiceWaitingForItsDecodingKeepsItsSettingsAndStartsWith
         return device.WaitingCount() == 0;
       },
       milliseconds(20000)));
-  EXPECT_TRUE(music->IsDecoded());
-  EXPECT_EQ(music->Samples().size(), static_cast<size_t>(music->Frames()) * 2);
+  EXPECT_FALSE(music->IsDecoded()) << "the voice streams the music; it is never decoded whole";
   EXPECT_TRUE(device.IsPlaying(kept));
   EXPECT_EQ(device.Volume(kept), 0.3f);
   EXPECT_TRUE(device.IsLooping(kept));

@@ -1,5 +1,5 @@
-// The boot does not wait for the menu music: the tracks are decoded on a worker thread only once
-// one is played, and the frames go on while it decodes.
+// The boot does not wait for the menu music: a track is streamed, a piece at a time on a worker
+// thread, only once it is played, and the frames go on while its first piece is decoded.
 #include <chrono>
 #include <thread>
 
@@ -54,14 +54,10 @@ TEST_F(MenuMusicStart, TheFirstFrameIsDrawnBeforeTheMusicIsDecodedAndTheMusicSta
 
   engine::AudioClip::HoldDecoding(false);
   ASSERT_TRUE(FramesUntil([&] { return engine::AudioDevice::Instance().WaitingCount() == 0; }, true));
-  EXPECT_TRUE(playing->IsDecoded());
   EXPECT_TRUE(music->IsMusicPlaying());
   EXPECT_GE(engine::AudioDevice::Instance().PlayingCount(), 1);
-  for (const auto& track : music->tracks) {
-    if (track.Get() != playing) {
-      EXPECT_FALSE(track->IsDecoded()) << track->Name() << ": only a played track is decoded";
-    }
-  }
+  for (const auto& track : music->tracks)
+    EXPECT_FALSE(track->IsDecoded()) << track->Name() << ": music streams, no track is decoded whole";
 }
 
 }  // namespace
