@@ -27,6 +27,11 @@ png_infop Info(void* p) { return static_cast<png_infop>(p); }
 // Larger sides than this are refused before anything is allocated for them.
 constexpr png_uint_32 kLargestSide = 1u << 15;
 
+// Texts, colour profiles and the like are never used: they are skipped unread, so that no file
+// can make the reader inflate megabytes of them. Each name ends with its zero.
+constexpr png_byte kSkippedChunks[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf";
+constexpr int kSkippedChunkCount = 6;
+
 }  // namespace
 
 template <typename Step>
@@ -58,6 +63,7 @@ PngReader::PngReader(const std::filesystem::path& path) : path_(path.string()) {
       png_init_io(Png(png_), file_);
       png_set_sig_bytes(Png(png_), 8);
       png_set_user_limits(Png(png_), kLargestSide, kLargestSide);
+      png_set_keep_unknown_chunks(Png(png_), PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
       png_read_info(Png(png_), Info(info_));
       png_set_expand(Png(png_));  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
       png_set_strip_16(Png(png_));
