@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,6 +174,37 @@ TEST_F(KeptGraphicList, TheTreeIsWalkedFromTheKeptListUntilItChangesAndEveryChan
     engine_.RunFrame(0.02);
     Hit();
     EXPECT_EQ(canvas_->GraphicListings(), settled) << "frames without a change list nothing again";
+  }
+}
+
+TEST_F(KeptGraphicList, AnImageThatLeavesThePixelsAsTheyWereIsNotDrawnYetStillTakesTouches) {
+  auto device = CreateNullGpuDevice();
+  QuadRenderer quads(*device);
+  UiImage& front = *Object("Front").GetComponent<UiImage>();
+  Material ownMaterial("UI/Default");
+  struct Case {
+    const char* what;
+    float alpha;
+    bool ownMaterial;
+    size_t quads;  // of the two images
+  };
+  const Case cases[] = {
+      {"seen", 1, false, 2},
+      {"no alpha", 0, false, 1},
+      {"under half a step of 1/255", 0.4f / 255, false, 1},
+      {"one step of 1/255", 1.0f / 255, false, 2},
+      {"no alpha with a material of its own", 0, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    front.SetColor({1, 1, 1, c.alpha});
+    front.SetMaterial(c.ownMaterial ? &ownMaterial : nullptr);
+    quads.ResetStats();
+    quads.Begin(nullptr);
+    canvas_->DrawScreen(quads, 200, 100);
+    quads.End();
+    EXPECT_EQ(quads.GetStats().quads, c.quads);
+    EXPECT_EQ(Hit(), "Front");
   }
 }
 
