@@ -152,7 +152,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
       }
     }
   }
-  real_.UploadQuads(vertices_.data(), vertices_.size() / 4);
+  if (!vertices_.empty()) real_.UploadQuads(vertices_.data(), vertices_.size() / 4);
   for (size_t pass = 0; pass < regions.size(); ++pass) {
     const bool first = pass == 0;
     const RectInt& region = regions[pass];
