@@ -21,6 +21,7 @@ double Component::NextDueIn() const { return std::numeric_limits<double>::infini
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   if (!owner_ || !created_ || destroying_) return;
   if (enabled && !live_ && owner_->ActiveInHierarchy()) {
     live_ = true;

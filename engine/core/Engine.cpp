@@ -137,6 +137,7 @@ SceneObject* Engine::CreateObject(std::string name, Scene* scene) {
   if (!scene || !scene->IsLoaded()) scene = scenes_->CreateScene("Untitled");
   auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
   SceneObject* raw = object.get();
+  NoteStructureChanged();
   raw->index_ = objects_.size();
   objects_.push_back(std::move(object));
   scene->roots_.push_back(raw->transform_);
@@ -194,6 +195,7 @@ void Engine::BringToLife(Component* c) {
   }
   if (c->IsAlive() && c->enabled_ && !c->live_ && c->owner_->ActiveInHierarchy()) {
     c->live_ = true;
+    NoteStructureChanged();
     CallHook(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->started_) QueueStart(c);
   }
@@ -201,6 +203,7 @@ void Engine::BringToLife(Component* c) {
 
 void Engine::HierarchyActiveChanged(SceneObject* object, bool active) {
   if (!object->IsAlive() || object->destroying_) return;
+  NoteStructureChanged();
   // Handles: a hook may destroy anything below.
   std::vector<Ref<Component>> components(object->components_.size());
   for (size_t i = 0; i < object->components_.size(); ++i) components[i] = object->components_[i].get();
@@ -227,6 +230,7 @@ void Engine::Awaken(const std::vector<SceneObject*>& roots) {
   for (SceneObject* root : roots)
     if (root->IsAlive()) CollectSubtree(root, subtree);
   for (SceneObject* o : subtree) o->unborn_ = false;
+  NoteStructureChanged();
   std::vector<Ref<SceneObject>> handles(subtree.begin(), subtree.end());
   for (auto& o : handles) {
     if (!o || !o->ActiveInHierarchy()) continue;
@@ -237,7 +241,10 @@ void Engine::Awaken(const std::vector<SceneObject*>& roots) {
   }
 }
 
-void Engine::MarkUnborn(SceneObject* object) { object->unborn_ = true; }
+void Engine::MarkUnborn(SceneObject* object) {
+  object->unborn_ = true;
+  NoteStructureChanged();
+}
 
 SceneObject* Engine::Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
   CloneContext ctx;
@@ -323,6 +330,7 @@ void Engine::DestroyComponentNow(Component* c) {
     return;
   }
   c->destroying_ = true;
+  NoteStructureChanged();
   StopAllRoutines(c);
   if (c->live_) {
     c->live_ = false;
@@ -368,6 +376,7 @@ void Engine::RunTeardownHooks(const std::vector<SceneObject*>& objects) {
 
 void Engine::DestroyObjectNow(SceneObject* object) {
   if (object->destroying_) return;
+  NoteStructureChanged();
   // The hooks may hang new children on the dying tree or move objects out of it. Whatever hangs
   // below a dying object when a round of hooks ends is torn down in the next round, and every
   // dying object leaves the list of a parent that lives on, so no survivor points at one that
@@ -403,6 +412,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
     for (auto& c : o->components_) c->MarkDestroyed();
     o->MarkDestroyed();
   }
+  NoteStructureChanged();  // the teardown hooks may have changed more
 }
 
 void Engine::RunDestroys() {
@@ -425,8 +435,10 @@ void Engine::Compact() {
       any = true;
       continue;
     }
-    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }) > 0)
+      NoteStructureChanged();
   }
+  if (any) NoteStructureChanged();
   if (any) {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;

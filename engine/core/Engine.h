@@ -99,6 +99,15 @@ class Engine {
   // Infinity when nothing is, or when game time stands still (a time scale of 0).
   double NextDueIn() const;
 
+  // Counts the changes of what exists and in which order it is walked: an object made, destroyed,
+  // activated or deactivated, a component added, enabled, disabled or destroyed, a transform
+  // re-parented or moved among its siblings. Something derived from those alone (the renderers
+  // in drawing order, the graphics of an interface tree) stays right while the count is the one
+  // it was derived at, so it need not be derived again every frame.
+  uint64_t StructureVersion() const { return structureVersion_; }
+  // Raised by the calls that make such a change.
+  void NoteStructureChanged() { ++structureVersion_; }
+
   // Objects.
   SceneObject* CreateObject(std::string name, Scene* scene);
   void Destroy(Object* object, float delaySeconds);
@@ -177,6 +186,7 @@ class Engine {
   double realTime_ = 0;
   float timeScale_ = 1;
   uint64_t frame_ = 0;
+  uint64_t structureVersion_ = 0;
   bool inEndOfFramePass_ = false;
   int teardownQuietDepth_ = 0;  // above 0: objects are destroyed without their hooks
 };

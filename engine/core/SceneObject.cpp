@@ -62,6 +62,7 @@ void SceneObject::RefreshActiveInHierarchy() {
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   bool parentActive = !transform_->Parent() || transform_->Parent()->Owner().ActiveInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
@@ -89,6 +90,7 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   if (auto* newTransform = dynamic_cast<Transform*>(c)) {
     // A specialised transform (a rect transform) takes the place of the plain one.
     Transform* old = transform_;

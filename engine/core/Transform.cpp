@@ -142,9 +142,12 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   std::vector<Transform*>* list = SiblingList();
   if (!list) return;
+  const auto was = std::find(list->begin(), list->end(), this) - list->begin();
   std::erase(*list, this);
   index = std::clamp(index, 0, static_cast<int>(list->size()));
   list->insert(list->begin() + index, this);
+  // Putting it where it already was changes nothing a walk over the siblings sees.
+  if (was != index && Engine::Exists()) Engine::Current().NoteStructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -160,6 +163,7 @@ void Transform::DetachFromParentList() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   SceneObject& self = Owner();
   bool wasActive = self.ActiveInHierarchy();
   Vector3 worldPos = Position();

@@ -85,6 +85,28 @@ std::vector<Renderer*> RenderSystem::RenderersInDrawingOrder() {
   return out;
 }
 
+bool RenderSystem::ListStillRight() const {
+  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) return false;
+  for (const Listed& l : listed_)
+    if (l.order != l.renderer->SortingOrder() ||
+        l.layerValue != SortingLayer::GetLayerValueFromID(l.renderer->SortingLayerID()))
+      return false;
+  return true;
+}
+
+const std::vector<Renderer*>& RenderSystem::Renderers() {
+  if (ListStillRight()) return renderers_;
+  renderers_ = RenderersInDrawingOrder();
+  listed_.clear();
+  for (Renderer* r : renderers_)
+    listed_.push_back({r, dynamic_cast<SpriteRenderer*>(r), SortingLayer::GetLayerValueFromID(r->SortingLayerID()),
+                       r->SortingOrder()});
+  listedAt_ = Engine::Current().StructureVersion();
+  listedAny_ = true;
+  ++listings_;
+  return renderers_;
+}
+
 std::vector<Camera*> RenderSystem::PassesInDrawingOrder() {
   std::vector<Camera*> cameras = Camera::AllCameras();  // creation order
   auto group = [](const Camera* c) { return c->TargetTexture() ? 0 : c->AfterInterface() ? 3 : 1; };
@@ -132,15 +154,15 @@ void RenderSystem::DrawScreen(FrameStats&) {
 void RenderSystem::RenderCamera(Camera& camera) {
   quads_.SetScreenSize(Screen::Width(), Screen::Height());
   FrameStats ignored;
-  DrawCamera(camera, RenderersInDrawingOrder(), ignored);
+  DrawCamera(camera, Renderers(), ignored);
 }
 
-void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& renderers,
-                                                const std::vector<Camera*>& passes) {
+void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes) {
   std::vector<Texture*> waiting;
   std::vector<Texture*> noted;  // sprites' pictures, whose detail is known before they are drawn
-  for (Renderer* r : renderers) {
-    auto* sprite = dynamic_cast<SpriteRenderer*>(r);
+  for (const Listed& listed : listed_) {
+    Renderer* r = listed.renderer;
+    SpriteRenderer* sprite = listed.sprite;
     Texture* picture = sprite && sprite->GetSprite() ? sprite->GetSprite()->GetTexture() : nullptr;
     const Material* material = r->DrawingMaterial();
     Texture* main = material ? material->MainTexture().Get() : nullptr;
@@ -177,9 +199,9 @@ void RenderSystem::Render() {
   quads_.SetScreenSize(Screen::Width(), Screen::Height());
   quads_.ResetStats();
   FrameStats stats;
-  const std::vector<Renderer*> renderers = RenderersInDrawingOrder();
+  const std::vector<Renderer*>& renderers = Renderers();
   const std::vector<Camera*> passes = PassesInDrawingOrder();
-  DecodePicturesAboutToBeDrawn(renderers, passes);
+  DecodePicturesAboutToBeDrawn(passes);
   bool windowCleared = false;
   for (Camera* pass : passes) {
     if (!windowCleared && !(pass && pass->TargetTexture())) {

@@ -28,6 +28,9 @@
 // - Before drawing, the pictures of the renderers the cameras see that still wait for their
 //   pixels are decoded together on worker threads (TextureDecoding.h) instead of one by one at
 //   their first draw; sprites' pictures go to the GPU then, at the detail the cameras show them at.
+// - The renderers in drawing order are listed again only in a frame after something was made,
+//   destroyed, activated, enabled, re-parented or re-ordered (Engine::StructureVersion) or after
+//   a renderer's sorting layer or order changed; other frames draw the list kept from before.
 // - On the null device everything happens the same way without pixels (headless runs).
 // - The device is the caller's and must outlive the engine; the system lives as long as the
 //   engine that adopted it. One render system per engine.
@@ -43,6 +46,7 @@ namespace engine {
 
 class Camera;
 class Renderer;
+class SpriteRenderer;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -72,6 +76,10 @@ class RenderSystem : public EngineSystem {
 
   // Every enabled renderer on an active object, in drawing order.
   static std::vector<Renderer*> RenderersInDrawingOrder();
+  // The same, kept from the last frame while it is still right (see the notes).
+  const std::vector<Renderer*>& Renderers();
+  // How many times Renderers() listed them again.
+  size_t RendererListings() const { return listings_; }
   // The frame's passes in drawing order (see the banner): the enabled cameras, with nullptr
   // standing for the interface pass.
   static std::vector<Camera*> PassesInDrawingOrder();
@@ -81,11 +89,26 @@ class RenderSystem : public EngineSystem {
   void DrawScreen(FrameStats& stats);
   // Decodes together, on worker threads, the pictures of the renderers the passes will draw that
   // still wait for their pixels (the first frame of a scene shows many at once).
-  void DecodePicturesAboutToBeDrawn(const std::vector<Renderer*>& renderers, const std::vector<Camera*>& passes);
+  void DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes);
+
+  // A renderer of the kept list with what placed it there.
+  struct Listed {
+    Renderer* renderer;
+    SpriteRenderer* sprite;  // the same renderer when it draws a sprite, else nullptr
+    int layerValue;
+    int order;
+  };
+  // True while the kept list is the one RenderersInDrawingOrder would give.
+  bool ListStillRight() const;
 
   GpuDevice& device_;
   QuadRenderer quads_;
   FrameStats last_;
+  std::vector<Listed> listed_;
+  std::vector<Renderer*> renderers_;  // listed_ in order
+  uint64_t listedAt_ = 0;             // Engine::StructureVersion when listed
+  bool listedAny_ = false;
+  size_t listings_ = 0;
 };
 
 }  // namespace engine

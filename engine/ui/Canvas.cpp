@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -17,24 +18,6 @@ namespace {
 std::vector<Canvas*>& EnabledCanvases() {
   static std::vector<Canvas*> canvases;
   return canvases;
-}
-
-void WalkObject(SceneObject& object, std::optional<Rect> clip,
-                const std::function<void(Graphic&, const std::optional<Rect>&)>& visit) {
-  if (!object.IsAlive() || !object.ActiveSelf()) return;
-  for (const auto& c : object.Components()) {
-    if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
-    if (auto* mask = dynamic_cast<RectMask*>(c.get())) {
-      Rect r = mask->ScreenRect();
-      clip = clip ? IntersectRects(*clip, r) : r;
-    }
-  }
-  for (const auto& c : object.Components())
-    if (c->IsAlive() && c->IsActiveAndEnabled())
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) visit(*g, clip);
-  // A copy: a visit may not change the hierarchy, but a destroyed child must not break the walk.
-  std::vector<Transform*> children = object.GetTransform().Children();
-  for (Transform* child : children) WalkObject(child->Owner(), clip, visit);
 }
 
 }  // namespace
@@ -192,8 +175,47 @@ void Canvas::OnDisable() {
   registered_ = false;
 }
 
+void Canvas::ListGraphics() {
+  masks_.clear();
+  graphics_.clear();
+  // Depth first, parents before children, siblings in order; an inactive object hides its tree.
+  const auto list = [&](const auto& self, SceneObject& object, int mask) -> void {
+    if (!object.IsAlive() || !object.ActiveSelf()) return;
+    for (const auto& c : object.Components()) {
+      if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+      if (auto* m = dynamic_cast<RectMask*>(c.get())) {
+        masks_.push_back({m, mask});
+        mask = static_cast<int>(masks_.size()) - 1;
+      }
+    }
+    for (const auto& c : object.Components())
+      if (c->IsAlive() && c->IsActiveAndEnabled())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back({g, mask});
+    for (Transform* child : object.GetTransform().Children()) self(self, child->Owner(), mask);
+  };
+  list(list, Owner(), -1);
+  listedAt_ = Engine::Current().StructureVersion();
+  listedAny_ = true;
+  ++graphicListings_;
+}
+
 void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit) {
-  WalkObject(Owner(), std::nullopt, visit);
+  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
+  // Copies: a visit may not change the tree, but one that does must not break the walk (what it
+  // destroyed stays in memory, dead, until the frame ends).
+  const std::vector<ListedMask> masks = masks_;
+  const std::vector<ListedGraphic> graphics = graphics_;
+  maskRects_.resize(masks.size());
+  for (size_t i = 0; i < masks.size(); ++i) {
+    const Rect r = masks[i].mask->ScreenRect();
+    maskRects_[i] = masks[i].above >= 0 ? IntersectRects(maskRects_[masks[i].above], r) : r;
+  }
+  const std::vector<Rect> clips = maskRects_;
+  for (const ListedGraphic& listed : graphics) {
+    Graphic& g = *listed.graphic;
+    if (!g.IsAlive() || !g.IsActiveAndEnabled()) continue;
+    visit(g, listed.mask >= 0 ? std::optional<Rect>(clips[listed.mask]) : std::nullopt);
+  }
 }
 
 void Canvas::DrawGraphics(QuadRenderer& out) {

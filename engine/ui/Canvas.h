@@ -28,6 +28,10 @@
 //   canvas the last-drawn raycast target under the point wins. Screen points are converted into
 //   the canvas's world first (ScreenToWorldPoint).
 // - A canvas below another canvas is part of the outer one: it neither draws nor raycasts itself.
+// - Drawing and raycasts walk a list of the tree's graphics and masks kept from the walk before,
+//   made again only after something was made, destroyed, activated, enabled, re-parented or
+//   moved among its siblings (Engine::StructureVersion); the masks' rectangles are taken anew
+//   at each walk.
 // - Fields: "sortingOrder" (0), "referenceResolution" ([0, 0]: the project's), "matchWidthOrHeight"
 //   (0.5), "scaleWithScreenSize" (true; false keeps one unit per pixel), "camera" (none: screen
 //   space), "planeDistance" (100), "sortingLayerName" ("Default"; counts in a camera's pass only).
@@ -46,6 +50,8 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+class RectMask;
 
 class Canvas : public Component, public ScreenDrawer {
  public:
@@ -99,6 +105,8 @@ class Canvas : public Component, public ScreenDrawer {
   Graphic* Raycast(Vector2 screenPoint);
   // The root canvases that are drawn on the window, front to back.
   static std::vector<Canvas*> FrontToBack();
+  // How many times the list of its graphics was made (see the notes).
+  size_t GraphicListings() const { return graphicListings_; }
 
   static void Describe(TypeDescription<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder_).Field("referenceResolution", &Canvas::referenceResolution_);
@@ -126,6 +134,8 @@ class Canvas : public Component, public ScreenDrawer {
   bool IsShown() const;
   // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above it.
   void Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit);
+  // Lists the graphics and masks of the tree in the order Walk visits them.
+  void ListGraphics();
   void DrawGraphics(QuadRenderer& out);
 
   int sortingOrder_ = 0;
@@ -137,6 +147,23 @@ class Canvas : public Component, public ScreenDrawer {
   int sortingLayerID_ = 0;
   float scaleFactor_ = 1.0f;
   bool registered_ = false;
+
+  // A mask of the tree and the mask above it (an index into masks_, -1: none); parents come first.
+  struct ListedMask {
+    RectMask* mask;
+    int above;
+  };
+  // A graphic of the tree and the innermost mask over it (an index into masks_, -1: none).
+  struct ListedGraphic {
+    Graphic* graphic;
+    int mask;
+  };
+  std::vector<ListedMask> masks_;
+  std::vector<ListedGraphic> graphics_;
+  std::vector<Rect> maskRects_;  // of the walk under way
+  uint64_t listedAt_ = 0;        // Engine::StructureVersion when listed
+  bool listedAny_ = false;
+  size_t graphicListings_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,6 +20,10 @@ void UiImage::DrawPart(UiDrawContext& context, const Matrix4x4& model, engine::R
 void UiImage::Draw(UiDrawContext& context) {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
+  // With the interface's own material an image whose colour has no alpha left once it is a
+  // vertex colour (whole steps of 1/255) leaves every pixel under it as it was: it is not drawn
+  // at all (a touch area, say). It still takes raycasts.
+  if (!material_ && std::lround(Clamp01(DrawColor().a) * 255.0f) == 0) return;
   engine::Rect local = rt->GetRect();
   const Matrix4x4& model = rt->LocalToWorldMatrix();
   Texture* texture = texture_.Get();

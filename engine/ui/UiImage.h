@@ -8,6 +8,9 @@
 //   edges and the middle (nine slices); `border` gives the corners' sizes in texture pixels
 //   (left, bottom, right, top), which are drawn as as many interface units. Borders wider than
 //   the rectangle shrink in proportion.
+// - An image without a material of its own whose colour's alpha is under half of 1/255 is not
+//   drawn (the interface's material would leave the pixels under it as they were); it is still
+//   hit by raycasts, as a touch area is.
 // - Fields: those of Graphic, "texture", "uvRect" ([u, v, width, height], default the whole
 //   texture), "imageType" (0 simple, 1 sliced), "border", "preserveAspect".
 #pragma once

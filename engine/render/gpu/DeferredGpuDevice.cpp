@@ -126,8 +126,11 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
     Submit();
     return;
   }
-  // Where each draw on the window falls, so that a pass leaves out the draws outside its region.
-  std::vector<RectInt> bounds(commands_.size());
+  // Every quad of the frame goes up once; a draw then names its quads among all of them (each
+  // upload of the frame starts where the one before ended), so the passes upload nothing more.
+  std::vector<size_t> firstOf(commands_.size());  // a draw's first quad among all of them
+  // Where each quad drawn on the window falls, so that a pass draws only those touching its region.
+  std::vector<RectInt> quadBounds(vertices_.size() / 4);
   {
     RectInt viewport{};
     bool onWindow = true;
@@ -135,16 +138,24 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
     for (size_t i = 0; i < commands_.size(); ++i) {
       const Command& c = commands_[i];
       if (c.kind == Kind::Bind) viewport = c.viewport, onWindow = !c.target;
-      if (c.kind == Kind::Upload) upload = c.first;
-      if (c.kind != Kind::Draw || !onWindow) continue;
-      PixelBounds drawn(c.viewProjection, viewport);
-      const QuadVertex* v = vertices_.data() + upload + c.first * 4;
-      for (size_t k = 0; k < c.count * 4; ++k) drawn.Add({v[k].x, v[k].y, v[k].z});
-      bounds[i] = drawn.Result();
+      if (c.kind == Kind::Upload) upload = c.first / 4;
+      if (c.kind != Kind::Draw) continue;
+      firstOf[i] = upload + c.first;
+      if (!onWindow) continue;
+      for (size_t q = firstOf[i]; q < firstOf[i] + c.count; ++q) {
+        PixelBounds drawn(c.viewProjection, viewport);
+        for (size_t k = 0; k < 4; ++k) {
+          const QuadVertex& v = vertices_[q * 4 + k];
+          drawn.Add({v.x, v.y, v.z});
+        }
+        quadBounds[q] = drawn.Result();
+      }
     }
   }
+  if (!vertices_.empty()) real_.UploadQuads(vertices_.data(), vertices_.size() / 4);
   for (size_t pass = 0; pass < regions.size(); ++pass) {
     const bool first = pass == 0;
+    const RectInt& region = regions[pass];
     bool onWindow = true;
     for (size_t i = 0; i < commands_.size(); ++i) {
       const Command& c = commands_[i];
@@ -152,7 +163,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
         case Kind::Bind:
           onWindow = !c.target;
           if (onWindow || first) {
-            real_.SetScissor(onWindow ? regions[pass] : RectInt{});
+            real_.SetScissor(onWindow ? region : RectInt{});
             real_.BindTarget(c.target, c.viewport);
           }
           break;
@@ -160,11 +171,28 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
         case Kind::Clear:
           if (onWindow || first) real_.Clear(c.color);
           break;
-        case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
-        case Kind::Draw:
-          if (onWindow ? Overlap(bounds[i], regions[pass]) : first)
-            real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
+        case Kind::Upload: break;  // uploaded above
+        case Kind::Draw: {
+          const ShaderValue* values = values_.data() + c.valueFirst;
+          if (!onWindow) {
+            if (first) real_.DrawQuads(c.program, c.viewProjection, values, firstOf[i], c.count);
+            break;
+          }
+          // The runs of the draw's quads that touch the region, in their order: a quad that
+          // touches none of its pixels changes nothing there.
+          const size_t end = firstOf[i] + c.count;
+          for (size_t q = firstOf[i]; q < end;) {
+            if (!Overlap(quadBounds[q], region)) {
+              ++q;
+              continue;
+            }
+            size_t run = q + 1;
+            while (run < end && Overlap(quadBounds[run], region)) ++run;
+            real_.DrawQuads(c.program, c.viewProjection, values, q, run - q);
+            q = run;
+          }
           break;
+        }
       }
     }
   }

@@ -8,9 +8,10 @@
 //   drawing saw the old object), and any change of pixels marks the frame as changed.
 // - ReadPixels submits what is held first (screenshots read the frame being drawn).
 // - SubmitInside draws only inside some rectangles of the window, once per rectangle with the
-//   scissor set to it and without the draws that fall wholly outside it; what goes into render
-//   targets is drawn once, in full. It is for a frame
-//   that differs from the one the window still holds only inside those rectangles.
+//   scissor set to it and, of each draw, only the runs of quads whose box touches it; the frame's
+//   quads are uploaded once for all rectangles. What goes into render targets is drawn once, in
+//   full. It is for a frame that differs from the one the window still holds only inside those
+//   rectangles.
 #pragma once
 
 #include <unordered_map>
