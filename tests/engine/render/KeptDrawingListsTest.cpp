@@ -180,6 +180,7 @@ TEST_F(KeptGraphicList, TheTreeIsWalkedFromTheKeptListUntilItChangesAndEveryChan
 TEST_F(KeptGraphicList, AnImageThatLeavesThePixelsAsTheyWereIsNotDrawnYetStillTakesTouches) {
   auto device = CreateNullGpuDevice();
   QuadRenderer quads(*device);
+  quads.SetScreenSize(200, 100);  // the window the canvas is drawn on
   UiImage& front = *Object("Front").GetComponent<UiImage>();
   Material ownMaterial("UI/Default");
   struct Case {
@@ -201,6 +202,7 @@ TEST_F(KeptGraphicList, AnImageThatLeavesThePixelsAsTheyWereIsNotDrawnYetStillTa
     front.SetMaterial(c.ownMaterial ? &ownMaterial : nullptr);
     quads.ResetStats();
     quads.Begin(nullptr);
+    quads.SetViewProjection(Matrix4x4::Ortho(0, 200, 0, 100, -1000, 1000));  // as the render system draws screens
     canvas_->DrawScreen(quads, 200, 100);
     quads.End();
     EXPECT_EQ(quads.GetStats().quads, c.quads);
