@@ -21,7 +21,9 @@ std::vector<ImageReducer::Span> SpansOf(int from, int to) {
   return spans;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+// The nearest byte; the sums are never negative, so adding a half and cutting rounds (and costs
+// no library call: it runs once a channel for every pixel of a reduced picture).
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
 // The weight of source row `row` in `span`, 0 when it is not under it.
 float WeightIn(const ImageReducer::Span& span, int row) {
@@ -31,6 +33,14 @@ float WeightIn(const ImageReducer::Span& span, int row) {
 
 }  // namespace
 
+void ImageReducer::Sums::Resize(size_t width) {
+  for (std::vector<float>& v : of) v.assign(width, 0.0f);
+}
+
+void ImageReducer::Sums::Clear() {
+  for (std::vector<float>& v : of) std::fill(v.begin(), v.end(), 0.0f);
+}
+
 ImageReducer::ImageReducer(int fromWidth, int fromHeight, int toWidth, int toHeight)
     : fromWidth_(std::max(0, fromWidth)), fromHeight_(std::max(0, fromHeight)) {
   if (fromWidth_ == 0 || fromHeight_ == 0) return;
@@ -39,40 +49,63 @@ ImageReducer::ImageReducer(int fromWidth, int fromHeight, int toWidth, int toHei
   if (width == fromWidth_ && height == fromHeight_) return;
   columns_ = SpansOf(fromWidth_, width);
   rows_ = SpansOf(fromHeight_, height);
-  current_.resize(static_cast<size_t>(width));
-  next_.resize(static_cast<size_t>(width));
+  for (Sums* sums : {&across_, &current_, &next_}) sums->Resize(static_cast<size_t>(width));
 }
 
-void ImageReducer::Accumulate(std::vector<Sums>& sums, const Color32* row, float rowWeight) const {
-  for (size_t x = 0; x < sums.size(); ++x) {
+void ImageReducer::SumAcross(const Color32* row) {
+  float* const area = across_.of[Sums::kArea].data();
+  float* const alpha = across_.of[Sums::kAlpha].data();
+  float* const red = across_.of[Sums::kRed].data();
+  float* const green = across_.of[Sums::kGreen].data();
+  float* const blue = across_.of[Sums::kBlue].data();
+  float* const bledArea = across_.of[Sums::kBledArea].data();
+  float* const bledRed = across_.of[Sums::kBledRed].data();
+  float* const bledGreen = across_.of[Sums::kBledGreen].data();
+  float* const bledBlue = across_.of[Sums::kBledBlue].data();
+  for (size_t x = 0; x < columns_.size(); ++x) {
     const Span& column = columns_[x];
-    Sums& s = sums[x];
+    float s[Sums::kCount] = {};
     for (size_t i = 0; i < column.weights.size(); ++i) {
-      const float w = rowWeight * column.weights[i];
+      const float w = column.weights[i];
       const Color32 c = row[column.first + static_cast<int>(i)];
-      s.area += w;
+      s[Sums::kArea] += w;
       if (c.a != 0) {
         const float wa = w * c.a;
-        s.alpha += wa;
-        s.r += wa * c.r, s.g += wa * c.g, s.b += wa * c.b;
+        s[Sums::kAlpha] += wa;
+        s[Sums::kRed] += wa * c.r, s[Sums::kGreen] += wa * c.g, s[Sums::kBlue] += wa * c.b;
       } else if (c.r != 0 || c.g != 0 || c.b != 0) {
-        s.bledArea += w;
-        s.br += w * c.r, s.bg += w * c.g, s.bb += w * c.b;
+        s[Sums::kBledArea] += w;
+        s[Sums::kBledRed] += w * c.r, s[Sums::kBledGreen] += w * c.g, s[Sums::kBledBlue] += w * c.b;
       }
     }
+    area[x] = s[Sums::kArea], alpha[x] = s[Sums::kAlpha];
+    red[x] = s[Sums::kRed], green[x] = s[Sums::kGreen], blue[x] = s[Sums::kBlue];
+    bledArea[x] = s[Sums::kBledArea];
+    bledRed[x] = s[Sums::kBledRed], bledGreen[x] = s[Sums::kBledGreen], bledBlue[x] = s[Sums::kBledBlue];
   }
 }
 
-void ImageReducer::Emit(int rowFromTop, std::vector<Sums>& sums) {
-  Color32* out = &result_.At(0, result_.Height() - 1 - rowFromTop);
-  for (size_t x = 0; x < sums.size(); ++x) {
-    Sums& s = sums[x];
-    if (s.alpha > 0)
-      out[x] = {ToByte(s.r / s.alpha), ToByte(s.g / s.alpha), ToByte(s.b / s.alpha), ToByte(s.alpha / s.area)};
-    else if (s.bledArea > 0)
-      out[x] = {ToByte(s.br / s.bledArea), ToByte(s.bg / s.bledArea), ToByte(s.bb / s.bledArea), 0};
-    s = {};
+void ImageReducer::AddAcross(Sums& into, float rowWeight) const {
+  for (int k = 0; k < Sums::kCount; ++k) {
+    float* const to = into.of[k].data();
+    const float* const from = across_.of[k].data();
+    for (size_t x = 0, n = into.of[k].size(); x < n; ++x) to[x] += rowWeight * from[x];
   }
+}
+
+void ImageReducer::Emit(int rowFromTop, Sums& sums) {
+  Color32* out = &result_.At(0, result_.Height() - 1 - rowFromTop);
+  const auto& v = sums.of;
+  for (size_t x = 0; x < columns_.size(); ++x) {
+    const float alpha = v[Sums::kAlpha][x], bled = v[Sums::kBledArea][x];
+    if (alpha > 0)
+      out[x] = {ToByte(v[Sums::kRed][x] / alpha), ToByte(v[Sums::kGreen][x] / alpha), ToByte(v[Sums::kBlue][x] / alpha),
+                ToByte(alpha / v[Sums::kArea][x])};
+    else if (bled > 0)
+      out[x] = {ToByte(v[Sums::kBledRed][x] / bled), ToByte(v[Sums::kBledGreen][x] / bled),
+                ToByte(v[Sums::kBledBlue][x] / bled), 0};
+  }
+  sums.Clear();
 }
 
 void ImageReducer::AddRow(const Color32* row) {
@@ -82,14 +115,15 @@ void ImageReducer::AddRow(const Color32* row) {
     std::memcpy(&result_.At(0, fromHeight_ - 1 - source), row, sizeof(Color32) * static_cast<size_t>(fromWidth_));
     return;
   }
+  SumAcross(row);
   // A source row lies under at most two rows of the result: the one being summed and the next.
-  Accumulate(current_, row, WeightIn(rows_[static_cast<size_t>(currentRow_)], source));
-  const bool last = source + 1 == fromHeight_;
   const Span& span = rows_[static_cast<size_t>(currentRow_)];
+  AddAcross(current_, WeightIn(span, source));
+  const bool last = source + 1 == fromHeight_;
   if (last || source + 1 >= span.first + static_cast<int>(span.weights.size())) {
     const bool sharedWithNext = currentRow_ + 1 < static_cast<int>(rows_.size()) &&
                                 rows_[static_cast<size_t>(currentRow_) + 1].first == source;
-    if (sharedWithNext) Accumulate(next_, row, WeightIn(rows_[static_cast<size_t>(currentRow_) + 1], source));
+    if (sharedWithNext) AddAcross(next_, WeightIn(rows_[static_cast<size_t>(currentRow_) + 1], source));
     Emit(currentRow_, current_);
     std::swap(current_, next_);
     ++currentRow_;

@@ -39,19 +39,30 @@ class ImageReducer {
   };
 
  private:
-  // The sums over one pixel of the result.
+  // Sums over the pixels of the result of one row, one array per quantity, so that adding a row's
+  // sums into a row of the result is a run of multiply-adds over whole arrays.
   struct Sums {
-    float area = 0, alpha = 0, r = 0, g = 0, b = 0;  // colours weighted by alpha and area
-    float bledArea = 0, br = 0, bg = 0, bb = 0;      // coloured transparent pixels
+    static constexpr int kCount = 9;
+    // area; alpha; red, green, blue weighted by alpha and area; the area of coloured transparent
+    // pixels and their red, green, blue.
+    enum { kArea, kAlpha, kRed, kGreen, kBlue, kBledArea, kBledRed, kBledGreen, kBledBlue };
+    std::vector<float> of[kCount];
+    void Resize(size_t width);
+    void Clear();
   };
-  void Accumulate(std::vector<Sums>& sums, const Color32* row, float rowWeight) const;
-  void Emit(int rowFromTop, std::vector<Sums>& sums);
+  // Each result column's sums over one source row: every source row is summed across once,
+  // whatever the result rows it lies under.
+  void SumAcross(const Color32* row);
+  // Adds the row summed across into `into`, weighted by how much of a result row it covers.
+  void AddAcross(Sums& into, float rowWeight) const;
+  void Emit(int rowFromTop, Sums& sums);
 
   int fromWidth_;
   int fromHeight_;
   Image result_;
   std::vector<Span> columns_, rows_;
-  std::vector<Sums> current_, next_;  // the result row being summed, and the one after it
+  Sums across_;          // the last source row, summed across
+  Sums current_, next_;  // the result row being summed, and the one after it
   int rowsAdded_ = 0;
   int currentRow_ = 0;  // from the top
 };
