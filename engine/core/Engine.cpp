@@ -74,7 +74,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   // assets until they are compacted away.
   if (resources_->ReleaseDue()) {
     Compact();
-    resources_->EndFrame();
+    Resources::ReleaseUnused();
   }
   RunStarts();
   RunUpdates();
@@ -438,8 +438,8 @@ void Engine::Compact() {
     if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }) > 0)
       NoteStructureChanged();
   }
-  if (any) NoteStructureChanged();
   if (any) {
+    NoteStructureChanged();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
   }

@@ -93,8 +93,7 @@ class Resources {
   // Asks for ReleaseUnused at the end of this frame (a scene was unloaded).
   void ReleaseUnusedAtFrameEnd() { releaseDue_ = true; }
   bool ReleaseDue() const { return releaseDue_; }
-  // The engine calls this after the scene step and at the very end of every frame: a release
-  // asked for runs there, where no game code holds an asset.
+  // The engine calls this at the very end of every frame.
   void EndFrame();
 
  private:
