@@ -82,7 +82,9 @@ OpenGlDevice::OpenGlDevice() {
   glBindTexture(GL_TEXTURE_2D, white_);
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  ApplySampler({FilterMode::Point, WrapMode::Repeat});
+  // Sampled as most pictures are (any sampling of one white texel is white): a software driver
+  // then shades it with the variant it already built for them.
+  ApplySampler(SamplerState{});
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -176,6 +178,34 @@ void OpenGlDevice::DestroyTexture(GpuTexture texture) {
   if (it == textures_.end() || it->second.ownedByTarget) return;
   glDeleteTextures(1, &it->second.name);
   textures_.erase(it);
+  if (sampledSinceRelease_) LetGoOfDeletedTextures();
+}
+
+void OpenGlDevice::LetGoOfDeletedTextures() {
+  // A software driver keeps the pictures its last draws sampled until a later draw binds others,
+  // even once they are deleted: a scene's old pictures would stay in memory while the next
+  // scene's are decoded. A draw with the white picture on every unit, scissored to nothing, lets
+  // them go now; it shades no pixel. Textures deleted later in the same batch go at once.
+  sampledSinceRelease_ = false;
+  if (programs_.empty() || uploadedQuads_ == 0) return;
+  // Always the same program and blend, so that the driver shades this draw with one variant.
+  const ProgramInfo& p = std::min_element(programs_.begin(), programs_.end(), [](const auto& a, const auto& b) {
+                           return a.first < b.first;
+                         })->second;
+  if (currentProgram_ != p.name) {
+    glUseProgram(p.name);
+    currentProgram_ = p.name;
+  }
+  ApplyBlend(p.blend);
+  for (int unit = highestUnitSampled_; unit >= 0; --unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, white_);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  ApplyScissor();
 }
 
 // --- Render targets ---
@@ -406,6 +436,7 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
     const PropertyBinding& b = p.properties[i];
     const Vector4& v = values[i].vector;
     if (b.type == ShaderPropertyType::Texture) {
+      highestUnitSampled_ = std::max(highestUnitSampled_, b.unit);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(b.unit));
       glBindTexture(GL_TEXTURE_2D, TextureName(values[i].texture));
       if (b.stLocation >= 0) glUniform4f(b.stLocation, v.x, v.y, v.z, v.w);
@@ -418,6 +449,7 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+  sampledSinceRelease_ = true;
   {
     LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,

@@ -81,6 +81,7 @@ class OpenGlDevice : public GpuDevice {
   void ApplySampler(SamplerState sampler);
   void ApplyBlend(BlendMode blend);
   void ApplyScissor();  // the scissor set by SetScissor, or none
+  void LetGoOfDeletedTextures();
   uint32_t FramebufferOf(GpuRenderTarget target) const;
 
   bool es_ = false;
@@ -97,6 +98,8 @@ class OpenGlDevice : public GpuDevice {
   RectInt scissor_{};  // empty: none
   uint32_t currentProgram_ = 0;
   int currentBlend_ = -1;
+  bool sampledSinceRelease_ = false;  // a draw sampled pictures since LetGoOfDeletedTextures
+  int highestUnitSampled_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // textures going to the GPU and back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "RenderTestSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -185,6 +187,46 @@ TEST_P(QuadRendererTest, TexturePixelsRoundTripThroughTheGpu) {
   EXPECT_TRUE(PixelNear(second, 3, 3, {240, 240, 77, 255}));
   t.Apply();
   EXPECT_TRUE(PixelNear(draw(), 3, 3, {0, 0, 0, 255}));
+}
+
+// Deleting a picture that was just drawn makes the driver let go of it at once: that must not
+// touch a pixel nor lose the scissor set before, and the next draw samples its own picture.
+TEST_P(QuadPixelTest, DeletingAPictureJustDrawnChangesNoPixelAndKeepsTheScissor) {
+  RenderTexture target(8, 8);
+  auto picture = std::make_unique<Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture->SetPixel(x, y, Color(1, 0, 0, 1));
+  picture->Apply();
+  Texture next(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) next.SetPixel(x, y, Color(0, 1, 0, 1));
+  next.Apply();
+  const auto draw = [&](Texture* texture) {
+    Renderer().Begin(&target);
+    Renderer().SetViewProjection(PixelCamera(8));
+    Quad q = FullView(8);
+    q.texture = texture;
+    Renderer().Submit(q);
+    Renderer().End();
+  };
+  Renderer().Begin(&target);
+  Renderer().Clear(Color(0, 0, 1, 1));
+  Renderer().End();
+  draw(picture.get());
+  const Image drawn = Renderer().ReadPixels(target);
+  ASSERT_TRUE(PixelNear(drawn, 0, 0, kRed));
+
+  Device().SetScissor({0, 0, 4, 8});  // the left half
+  picture.reset();
+  EXPECT_EQ(Renderer().ReadPixels(target).Pixels(), drawn.Pixels());
+
+  draw(&next);
+  const Image after = Renderer().ReadPixels(target);
+  EXPECT_TRUE(PixelNear(after, 0, 0, kGreen));
+  EXPECT_TRUE(PixelNear(after, 3, 7, kGreen));
+  EXPECT_TRUE(PixelNear(after, 4, 0, kRed));
+  EXPECT_TRUE(PixelNear(after, 7, 7, kRed));
+  Device().SetScissor({});
 }
 
 TEST_P(QuadPixelTest, ScreenIsTheDefaultTargetWithItsSize) {
