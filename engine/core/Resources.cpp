@@ -162,6 +162,7 @@ int Resources::ReleaseUnused() {
   while (self.ReleaseRound()) {
   }
   self.releaseDue_ = false;
+  for (const auto& letGo : self.onRelease_) letGo();
   return static_cast<int>(before - self.cache_.size() - self.templates_.size());
 }
 

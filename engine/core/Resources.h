@@ -90,6 +90,9 @@ class Resources {
   // Releases now every asset and template that nothing uses (see the notes); what that frees
   // in turn (a sprite's texture) goes too. Returns how many went.
   static int ReleaseUnused();
+  // Runs `letGo` after every ReleaseUnused: a cache kept outside the assets (the pool of
+  // temporary render textures) lets go there of what it holds only for reuse.
+  void OnRelease(std::function<void()> letGo) { onRelease_.push_back(std::move(letGo)); }
   // Asks for ReleaseUnused at the end of this frame (a scene was unloaded).
   void ReleaseUnusedAtFrameEnd() { releaseDue_ = true; }
   bool ReleaseDue() const { return releaseDue_; }
@@ -117,6 +120,7 @@ class Resources {
   std::map<Key, Entry> cache_;
   std::map<Key, Template> templates_;
   bool releaseDue_ = false;
+  std::vector<std::function<void()>> onRelease_;
   std::vector<std::string> templatesBeingRead_;  // the chain of templates whose reading is under way
 };
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/AmbientMotion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -59,7 +61,12 @@ RenderSystem& RenderSystem::Install(GpuDevice& device) {
 
 RenderSystem* RenderSystem::Current() { return Engine::Exists() ? g_current : nullptr; }
 
-RenderSystem::RenderSystem(GpuDevice& device) : device_(device), quads_(device) { g_current = this; }
+RenderSystem::RenderSystem(GpuDevice& device) : device_(device), quads_(device) {
+  g_current = this;
+  // Temporary render textures given back are kept for the next use of their size, but not past
+  // a scene change: a level's screen-sized picture would stay for good after it.
+  if (Engine::Exists()) Engine::Current().Assets().OnRelease([] { RenderTexture::TrimTemporary(); });
+}
 
 RenderSystem::~RenderSystem() {
   if (g_current == this) g_current = nullptr;
@@ -198,6 +205,9 @@ void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& pass
 void RenderSystem::Render() {
   quads_.SetScreenSize(Screen::Width(), Screen::Height());
   quads_.ResetStats();
+  // The fingerprint is this frame's: a run in fixed steps has no frame pacer to take it, and its
+  // list of ambient quads would grow by every frame's.
+  quads_.ResetFingerprint();
   FrameStats stats;
   const std::vector<Renderer*>& renderers = Renderers();
   const std::vector<Camera*> passes = PassesInDrawingOrder();

@@ -136,6 +136,15 @@ TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
   EXPECT_GE(touchedShown, 5 * 59);
 }
 
+// Frames in fixed steps (tests, tools, the autoplayer) run no pacer to take each frame's drawing.
+TEST_F(FramePacerTest, WithoutAPacerTheAmbientQuadsHeldAreOneFramesOnly) {
+  drift_->speed = 1.2f;
+  drift_->ambient = true;
+  for (int frame = 0; frame < 120; ++frame) engine_->RunFrame(1.0 / 60);
+  ASSERT_NE(RenderSystem::Current(), nullptr);
+  EXPECT_EQ(RenderSystem::Current()->Quads().AmbientQuads().size(), 1u);
+}
+
 TEST_F(FramePacerTest, WhatIsNotMarkedAmbientKeepsTheFullRate) {
   drift_->speed = 0.5f;
   RunUntil(5);

@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/PngReader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/NullGpuDevice.h"
@@ -229,6 +233,21 @@ TEST(RenderTexturePoolTest, ReleasedTexturesAreReusedBySize) {
   EXPECT_FALSE(b);  // destroyed
   EXPECT_TRUE(a);
   EXPECT_EQ(pool.FreeCount(), 0u);
+}
+
+// A scene change releases what nothing uses: a screen-sized picture given back stays no longer.
+TEST(RenderTexturePoolTest, ReleasingUnusedAssetsDestroysTheTemporariesGivenBack) {
+  std::unique_ptr<GpuDevice> device = CreateNullGpuDevice();
+  Engine engine;
+  RenderSystem::Install(*device);
+  Ref<RenderTexture> kept = RenderTexture::GetTemporary(16, 8);
+  Ref<RenderTexture> given = RenderTexture::GetTemporary(16, 8);
+  RenderTexture::ReleaseTemporary(given);
+  Resources::ReleaseUnused();
+  EXPECT_FALSE(given);
+  EXPECT_TRUE(kept);
+  RenderTexture::ReleaseTemporary(kept);
+  RenderTexture::TrimTemporary();
 }
 
 TEST(RenderTextureTest, CpuPixelsAppliedBeforeFirstUseBecomeItsContents) {
