@@ -2,6 +2,7 @@
 // server), the logo as a child sees it one second after the start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "RunGame.h"
@@ -89,3 +90,26 @@ TEST(Screenshot, AFrameTheRunNeverReachesIsAnErrorAndABadRequestIsRefused) {
 }
 
 }  // namespace
+
+// On a tall phone the menu's landscape goes on above (sky) and below (meadow) to the window's
+// edges: no strip of the bare background at the top or the bottom.
+TEST(Screenshot, TheMenuOnATallScreenReachesTheTopAndTheBottom) {
+  const engine::Color32 sky{126, 200, 242, 255}, meadow{79, 174, 68, 255};
+  const auto near = [](engine::Color32 a, engine::Color32 b) {
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+  };
+  for (const char* size : {"444x960", "540x960"}) {
+    TempDir dir("tall");
+    const auto shot = dir.path / "menu.png";
+    auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "460", "--window", size, "--data-dir",
+                        (dir.path / "data").string(), "--screenshot", shot.string() + "@450"},
+                       kEnv);
+    ASSERT_EQ(run.exitCode, 0) << size;
+    engine::Image image = engine::Image::LoadPng(shot);
+    ASSERT_EQ(image.Height(), 960) << size;
+    for (int x : {8, image.Width() / 2, image.Width() - 8}) {  // rows count from the bottom
+      EXPECT_TRUE(near(image.At(x, image.Height() - 1), sky)) << size << ": the top row at x " << x;
+      EXPECT_TRUE(near(image.At(x, 0), meadow)) << size << ": the bottom row at x " << x;
+    }
+  }
+}
