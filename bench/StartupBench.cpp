@@ -7,8 +7,10 @@
 //   BM_StartupXvfb       a window on an Xvfb server started for the benchmark (skipped without Xvfb)
 //
 // Counters: the medians of the first frame (ms from starting the process) and of the peak RSS
-// (MB), for the game and the bare window, and their ratio and gap. The audio driver is left to
-// SDL as a player's machine would have it. PLUMWICK_STARTUP_RUNS sets the runs of each (15).
+// (MB), for the game and the bare window, and their ratio and gap; and the peak RSS of the bare
+// window drawing one textured quad (quad_MB), the least any drawing costs the GL driver, with the
+// game's memory beyond it (over_quad_MB). The audio driver is left to SDL as a player's machine
+// would have it. PLUMWICK_STARTUP_RUNS sets the runs of each (15).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -181,7 +183,7 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
     return;
   }
   const auto env = Environment(display);
-  std::vector<double> gameMs, bareMs, gameMb, bareMb;
+  std::vector<double> gameMs, bareMs, gameMb, bareMb, quadMb;
   for (auto _ : state) {
     for (int i = 0; i < runs; ++i) {
       // The first frame's line is a detail, printed with --verbose.
@@ -189,7 +191,8 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
           {PLUMWICK_GAME_EXE, "--verbose", "--frames", kGameFrames, "--no-ads", "--data-dir", dataDir}, env,
           kMenuReached);
       auto bare = RunToFirstFrame({PLUMWICK_BARE_EXE, kBareFrames}, env);
-      if (!game || !bare) {
+      auto quad = RunToFirstFrame({PLUMWICK_BARE_EXE, kBareFrames, "quad"}, env);
+      if (!game || !bare || !quad) {
         state.SkipWithError("a program did not show its first frame (see stderr)");
         break;
       }
@@ -197,6 +200,7 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
       gameMb.push_back(game->peakRssMb);
       bareMs.push_back(bare->firstFrameMs);
       bareMb.push_back(bare->peakRssMb);
+      quadMb.push_back(quad->peakRssMb);
     }
   }
   std::filesystem::remove_all(dataDir);
@@ -207,6 +211,9 @@ void Compare(benchmark::State& state, const std::optional<std::string>& display)
   state.counters["game_MB"] = Median(gameMb);
   state.counters["bare_MB"] = Median(bareMb);
   state.counters["gap_MB"] = Median(gameMb) - Median(bareMb);
+  // What drawing anything at all costs the GL driver (see bench/bare), and the game beyond that.
+  state.counters["quad_MB"] = Median(quadMb);
+  state.counters["over_quad_MB"] = Median(gameMb) - Median(quadMb);
 }
 
 void BM_StartupOffscreen(benchmark::State& state) { Compare(state, std::nullopt); }
