@@ -196,10 +196,19 @@ TEST_F(MixerDeviceTest, HaltRemovesTheEffectSoNoFurtherMixReachesIt) {
   mixer.Halt(0);
   const int calls = counter->calls.load();
   ASSERT_TRUE(WaitForBuffers(3));
+  {
+    std::lock_guard lock(mutex);
+    for (size_t i = buffers.size() - 2; i < buffers.size(); ++i)
+      EXPECT_TRUE(IsSilent(buffers[i])) << "buffer " << i;
+  }
+  // The channel plays again, without the effect whose state its owner may have freed by now.
+  ASSERT_TRUE(mixer.Play(0, &chunk, kPlayForever));
+  ASSERT_TRUE(WaitForBuffers(3));
+  const size_t mixed = Buffers();
+  mixer.Halt(0);
   EXPECT_EQ(counter->calls.load(), calls);
   std::lock_guard lock(mutex);
-  for (size_t i = buffers.size() - 2; i < buffers.size(); ++i)
-    EXPECT_TRUE(IsSilent(buffers[i])) << "buffer " << i;
+  EXPECT_FALSE(IsSilent(buffers[mixed - 1]));
 }
 
 TEST_F(MixerDeviceTest, PauseSilencesEveryChannelAndResumeContinuesWhereItStood) {
