@@ -27,12 +27,11 @@ foreach(var PLUMWICK_WEB_DEPS PLUMWICK_WEB_IMGUI PLUMWICK_WEB_CONTENT)
 endforeach()
 # Named one by one: emscripten's own folder has an SDL2 package that would fetch SDL from the net.
 list(APPEND CMAKE_FIND_ROOT_PATH "${PLUMWICK_WEB_DEPS}")
-foreach(package SDL2 SDL2_mixer SDL2_ttf box2d Ogg Vorbis freetype)
+foreach(package SDL2 SDL2_ttf box2d Ogg Vorbis freetype)
   set(${package}_DIR "${PLUMWICK_WEB_DEPS}/lib/cmake/${package}")
 endforeach()
 
 find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(box2d REQUIRED CONFIG)
 find_package(Vorbis REQUIRED CONFIG)
@@ -62,7 +61,7 @@ target_include_directories(plumwick_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine/pla
 target_compile_definitions(plumwick_engine PUBLIC
   PLUMWICK_SOURCE_CONTENT="/content/source" PLUMWICK_BUILD_CONTENT="/content/build")
 target_link_libraries(plumwick_engine PUBLIC
-  SDL2::SDL2-static SDL2_mixer::SDL2_mixer-static SDL2_ttf::SDL2_ttf-static box2d::box2d Vorbis::vorbisfile
+  SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static box2d::box2d Vorbis::vorbisfile
   PNG::PNG plumwick_web_imgui)
 set_source_files_properties(engine/render/gui/imgui_impl_opengl3.cpp PROPERTIES
   COMPILE_OPTIONS "-w" COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3)

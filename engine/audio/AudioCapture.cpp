@@ -7,20 +7,13 @@
 #include <string>
 
 #include "engine/audio/AudioFormat.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr auto kStallLimit = std::chrono::seconds(30);
-
-// The mixer does not say which device it opened; it is the one open output device of the process.
-SDL_AudioDeviceID FindOpenDevice() {
-  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
-    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-  return 0;
-}
 
 }  // namespace
 
@@ -31,7 +24,7 @@ std::filesystem::path AudioCapture::RequestedFile() {
 
 bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, double clockSeconds) {
   Stop();
-  device_ = FindOpenDevice();
+  device_ = Mixer::Instance().Device();
   if (device_ == 0) {
     Log::Error("Audio capture: the mixer's device is not open");
     return false;
@@ -49,7 +42,7 @@ bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, do
   origin_ = clockSeconds;
   owed_ = written_ = 0;
   failed_ = false;
-  MixerLibrary::Get().SetPostMix(PostMix, this);
+  Mixer::Instance().SetPostMix(PostMix, this);
   Log::Info("Audio capture: the mix goes to " + file.string() + " on the frame clock");
   return true;
 }
@@ -94,7 +87,7 @@ void AudioCapture::Advance(double clockSeconds) {
 
 void AudioCapture::Finish(bool resume) {
   if (!Active()) return;
-  MixerLibrary::Get().SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
+  Mixer::Instance().SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
   if (resume) SDL_PauseAudioDevice(device_, 0);
   SDL_UnlockAudioDevice(device_);
   std::fclose(file_);

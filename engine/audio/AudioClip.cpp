@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <vorbis/vorbisfile.h>
 
@@ -97,18 +96,13 @@ bool ValidFormat(size_t samples, int frequency, int channels, const std::string&
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
-    : Object(std::move(name)), chunk_(std::make_unique<Mix_Chunk>()) {
-  chunk_->allocated = 0;  // the samples belong to the clip
-  chunk_->volume = MIX_MAX_VOLUME;
+    : Object(std::move(name)) {
   frames_ = static_cast<int64_t>(pcm.size() / kChannels);
   Adopt(std::move(pcm));
 }
 
 AudioClip::AudioClip(std::string name, std::filesystem::path oggFile, int64_t frames)
-    : Object(std::move(name)), frames_(frames), oggFile_(std::move(oggFile)), chunk_(std::make_unique<Mix_Chunk>()) {
-  chunk_->allocated = 0;
-  chunk_->volume = MIX_MAX_VOLUME;
-}
+    : Object(std::move(name)), frames_(frames), oggFile_(std::move(oggFile)) {}
 
 AudioClip::~AudioClip() {
   MarkDestroyed();
@@ -118,8 +112,8 @@ AudioClip::~AudioClip() {
 void AudioClip::Adopt(std::vector<int16_t> pcm) const {
   pcm_ = std::move(pcm);
   pcm_.resize(static_cast<size_t>(frames_) * kChannels);  // exactly the length the header promised
-  chunk_->abuf = reinterpret_cast<Uint8*>(pcm_.data());
-  chunk_->alen = static_cast<Uint32>(pcm_.size() * sizeof(int16_t));
+  chunk_.bytes = reinterpret_cast<const Uint8*>(pcm_.data());
+  chunk_.length = pcm_.size() * sizeof(int16_t);
   oggFile_.clear();
 }
 
@@ -148,9 +142,9 @@ std::span<const int16_t> AudioClip::Samples() const {
   return pcm_;
 }
 
-Mix_Chunk* AudioClip::Chunk() const {
+const engine::Chunk* AudioClip::Chunk() const {
   DecodeWhole();
-  return chunk_.get();
+  return &chunk_;
 }
 
 float AudioClip::Length() const { return static_cast<float>(static_cast<double>(Frames()) / kFrequency); }

@@ -24,9 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Object.h"
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -65,7 +64,7 @@ class AudioClip : public Object {
   std::shared_ptr<ClipStream> OpenStream(bool inlineDecoding) const;
 
   // The mixer's view of the whole sound (decodes it like Samples()).
-  Mix_Chunk* Chunk() const;
+  const engine::Chunk* Chunk() const;
 
   // For tests: while held, no stream is decoded, so a test can see what the game does while its
   // music is not ready yet.
@@ -81,7 +80,7 @@ class AudioClip : public Object {
   mutable std::vector<int16_t> pcm_;
   int64_t frames_ = 0;
   mutable std::filesystem::path oggFile_;  // the file voices stream from; empty once the samples are here
-  std::unique_ptr<Mix_Chunk> chunk_;
+  mutable engine::Chunk chunk_;  // points into pcm_
 };
 
 }  // namespace engine

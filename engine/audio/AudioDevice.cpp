@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/ClipStream.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/StreamWorker.h"
 #include "engine/audio/Voice.h"
 #include "engine/core/Engine.h"
@@ -23,9 +23,9 @@ constexpr int kInitialChannels = 16;
 constexpr int kBufferFrames = 1024;  // about 23 ms: the latency of starting, stopping and volume changes
 
 // What a streamed voice's channel plays: silence, looping, which its effect overwrites (Voice.h).
-Mix_Chunk* SilentChunk() {
+const Chunk* SilentChunk() {
   static int16_t silence[kBufferFrames * kChannels] = {};
-  static Mix_Chunk chunk{0, reinterpret_cast<Uint8*>(silence), sizeof silence, MIX_MAX_VOLUME};
+  static const Chunk chunk{reinterpret_cast<const Uint8*>(silence), sizeof silence};
   return &chunk;
 }
 
@@ -46,22 +46,16 @@ std::string AudioDevice::OpenMixer(const char* driver) {
   bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!initialised) return SDL_GetError();
-  if (std::string unbound = MixerLibrary::Bind(); !unbound.empty()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return unbound;
-  }
-
-  if (MixerLibrary::Get().OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
-    std::string error = Mix_GetError();
+  Mixer& mixer = Mixer::Instance();
+  if (std::string error = mixer.Open(kFrequency, AUDIO_S16SYS, kChannels, kBufferFrames); !error.empty()) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return error;
   }
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  MixerLibrary::Get().QuerySpec(&frequency, &format, &channels);
+  const int frequency = mixer.Spec().freq, channels = mixer.Spec().channels;
+  const SDL_AudioFormat format = mixer.Spec().format;
   if (frequency != kFrequency || format != AUDIO_S16SYS || channels != kChannels) {
     // Cannot happen with no changes allowed; refuse rather than play clips at the wrong speed.
-    MixerLibrary::Get().CloseAudio();
+    mixer.Close();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return "the mixer opened at " + std::to_string(frequency) + " Hz, format " + std::to_string(format) + ", " +
            std::to_string(channels) + " channels";
@@ -85,7 +79,7 @@ void EnsureCaptureClock() {
 }  // namespace
 
 void AudioDevice::Adopt() {
-  channels_.resize(static_cast<size_t>(MixerLibrary::Get().AllocateChannels(kInitialChannels)));
+  channels_.resize(static_cast<size_t>(Mixer::Instance().AllocateChannels(kInitialChannels)));
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   open_ = true;
@@ -155,10 +149,9 @@ void AudioDevice::Close() {
   if (!open_) return;
   StopAll();
   capture_.Stop();  // before the mixer closes: closing waits for the audio thread, which it holds
-  MixerLibrary::Get().AllocateChannels(0);
+  Mixer::Instance().AllocateChannels(0);
   channels_.clear();
-  MixerLibrary::Get().CloseAudio();
-  MixerLibrary::Get().Quit();
+  Mixer::Instance().Close();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
   paused_ = false;
@@ -169,7 +162,7 @@ int AudioDevice::FreeChannel() {
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].voice == kNoVoice) return static_cast<int>(i);
   const int before = static_cast<int>(channels_.size());
-  const int now = MixerLibrary::Get().AllocateChannels(std::max(kInitialChannels, before * 2));
+  const int now = Mixer::Instance().AllocateChannels(std::max(kInitialChannels, before * 2));
   if (now <= before) return -1;
   channels_.resize(static_cast<size_t>(now));
   return before;
@@ -266,18 +259,19 @@ VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, Voice
   ReleaseEnded();
   const int channel = FreeChannel();
   if (channel < 0) {
-    Log::Error(std::string("Audio: no mixer channel for \"") + clip.Name() + "\": " + Mix_GetError());
+    Log::Error(std::string("Audio: no mixer channel for \"") + clip.Name() + "\": " + SDL_GetError());
     return kNoVoice;
   }
-  const int64_t length = stream ? clip.Frames() * kBytesPerFrame : static_cast<int64_t>(clip.Chunk()->alen);
+  const int64_t length = stream ? clip.Frames() * kBytesPerFrame : static_cast<int64_t>(clip.Chunk()->length);
   auto state = std::make_unique<VoiceState>(length, std::clamp(volume, 0.0f, 1.0f), loop, stream.get());
-  Mix_Chunk* chunk = stream ? SilentChunk() : clip.Chunk();
+  const Chunk* chunk = stream ? SilentChunk() : clip.Chunk();
   // The effect must be in place before the channel starts, so that no stretch is mixed without it.
   // The channel itself always loops; the effect ends non-looping voices (see Voice.h).
-  if (MixerLibrary::Get().RegisterEffect(channel, stream ? MixStreamedVoice : MixVoice, nullptr, state.get()) == 0 ||
-      MixerLibrary::Get().PlayChannel(channel, chunk, -1) != channel) {
-    Log::Error(std::string("Audio: cannot play \"") + clip.Name() + "\": " + Mix_GetError());
-    MixerLibrary::Get().UnregisterAllEffects(channel);
+  Mixer& mixer = Mixer::Instance();
+  if (!mixer.AddEffect(channel, stream ? MixStreamedVoice : MixVoice, state.get()) ||
+      !mixer.Play(channel, chunk, kPlayForever)) {
+    Log::Error(std::string("Audio: cannot play \"") + clip.Name() + "\": " + SDL_GetError());
+    mixer.RemoveEffects(channel);
     return kNoVoice;
   }
   channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state), std::move(stream)};
@@ -291,9 +285,8 @@ const AudioDevice::Channel* AudioDevice::Find(VoiceId voice) const {
 }
 
 void AudioDevice::Release(int channel) {
-  // Halting removes the channel's effect under the mixer's lock; only then may its state go.
-  MixerLibrary::Get().HaltChannel(channel);
-  MixerLibrary::Get().UnregisterAllEffects(channel);
+  // Halting removes the channel's effect under the device's lock; only then may its state go.
+  Mixer::Instance().Halt(channel);
   Channel& slot = channels_[static_cast<size_t>(channel)];
   if (slot.stream) ReportProblem(*slot.clip, *slot.stream);  // what ended it, if anything did
   channelOf_.erase(slot.voice);
@@ -376,17 +369,14 @@ float AudioDevice::Time(VoiceId voice) const {
 void AudioDevice::PauseAll() {
   Settle(true);
   if (!open_) return;
-  // The mixer marks a channel paused with the tick count, so a pause in SDL's first millisecond
-  // would mark nothing.
-  if (SDL_GetTicks() == 0) SDL_Delay(1);
-  MixerLibrary::Get().Pause(-1);
+  Mixer::Instance().PauseAll();
   paused_ = true;
 }
 
 void AudioDevice::ResumeAll() {
   Settle(true);
   if (!open_) return;
-  MixerLibrary::Get().Resume(-1);
+  Mixer::Instance().ResumeAll();
   paused_ = false;
 }
 

@@ -10,9 +10,9 @@
 // Notes
 // - Channels always play their chunk looping forever; ending a non-looping voice is done here by
 //   writing silence after the last sample and raising `ended`. That is what lets the loop flag
-//   change while the voice plays, with sample accuracy, which the mixer's own API cannot do.
+//   change while the voice plays, with sample accuracy, which a channel's count of passes cannot do.
 // - Everything the main thread and the audio thread share is an atomic. The main thread frees a
-//   VoiceState only after halting its channel, which removes the effect under the mixer's lock.
+//   VoiceState only after halting its channel, which removes the effect under the device's lock.
 #pragma once
 
 #include <atomic>

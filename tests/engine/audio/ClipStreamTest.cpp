@@ -15,7 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/StreamWorker.h"
 #include "engine/audio/Voice.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -199,7 +199,7 @@ TEST(StreamedVoice, AVoiceStartedBeforeItsFirstPieceBeginsLateButFromTheBeginnin
   auto clip = AudioClip::LoadFile(kMusic, "Music/menu_1");
   ASSERT_TRUE(clip);
   Recorder recorder;
-  MixerLibrary::Get().SetPostMix(Recorder::PostMix, &recorder);
+  Mixer::Instance().SetPostMix(Recorder::PostMix, &recorder);
 
   AudioClip::HoldDecoding(true);
   const VoiceId voice = device.Play(*clip);
@@ -220,7 +220,7 @@ TEST(StreamedVoice, AVoiceStartedBeforeItsFirstPieceBeginsLateButFromTheBeginnin
       },
       milliseconds(5000)));
   EXPECT_TRUE(WaitUntil([&] { return recorder.Frames() >= released + 44100; }, milliseconds(10000)));
-  MixerLibrary::Get().SetPostMix(nullptr, nullptr);
+  Mixer::Instance().SetPostMix(nullptr, nullptr);
   device.Stop(voice);
 
   const std::vector<int16_t> heard(recorder.samples.begin(), recorder.samples.begin() + static_cast<long>(recorder.count));
