@@ -88,6 +88,7 @@ void GuiPass::BeginGui() {
   if (drawing_) {
     LeakCheckPause driverAllocations;  // the first frame compiles the GUI's shader and font texture
     ImGui_ImplOpenGL3_NewFrame();
+    device_.ForgetGlState();  // the first frame makes the GUI's GL objects
   }
   ImGui::NewFrame();
   inFrame_ = true;
@@ -132,6 +133,7 @@ void GuiPass::EndGui() {
   if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&device_)) deferred->SubmitHeld();
   LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  device_.ForgetGlState();
 }
 
 }  // namespace engine
