@@ -68,6 +68,17 @@ void GuiPass::CollectEvents() {
 void GuiPass::BeginGui() {
   ImGui::SetCurrentContext(context_);
   CollectEvents();
+  gizmos_.Clear();
+  if (Gizmos::Enabled()) {
+    OpenFrame();
+    Gizmos::DrawAll(gizmos_);
+    PaintGizmos();
+  }
+}
+
+void GuiPass::OpenFrame() {
+  if (inFrame_) return;
+  ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   const float width = static_cast<float>(std::max(1, Screen::Width()));
   const float height = static_cast<float>(std::max(1, Screen::Height()));
@@ -92,11 +103,7 @@ void GuiPass::BeginGui() {
   }
   ImGui::NewFrame();
   inFrame_ = true;
-  gizmos_.Clear();
-  if (Gizmos::Enabled()) {
-    Gizmos::DrawAll(gizmos_);
-    PaintGizmos();
-  }
+  ++framesOpened_;
 }
 
 void GuiPass::PaintGizmos() {
