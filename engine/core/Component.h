@@ -59,6 +59,9 @@ class Component : public Object {
   // True while this component moves its object only in the background (drifting clouds, an idle
   // loop), as content marks it: the frame loop may then show fewer frames a second.
   virtual bool MovesAmbiently() const { return false; }
+  // Whether this component's OnGui draws with the GUI toolkit, so that the GUI pass opens a GUI
+  // frame for it; one that only reads the pass's events (GuiPass::Events) says no.
+  virtual bool GuiDraws() const { return true; }
   // Seconds of game time until this component next acts on its own in its per-frame update (a
   // timer it counts there), infinity when it waits for nothing; routines need not say (the
   // engine knows their waits). A still screen sleeps until the earliest (Engine::NextDueIn).
@@ -75,7 +78,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnQuit() {}
-  virtual void OnGui() {}
+  // The default marks the component as having nothing to do in the GUI pass.
+  virtual void OnGui() { emptyGui_ = true; }
   // A clone's chance to take over what `original` shows but its fields do not describe (state
   // made at run time); called after the fields were copied, before the clone's hooks run.
   virtual void CopyRuntimeStateFrom(const Component& /*original*/, CloneContext& /*ctx*/) {}
@@ -98,6 +102,7 @@ class Component : public Object {
   bool live_ = false;        // OnEnable ran without a matching OnDisable
   bool started_ = false;     // OnStart ran
   bool destroying_ = false;
+  bool emptyGui_ = false;    // its OnGui is the default one (known once it ran)
   std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
 };
 

@@ -475,13 +475,20 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunGui() {
+  bool drawingAnnounced = false;
   size_t count = objects_.size();
   for (size_t i = 0; i < count; ++i) {
     SceneObject* o = objects_[i].get();
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();
-      if (c->IsAlive() && c->live_ && c->started_) CallHook(c, "OnGui", [c] { c->OnGui(); });
+      if (!c->IsAlive() || !c->live_ || !c->started_ || c->emptyGui_) continue;
+      // Not yet known to have the empty default, and may draw: the GUI frame opens first.
+      if (!drawingAnnounced && c->GuiDraws()) {
+        drawingAnnounced = true;
+        for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->GuiDrawingDue();
+      }
+      CallHook(c, "OnGui", [c] { c->OnGui(); });
     }
   }
 }

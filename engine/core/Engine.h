@@ -45,6 +45,9 @@ class EngineSystem {
   virtual void StepPhysics() {}
   virtual void Render() {}
   virtual void BeginGui() {}
+  // A component whose OnGui draws is about to run, at most once a frame between BeginGui and
+  // EndGui (a GUI pass opens its toolkit's frame only then).
+  virtual void GuiDrawingDue() {}
   virtual void EndGui() {}
   virtual void EndFrame() {}
 };

@@ -56,6 +56,7 @@ class OverlayControllerComponent : public engine::Component {
   void OnCreate() override;
   void OnUpdate() override;
   void OnGui() override;
+  bool GuiDraws() const override { return false; }  // it only reads the GUI pass's events
 
  private:
   static void Flip(engine::Transform* object);

@@ -45,6 +45,8 @@ class DeferredGpuDevice : public GpuDevice {
   void DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values, size_t firstQuad,
                  size_t quadCount) override;
   Image ReadPixels(GpuRenderTarget target, RectInt region) override;
+  // At once: the code that changed the state ran on the real device's context just now.
+  void ForgetGlState() override { real_.ForgetGlState(); }
 
   // Draws what is held on the real device.
   void Submit();

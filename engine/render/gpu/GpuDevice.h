@@ -71,6 +71,9 @@ class GpuDevice {
                          size_t firstQuad, size_t quadCount) = 0;
   // Reads pixels of a target (none: the window's back buffer, i.e. the frame being drawn).
   virtual Image ReadPixels(GpuRenderTarget target, RectInt region) = 0;
+  // Other code changed the GPU context's state (the GUI's renderer drew): a device that skips
+  // setting state it believes set sets it again from its next draw on.
+  virtual void ForgetGlState() {}
 
   // --- Statistics since the last ResetStats ---
   size_t DrawCallCount() const { return drawCalls_; }

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/platform/LeakCheckPause.h"
 
@@ -56,13 +57,14 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
 std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGlDevice>(); }
 
 OpenGlDevice::OpenGlDevice() {
+  std::fill(std::begin(unitTextures_), std::end(unitTextures_), kUnknown);
   es_ = !epoxy_is_desktop_gl();
   if (epoxy_gl_version() < (es_ ? 30 : 33))
     throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 
   glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
+  BindVertexArray();
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -79,7 +81,8 @@ OpenGlDevice::OpenGlDevice() {
 
   // The texture drawn where a material names none, or names one that is gone.
   glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
+  ActivateUnit(0);
+  BindOnActiveUnit(white_);
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   // Sampled as most pictures are (any sampling of one white texel is white): a software driver
@@ -118,6 +121,47 @@ std::string OpenGlDevice::TakeErrors() {
   return errors;
 }
 
+// --- What GL holds ---
+
+void OpenGlDevice::ForgetGlState() {
+  currentProgram_ = kUnknown;
+  currentBlend_ = -1;
+  activeUnit_ = -1;
+  std::fill(std::begin(unitTextures_), std::end(unitTextures_), kUnknown);
+  vaoBound_ = false;
+}
+
+void OpenGlDevice::UseProgram(uint32_t name) {
+  if (currentProgram_ == name) return;
+  glUseProgram(name);
+  currentProgram_ = name;
+}
+
+void OpenGlDevice::ActivateUnit(int unit) {
+  if (activeUnit_ == unit) return;
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  activeUnit_ = unit;
+}
+
+void OpenGlDevice::BindOnActiveUnit(uint32_t name) {
+  if (activeUnit_ < 0) ActivateUnit(0);
+  const bool tracked = activeUnit_ < kUnits;
+  if (tracked && unitTextures_[activeUnit_] == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  if (tracked) unitTextures_[activeUnit_] = name;
+}
+
+void OpenGlDevice::BindVertexArray() {
+  if (vaoBound_) return;
+  glBindVertexArray(vao_);
+  vaoBound_ = true;
+}
+
+void OpenGlDevice::ForgetTextureName(uint32_t name) {
+  for (uint32_t& held : unitTextures_)
+    if (held == name) held = 0;
+}
+
 // --- Textures ---
 
 void OpenGlDevice::ApplySampler(SamplerState sampler) {
@@ -137,7 +181,7 @@ GpuTexture OpenGlDevice::CreateTexture(int width, int height, SamplerState sampl
   info.width = width;
   info.height = height;
   glGenTextures(1, &info.name);
-  glBindTexture(GL_TEXTURE_2D, info.name);
+  BindOnActiveUnit(info.name);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   ApplySampler(sampler);
   uint32_t id = nextId_++;
@@ -162,14 +206,14 @@ void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt r, const Color32* p
       rowLength < r.width)
     throw GpuError("Texture update outside the texture");
   if (r.width == 0 || r.height == 0) return;
-  glBindTexture(GL_TEXTURE_2D, t.name);
+  BindOnActiveUnit(t.name);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void OpenGlDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
-  glBindTexture(GL_TEXTURE_2D, TextureOrThrow(texture, "Sampler change").name);
+  BindOnActiveUnit(TextureOrThrow(texture, "Sampler change").name);
   ApplySampler(sampler);
 }
 
@@ -177,6 +221,7 @@ void OpenGlDevice::DestroyTexture(GpuTexture texture) {
   auto it = textures_.find(texture.id);
   if (it == textures_.end() || it->second.ownedByTarget) return;
   glDeleteTextures(1, &it->second.name);
+  ForgetTextureName(it->second.name);
   textures_.erase(it);
   if (sampledSinceRelease_) LetGoOfDeletedTextures();
 }
@@ -192,18 +237,15 @@ void OpenGlDevice::LetGoOfDeletedTextures() {
   const ProgramInfo& p = std::min_element(programs_.begin(), programs_.end(), [](const auto& a, const auto& b) {
                            return a.first < b.first;
                          })->second;
-  if (currentProgram_ != p.name) {
-    glUseProgram(p.name);
-    currentProgram_ = p.name;
-  }
+  UseProgram(p.name);
   ApplyBlend(p.blend);
   for (int unit = highestUnitSampled_; unit >= 0; --unit) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, white_);
+    ActivateUnit(unit);
+    BindOnActiveUnit(white_);
   }
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 0, 0);
-  glBindVertexArray(vao_);
+  BindVertexArray();
   glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
   ApplyScissor();
 }
@@ -267,6 +309,7 @@ void OpenGlDevice::DestroyRenderTarget(GpuRenderTarget target) {
   auto tex = textures_.find(it->second.texture.id);
   if (tex != textures_.end()) {
     glDeleteTextures(1, &tex->second.name);
+    ForgetTextureName(tex->second.name);
     textures_.erase(tex);
   }
   targets_.erase(it);
@@ -331,10 +374,7 @@ GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
 void OpenGlDevice::DestroyProgram(GpuProgram program) {
   auto it = programs_.find(program.id);
   if (it == programs_.end()) return;
-  if (currentProgram_ == it->second.name) {
-    glUseProgram(0);
-    currentProgram_ = 0;
-  }
+  if (currentProgram_ == it->second.name) UseProgram(0);
   glDeleteProgram(it->second.name);
   programs_.erase(it);
 }
@@ -382,7 +422,7 @@ void OpenGlDevice::Clear(Color c) {
 }
 
 void OpenGlDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
-  glBindVertexArray(vao_);
+  BindVertexArray();
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(QuadVertex)), vertices,
                GL_STREAM_DRAW);
@@ -425,30 +465,41 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
   if (it == programs_.end()) throw GpuError("Drawing with a program that does not exist");
   if (firstQuad + quadCount > uploadedQuads_) throw GpuError("Drawing quads that were not uploaded");
   if (quadCount == 0) return;
-  const ProgramInfo& p = it->second;
-  if (currentProgram_ != p.name) {
-    glUseProgram(p.name);
-    currentProgram_ = p.name;
-  }
+  ProgramInfo& p = it->second;
+  UseProgram(p.name);
   ApplyBlend(p.blend);
-  if (p.viewProjection >= 0) glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+  if (p.viewProjection >= 0 &&
+      (!p.viewProjectionSet || std::memcmp(p.viewProjectionValue.m, viewProjection.m, sizeof viewProjection.m) != 0)) {
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+    p.viewProjectionValue = viewProjection;
+    p.viewProjectionSet = true;
+  }
+  // A uniform keeps its value in its program whatever is drawn in between: set it when it changed.
+  const auto changed = [](PropertyBinding& b, const Vector4& v) {
+    if (b.set && std::memcmp(&b.value, &v, sizeof v) == 0) return false;
+    b.value = v;
+    b.set = true;
+    return true;
+  };
   for (size_t i = 0; i < p.properties.size(); ++i) {
-    const PropertyBinding& b = p.properties[i];
+    PropertyBinding& b = p.properties[i];
     const Vector4& v = values[i].vector;
     if (b.type == ShaderPropertyType::Texture) {
       highestUnitSampled_ = std::max(highestUnitSampled_, b.unit);
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(b.unit));
-      glBindTexture(GL_TEXTURE_2D, TextureName(values[i].texture));
-      if (b.stLocation >= 0) glUniform4f(b.stLocation, v.x, v.y, v.z, v.w);
-    } else if (b.location >= 0) {
+      const uint32_t name = TextureName(values[i].texture);
+      if (b.unit >= kUnits || unitTextures_[b.unit] != name) {
+        ActivateUnit(b.unit);
+        BindOnActiveUnit(name);
+      }
+      if (b.stLocation >= 0 && changed(b, v)) glUniform4f(b.stLocation, v.x, v.y, v.z, v.w);
+    } else if (b.location >= 0 && changed(b, v)) {
       if (b.type == ShaderPropertyType::Float)
         glUniform1f(b.location, v.x);
       else
         glUniform4f(b.location, v.x, v.y, v.z, v.w);
     }
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
+  BindVertexArray();
   sampledSinceRelease_ = true;
   {
     LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw

@@ -9,6 +9,9 @@
 // - The context must stay current for the device's whole life (the Window outlives the device).
 // - Face culling and depth testing are off: sprites may be mirrored by negative scale and 2D
 //   drawing order is submission order.
+// - The device remembers the GL state it set (program, blend, each unit's texture, the VAO, each
+//   program's uniform values) and sets only what a draw changes: a frame drawn in parts replays
+//   the same draws once per part. Code that calls GL itself in between calls ForgetGlState after.
 #pragma once
 
 #include <string>
@@ -47,6 +50,8 @@ class OpenGlDevice : public GpuDevice {
                  size_t quadCount) override;
   Image ReadPixels(GpuRenderTarget target, RectInt region) override;
 
+  void ForgetGlState() override;
+
   // GL errors raised since the last call, as names ("GL_INVALID_OPERATION ..."); empty when none.
   std::string TakeErrors();
   // The prefix put before every shader source on this context.
@@ -68,10 +73,14 @@ class OpenGlDevice : public GpuDevice {
     int location = -1;    // the value's uniform, or the sampler for a texture
     int stLocation = -1;  // a texture's P_ST uniform
     int unit = -1;        // a texture's unit
+    Vector4 value;        // what the uniform (or the P_ST uniform) holds, once `set`
+    bool set = false;
   };
   struct ProgramInfo {
     uint32_t name = 0;
     int viewProjection = -1;
+    Matrix4x4 viewProjectionValue;
+    bool viewProjectionSet = false;
     BlendMode blend = BlendMode::Alpha;
     std::vector<PropertyBinding> properties;
   };
@@ -81,6 +90,12 @@ class OpenGlDevice : public GpuDevice {
   void ApplySampler(SamplerState sampler);
   void ApplyBlend(BlendMode blend);
   void ApplyScissor();  // the scissor set by SetScissor, or none
+  void UseProgram(uint32_t name);
+  void ActivateUnit(int unit);
+  void BindOnActiveUnit(uint32_t name);  // a texture on the active unit
+  void BindVertexArray();
+  // The units that hold texture `name` hold none once GL deleted it.
+  void ForgetTextureName(uint32_t name);
   void LetGoOfDeletedTextures();
   uint32_t FramebufferOf(GpuRenderTarget target) const;
 
@@ -96,8 +111,14 @@ class OpenGlDevice : public GpuDevice {
   GpuRenderTarget bound_{};
   RectInt viewport_{};
   RectInt scissor_{};  // empty: none
-  uint32_t currentProgram_ = 0;
+  // The GL state as the device last set it; a value no GL object has means unknown.
+  static constexpr uint32_t kUnknown = 0xffffffffu;
+  static constexpr int kUnits = 16;  // units tracked; GL 3.3 and GLES 3.0 have at least 16
+  uint32_t currentProgram_ = kUnknown;
   int currentBlend_ = -1;
+  int activeUnit_ = -1;
+  uint32_t unitTextures_[kUnits];
+  bool vaoBound_ = false;
   bool sampledSinceRelease_ = false;  // a draw sampled pictures since LetGoOfDeletedTextures
   int highestUnitSampled_ = 0;
 };

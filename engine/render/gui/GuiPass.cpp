@@ -68,6 +68,17 @@ void GuiPass::CollectEvents() {
 void GuiPass::BeginGui() {
   ImGui::SetCurrentContext(context_);
   CollectEvents();
+  gizmos_.Clear();
+  if (Gizmos::Enabled()) {
+    OpenFrame();
+    Gizmos::DrawAll(gizmos_);
+    PaintGizmos();
+  }
+}
+
+void GuiPass::OpenFrame() {
+  if (inFrame_) return;
+  ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   const float width = static_cast<float>(std::max(1, Screen::Width()));
   const float height = static_cast<float>(std::max(1, Screen::Height()));
@@ -88,14 +99,11 @@ void GuiPass::BeginGui() {
   if (drawing_) {
     LeakCheckPause driverAllocations;  // the first frame compiles the GUI's shader and font texture
     ImGui_ImplOpenGL3_NewFrame();
+    device_.ForgetGlState();  // the first frame makes the GUI's GL objects
   }
   ImGui::NewFrame();
   inFrame_ = true;
-  gizmos_.Clear();
-  if (Gizmos::Enabled()) {
-    Gizmos::DrawAll(gizmos_);
-    PaintGizmos();
-  }
+  ++framesOpened_;
 }
 
 void GuiPass::PaintGizmos() {
@@ -132,6 +140,7 @@ void GuiPass::EndGui() {
   if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&device_)) deferred->SubmitHeld();
   LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  device_.ForgetGlState();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // GuiPass: the frame's immediate-mode GUI pass, on Dear ImGui. Each frame, after the cameras and
-// every render pass (loading screens included), it opens a GUI frame, lets every component's
-// OnGui run, paints the gizmos (while they are on) and then the GUI over everything.
+// every render pass (loading screens included), it lets every component's OnGui run, paints the
+// gizmos (while they are on) and then the GUI over everything. The GUI's own frame is opened only
+// in frames that need it: while gizmos are on, or once a component whose OnGui may draw
+// (Component::GuiDraws) is about to run; a screen that uses neither costs the GUI nothing.
 //
 //   engine::GuiPass::Install(device);      // after RenderSystem::Install; one per engine
 //   // in a component:
@@ -52,21 +54,26 @@ class GuiPass : public EngineSystem {
   ~GuiPass() override;
 
   void BeginGui() override;
+  void GuiDrawingDue() override { OpenFrame(); }
   void EndGui() override;
 
   std::vector<Event>& Events() { return events_; }
   // The shapes the gizmo drawers recorded this frame (empty while gizmos are off).
   const GizmoCanvas& LastGizmos() const { return gizmos_; }
   bool Draws() const { return drawing_; }
+  // The GUI frames opened so far.
+  long long FramesOpened() const { return framesOpened_; }
 
  private:
   void CollectEvents();
+  void OpenFrame();
   void PaintGizmos();
 
   GpuDevice& device_;
   ImGuiContext* context_ = nullptr;
   bool drawing_ = false;  // a GL device: the renderer backend is up
   bool inFrame_ = false;
+  long long framesOpened_ = 0;
   std::vector<Event> events_;
   GizmoCanvas gizmos_;
 };

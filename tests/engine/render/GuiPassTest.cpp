@@ -36,6 +36,18 @@ class GuiProbe : public Component {
   }
 };
 
+// Reads the pass's events only, as a developer overlay's toggle does.
+class EventReader : public Component {
+ public:
+  size_t seen = 0;
+  bool GuiDraws() const override { return false; }
+
+ protected:
+  void OnGui() override { seen += GuiPass::Current()->Events().size(); }
+};
+
+class NoGui : public Component {};
+
 class GuiPassNull : public ::testing::Test {
  protected:
   GuiPassNull() : device_(CreateNullGpuDevice()) {
@@ -66,6 +78,32 @@ TEST_F(GuiPassNull, RunsTheGuiHeadlessAndFeedsItTheFirstFinger) {
   engine.RunFrame(0.02);
   ASSERT_EQ(GuiPass::Current()->Events().size(), 1u);
   EXPECT_EQ(GuiPass::Current()->Events()[0].type, GuiPass::EventType::PointerUp);
+}
+
+TEST_F(GuiPassNull, TheGuiFrameOpensOnlyInFramesWhereSomethingDrawsOrGizmosArePainted) {
+  GuiPass& gui = *GuiPass::Current();
+  auto* reader = SceneObject::Create("Reader")->AddComponent<EventReader>();
+  SceneObject::Create("Plain")->AddComponent<NoGui>();
+  engine.RunFrame(0.02);  // the plain component's OnGui is not known to be empty yet
+  const long long opened = gui.FramesOpened();
+  Input::Queue({0, {10, 10}, FingerAction::Down});
+  engine.RunFrame(0.02);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(gui.FramesOpened(), opened);
+  EXPECT_EQ(reader->seen, 1u) << "events reach their readers without a GUI frame";
+
+  SceneObject* probeObject = SceneObject::Create("Probe");
+  auto* probe = probeObject->AddComponent<GuiProbe>();
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(probe->windowDrawn) << "in the very frame it first draws";
+  EXPECT_EQ(gui.FramesOpened(), opened + 1);
+  probeObject->SetActive(false);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(gui.FramesOpened(), opened + 1);
+
+  Gizmos::SetEnabled(true);
+  engine.RunFrame(0.02);
+  EXPECT_EQ(gui.FramesOpened(), opened + 2);
 }
 
 TEST_F(GuiPassNull, ColliderGizmosFollowTheirObjectsOnlyWhileGizmosAreOn) {

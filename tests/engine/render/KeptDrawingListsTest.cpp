@@ -257,27 +257,39 @@ TEST_P(PartsOfADraw, DrawingOnlyTheQuadsThatTouchAPartGivesThePixelsOfTheWholeFr
   ASSERT_EQ(quads_->GetStats().drawCalls, 2u) << "the four quads of one picture are one draw";
   deferred_->Submit();
   const Image whole = Window();
-  HoldFrame(true);
-  deferred_->Submit();
-  // One part over the third quad and the glass, one over the first quad only, one over nothing.
-  const std::vector<RectInt> parts = {{36, 40, 10, 10}, {0, 0, 8, 8}, {40, 2, 6, 6}};
-  HoldFrame();
-  deferred_->SubmitInside(parts);
-  const Image drawn = Window();
-  int inside = 0;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      bool inPart = false;
-      for (const RectInt& r : parts) inPart |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-      const Color32 want = inPart ? whole.At(x, y) : Color32{255, 0, 255, 255};
-      const Color32 got = drawn.At(x, y);
-      inside += inPart;
-      ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
-          << "pixel " << x << "," << y << (inPart ? " inside" : " outside") << " a part: " << int(got.r) << " "
-          << int(got.g) << " " << int(got.b) << " " << int(got.a) << " for " << int(want.r) << " " << int(want.g) << " "
-          << int(want.b) << " " << int(want.a);
-    }
-  EXPECT_EQ(inside, 100 + 64 + 36);
+  struct Case {
+    const char* what;
+    std::vector<RectInt> parts;
+    int pixels;  // inside the parts
+  };
+  const Case cases[] = {
+      {"one part over the third quad and the glass, one over the first quad only, one over nothing",
+       {{36, 40, 10, 10}, {0, 0, 8, 8}, {40, 2, 6, 6}}, 100 + 64 + 36},
+      // A pixel in two parts must not take the translucent glass twice.
+      {"two parts overlapping over the glass", {{36, 40, 10, 10}, {40, 44, 10, 10}}, 100 + 100 - 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldFrame(true);
+    deferred_->Submit();
+    HoldFrame();
+    deferred_->SubmitInside(c.parts);
+    const Image drawn = Window();
+    int inside = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        bool inPart = false;
+        for (const RectInt& r : c.parts) inPart |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        const Color32 want = inPart ? whole.At(x, y) : Color32{255, 0, 255, 255};
+        const Color32 got = drawn.At(x, y);
+        inside += inPart;
+        ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+            << "pixel " << x << "," << y << (inPart ? " inside" : " outside") << " a part: " << int(got.r) << " "
+            << int(got.g) << " " << int(got.b) << " " << int(got.a) << " for " << int(want.r) << " " << int(want.g)
+            << " " << int(want.b) << " " << int(want.a);
+      }
+    EXPECT_EQ(inside, c.pixels);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PartsOfADraw, PLUMWICK_GL_BACKENDS);
