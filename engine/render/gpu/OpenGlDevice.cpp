@@ -57,7 +57,7 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
 std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGlDevice>(); }
 
 OpenGlDevice::OpenGlDevice() {
-  std::fill(std::begin(unitTextures_), std::end(unitTextures_), kUnknown);
+  ForgetGlState();  // nothing is known of the context yet
   es_ = !epoxy_is_desktop_gl();
   if (epoxy_gl_version() < (es_ ? 30 : 33))
     throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
