@@ -2,7 +2,7 @@
 // (text, pixel size, wrap width, horizontal alignment).
 //
 // Notes
-// - The text is drawn white; its alpha is the glyph coverage. Draw it with the "UI/Text" shader,
+// - The text is white in every pixel; its alpha is the glyph coverage. Draw it with the "UI/Text" shader,
 //   which takes the colour from the label, so one texture serves every colour.
 // - Font choice per string: the main face (DejaVu Sans) unless it lacks glyphs that the Japanese
 //   face (IPAGothic) has; then the whole string is set in the Japanese face, which also covers

@@ -317,7 +317,22 @@ void OpenGlDevice::DestroyRenderTarget(GpuRenderTarget target) {
 
 // --- Programs ---
 
+namespace {
+
+std::string ProgramKey(const ShaderProgramDesc& desc) {
+  std::string key = std::to_string(static_cast<int>(desc.blend)) + '\n';
+  for (const ShaderProperty& p : desc.properties) key += std::to_string(static_cast<int>(p.type)) + ' ' + p.name + '\n';
+  return key + '\0' + desc.vertexSource + '\0' + desc.fragmentSource;
+}
+
+}  // namespace
+
 GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
+  std::string key = ProgramKey(desc);
+  if (auto same = programsByKey_.find(key); same != programsByKey_.end()) {
+    ++programs_.at(same->second).holders;
+    return GpuProgram{same->second};
+  }
   const std::string prefix = ShaderPrefix();
   GLuint vs = Compile(GL_VERTEX_SHADER, prefix + desc.vertexSource, desc.name);
   GLuint fs = 0;
@@ -367,13 +382,17 @@ GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
     info.properties.push_back(b);
   }
   uint32_t id = nextId_++;
+  info.key = key;
   programs_[id] = std::move(info);
+  programsByKey_[std::move(key)] = id;
   return GpuProgram{id};
 }
 
 void OpenGlDevice::DestroyProgram(GpuProgram program) {
   auto it = programs_.find(program.id);
   if (it == programs_.end()) return;
+  if (--it->second.holders > 0) return;
+  programsByKey_.erase(it->second.key);
   if (currentProgram_ == it->second.name) UseProgram(0);
   glDeleteProgram(it->second.name);
   programs_.erase(it);

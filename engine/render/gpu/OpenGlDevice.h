@@ -12,6 +12,9 @@
 // - The device remembers the GL state it set (program, blend, each unit's texture, the VAO, each
 //   program's uniform values) and sets only what a draw changes: a frame drawn in parts replays
 //   the same draws once per part. Code that calls GL itself in between calls ForgetGlState after.
+// - Shaders of the same sources, properties and blending share one GL program (CreateProgram
+//   hands out the same handle; the last DestroyProgram deletes it): a software rasteriser
+//   compiles and keeps machine code for every program it draws with, about half a megabyte each.
 #pragma once
 
 #include <string>
@@ -83,6 +86,8 @@ class OpenGlDevice : public GpuDevice {
     bool viewProjectionSet = false;
     BlendMode blend = BlendMode::Alpha;
     std::vector<PropertyBinding> properties;
+    std::string key;  // what makes two shaders the same program (ProgramKey)
+    int holders = 1;  // the CreateProgram calls it answered, less the DestroyProgram calls
   };
 
   const TextureInfo& TextureOrThrow(GpuTexture texture, const char* what) const;
@@ -105,6 +110,7 @@ class OpenGlDevice : public GpuDevice {
   std::unordered_map<uint32_t, TextureInfo> textures_;
   std::unordered_map<uint32_t, TargetInfo> targets_;
   std::unordered_map<uint32_t, ProgramInfo> programs_;
+  std::unordered_map<std::string, uint32_t> programsByKey_;
   uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
   size_t indexQuads_ = 0;
   size_t uploadedQuads_ = 0;

@@ -2,7 +2,7 @@
 // vertex array, uniform values). Each case runs a sequence of device calls twice, once as is and
 // once with the device told before every call that the GL state is unknown (so that it sets all
 // of it, as a device without that memory would), and the pixels must match each other and the
-// colours the sequence should give.
+// colours the sequence should give. Shaders alike in all that GL sees share one program.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -193,6 +193,39 @@ TEST_P(GlStateTest, DrawsTheSamePixelsAsADeviceThatSetsAllStateEachCall) {
       EXPECT_TRUE(PixelNear(kept, 2 * cell + 1, kSize - 1, c.cells[cell])) << "cell " << cell;
     }
   }
+}
+
+TEST_P(GlStateTest, ShadersOfTheSameSourcesShareOneProgramUntilTheLastOfThemGoes) {
+  ShaderProgramDesc opaque = SpritesDefaultShader();
+  opaque.blend = BlendMode::Opaque;
+  ShaderProgramDesc renamedProperty = SpritesDefaultShader();
+  renamedProperty.properties[1].name = "_Tint";
+  const GpuProgram sprite = Device().CreateProgram(SpritesDefaultShader());
+  const GpuProgram ui = Device().CreateProgram(UiDefaultShader());
+  const GpuProgram text = Device().CreateProgram(UiTextShader());
+  EXPECT_EQ(ui, sprite);
+  EXPECT_EQ(text, sprite);
+  const GpuProgram others[] = {Device().CreateProgram(opaque), Device().CreateProgram(renamedProperty),
+                               Device().CreateProgram(SecondUnitShader())};
+  for (const GpuProgram& other : others) EXPECT_NE(other, sprite);
+
+  Steps s{*this, false, sprite, {}, Device().CreateRenderTarget(kSize, kSize, SamplerState{FilterMode::Point})};
+  s.Bind(s.target);
+  s.D().Clear(Color(0, 0, 0, 1));
+  Device().DestroyProgram(sprite);
+  Device().DestroyProgram(ui);
+  s.DrawSprite(0, {}, Color(1, 0, 0, 1));  // the text shader still holds it
+  Device().DestroyProgram(text);
+  EXPECT_THROW(s.DrawSprite(1, {}, Color(0, 1, 0, 1)), GpuError);
+  s.sprite = Device().CreateProgram(UiDefaultShader());  // made again after the last one went
+  s.DrawSprite(2, {}, Color(0, 0, 1, 1));
+  const Image pixels = Device().ReadPixels(s.target, {0, 0, kSize, kSize});
+  EXPECT_TRUE(PixelNear(pixels, 0, 0, kRed));
+  EXPECT_TRUE(PixelNear(pixels, 2, 0, {0, 0, 0, 255}));
+  EXPECT_TRUE(PixelNear(pixels, 4, 0, kBlue));
+  Device().DestroyProgram(s.sprite);
+  for (const GpuProgram& other : others) Device().DestroyProgram(other);
+  Device().DestroyRenderTarget(s.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, GlStateTest, PLUMWICK_GL_BACKENDS);

@@ -35,11 +35,8 @@ TEST(TextTest, LatinCyrillicAndJapaneseRasteriseVisibleGlyphs) {
     EXPECT_GT(VisiblePixels(*r.texture), 100);
     EXPECT_EQ(r.usedFallback, c.fallback);
     EXPECT_EQ(r.fontFamily, c.fallback ? "IPAGothic" : "DejaVu Sans");
-    // Drawn white: the colour comes from the label.
-    for (Color32 p : r.texture->GetImage().Pixels())
-      if (p.a > 200) {
-        ASSERT_EQ(p, (Color32{255, 255, 255, p.a}));
-      }
+    // White in every pixel, the glyphs' soft edges too: the colour comes from the label.
+    for (Color32 p : r.texture->GetImage().Pixels()) ASSERT_EQ(p, (Color32{255, 255, 255, p.a}));
   }
 }
 
