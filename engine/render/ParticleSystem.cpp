@@ -13,9 +13,10 @@ namespace {
 
 constexpr const char* kDotPath = "Builtin/ParticleDot";
 
-// A soft white disc: what particles look like without a sprite.
+// A soft white disc: what particles look like without a sprite. 30 pixels, not 32: a software
+// renderer builds its sampling code apart for pictures whose sides are powers of two.
 std::unique_ptr<Texture> MakeDot() {
-  constexpr int kSize = 32;
+  constexpr int kSize = 30;
   Image image(kSize, kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {

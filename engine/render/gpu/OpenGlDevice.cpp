@@ -83,10 +83,11 @@ OpenGlDevice::OpenGlDevice() {
   glGenTextures(1, &white_);
   ActivateUnit(0);
   BindOnActiveUnit(white_);
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  // Sampled as most pictures are (any sampling of one white texel is white): a software driver
-  // then shades it with the variant it already built for them.
+  // Sampled as most pictures are (any sampling of white texels is white), and 3 x 3 because
+  // most pictures' sides are not powers of two: a software driver then shades it with the variant
+  // it already built for them.
+  const std::vector<uint8_t> white(3 * 3 * 4, 255);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
   ApplySampler(SamplerState{});
 
   glDisable(GL_DEPTH_TEST);
