@@ -1,8 +1,12 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>  // defines __GLIBC__ where glibc is the C library
 #include <fstream>
 #include <sstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -163,7 +167,14 @@ int Resources::ReleaseUnused() {
   }
   self.releaseDue_ = false;
   for (const auto& letGo : self.onRelease_) letGo();
-  return static_cast<int>(before - self.cache_.size() - self.templates_.size());
+  const auto released = static_cast<int>(before - self.cache_.size() - self.templates_.size());
+#if defined(__GLIBC__)
+  // What they held in small and middling blocks would stay resident in the C library's heaps
+  // (each picture-decoding thread has its own), kept for a reuse that may never come; their free
+  // pages go back to the system now. A few milliseconds, at a scene change.
+  if (released > 0) malloc_trim(0);
+#endif
+  return released;
 }
 
 void Resources::EndFrame() {

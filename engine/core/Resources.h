@@ -88,7 +88,8 @@ class Resources {
   static size_t LoadedCount();
 
   // Releases now every asset and template that nothing uses (see the notes); what that frees
-  // in turn (a sprite's texture) goes too. Returns how many went.
+  // in turn (a sprite's texture) goes too, and the free pages of the C library's heaps go back to
+  // the system. Returns how many went.
   static int ReleaseUnused();
   // Runs `letGo` after every ReleaseUnused: a cache kept outside the assets (the pool of
   // temporary render textures) lets go there of what it holds only for reuse.
