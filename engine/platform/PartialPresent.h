@@ -35,10 +35,12 @@ class PartialPresent {
  private:
   bool copySubBuffer_ = false;
   bool swapPreserves_ = false;
-  // GLX's calls that Present makes, found by the constructor; kept untyped so that this header
-  // needs no X11 header (Present calls each through its own type).
+  // GLX's calls that Present makes, found by the constructor (none in the browser); kept untyped
+  // so that this header needs no X11 header (Present calls each through its own type).
   using AnyCall = void (*)();
-  AnyCall currentDisplay_ = nullptr, currentDrawable_ = nullptr, copySubBufferMesa_ = nullptr;
+  [[maybe_unused]] AnyCall currentDisplay_ = nullptr;
+  [[maybe_unused]] AnyCall currentDrawable_ = nullptr;
+  [[maybe_unused]] AnyCall copySubBufferMesa_ = nullptr;
 };
 
 }  // namespace engine
