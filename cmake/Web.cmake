@@ -55,7 +55,8 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 # Object libraries: every file is linked, as the desktop build's whole archives are, since
 # components register themselves from static initialisers that nothing else names.
 add_library(plumwick_engine OBJECT ${ENGINE_SOURCES})
-# The page's GL header stands where the desktop's GL loader's does (engine/platform/web/include).
+# engine/platform/web/include holds the headers emscripten's C++ library lacks; GL is WebGL 2,
+# linked directly (engine/render/gpu/Gl.h).
 target_include_directories(plumwick_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine/platform/web/include
   ${CMAKE_SOURCE_DIR} ${web_headers} ${web_headers}/stb)
 target_compile_definitions(plumwick_engine PUBLIC

@@ -7,7 +7,9 @@
 // - On EGL the surface is asked to keep its back buffer over a swap (EGL_BUFFER_PRESERVED); where
 //   it agrees, an ordinary swap keeps it.
 // - Elsewhere (other platforms, the browser) neither is offered and frames are drawn whole.
-// - Needs the window's GL context current, as the device does.
+// - Needs the window's GL context current, as the device does. The window system's calls are
+//   looked up in the context's driver (SDL_GL_GetProcAddress), as the GL ones are: nothing links
+//   GLX or EGL.
 #pragma once
 
 #include <vector>
@@ -33,6 +35,12 @@ class PartialPresent {
  private:
   bool copySubBuffer_ = false;
   bool swapPreserves_ = false;
+  // GLX's calls that Present makes, found by the constructor (none in the browser); kept untyped
+  // so that this header needs no X11 header (Present calls each through its own type).
+  using AnyCall = void (*)();
+  [[maybe_unused]] AnyCall currentDisplay_ = nullptr;
+  [[maybe_unused]] AnyCall currentDrawable_ = nullptr;
+  [[maybe_unused]] AnyCall copySubBufferMesa_ = nullptr;
 };
 
 }  // namespace engine

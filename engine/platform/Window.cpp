@@ -1,12 +1,12 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/LeakCheckPause.h"
+#include "engine/render/gpu/Gl.h"
 
 namespace engine {
 namespace {
@@ -99,10 +99,17 @@ bool Window::TryCreateContext(bool es) {
     SDL_GL_DeleteContext(context);
     return false;
   }
-  const bool gotEs = !epoxy_is_desktop_gl();
-  const int version = epoxy_gl_version();
-  if (gotEs != es || version < (es ? 30 : 33)) {
-    SDL_SetError("the driver gave version %d.%d%s", version / 10, version % 10, gotEs ? " ES" : "");
+  // The entry points come first: the version is read through one of them. A driver that lacks
+  // one fails this context with its name, and the next profile is tried.
+  const std::string missing = LoadGl(es ? GlApi::Es : GlApi::Desktop);
+  if (!missing.empty()) {
+    SDL_SetError("%s", missing.c_str());
+    SDL_GL_DeleteContext(context);
+    return false;
+  }
+  const GlVersion version = CurrentGlVersion();
+  if (version.es != es || version.Number() < (es ? 30 : 33)) {
+    SDL_SetError("the driver gave version %d.%d%s", version.major, version.minor, version.es ? " ES" : "");
     SDL_GL_DeleteContext(context);
     return false;
   }

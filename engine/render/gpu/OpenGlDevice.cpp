@@ -1,11 +1,10 @@
 #include "engine/render/gpu/OpenGlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "engine/platform/LeakCheckPause.h"
+#include "engine/render/gpu/Gl.h"
 
 namespace engine {
 namespace {
@@ -58,8 +57,9 @@ std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGl
 
 OpenGlDevice::OpenGlDevice() {
   ForgetGlState();  // nothing is known of the context yet
-  es_ = !epoxy_is_desktop_gl();
-  if (epoxy_gl_version() < (es_ ? 30 : 33))
+  const GlVersion version = CurrentGlVersion();
+  es_ = version.es;
+  if (version.Number() < (es_ ? 30 : 33))
     throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 

@@ -1,9 +1,10 @@
 // Copy of the OpenGL 3 renderer backend that ships with Dear ImGui 1.86 (libimgui-dev's examples),
-// built into the engine's GUI pass. Changes from the shipped file: GL comes through epoxy (the
-// engine's loader), and the desktop-only state (primitive restart, polygon mode, clip origin) is
-// touched only on a desktop context, so that the calls stay inside GL 3.3 core / GLES 3.0.
+// built into the engine's GUI pass. Changes from the shipped file: GL comes through the engine's
+// own loader (engine/render/gpu/Gl.h), the desktop-only state (primitive restart, polygon mode,
+// clip origin) is touched only on a desktop context, so that the calls stay inside GL 3.3 core /
+// GLES 3.0, and the base-vertex draw is used only where the context has it.
 #define IMGUI_IMPL_OPENGL_LOADER_CUSTOM
-#include <epoxy/gl.h>
+#include "engine/render/gpu/Gl.h"
 // dear imgui: Renderer Backend for modern OpenGL with shaders / programmatic pipeline
 // - Desktop GL: 2.x 3.x 4.x
 // - Embedded GL: ES 2.0 (WebGL 1.0), ES 3.0 (WebGL 2.0)
@@ -234,7 +235,7 @@ bool    ImGui_ImplOpenGL3_Init(const char* glsl_version)
 #endif
 
 #ifdef IMGUI_IMPL_OPENGL_MAY_HAVE_VTX_OFFSET
-    if (bd->GlVersion >= 320)
+    if (bd->GlVersion >= 320 && glDrawElementsBaseVertex)
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // We can honor the ImDrawCmd::VtxOffset field, allowing for large meshes.
 #endif
 
@@ -262,7 +263,7 @@ bool    ImGui_ImplOpenGL3_Init(const char* glsl_version)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &current_texture);
 
     // Detect extensions we support
-    bd->IsEs = !epoxy_is_desktop_gl();
+    bd->IsEs = engine::CurrentGlVersion().es;
     bd->HasClipOrigin = (!bd->IsEs && bd->GlVersion >= 450);
 #ifdef IMGUI_IMPL_OPENGL_MAY_HAVE_EXTENSIONS
     GLint num_extensions = 0;
@@ -477,7 +478,7 @@ void    ImGui_ImplOpenGL3_RenderDrawData(ImDrawData* draw_data)
                 // Bind texture, Draw
                 glBindTexture(GL_TEXTURE_2D, (GLuint)(intptr_t)pcmd->GetTexID());
 #ifdef IMGUI_IMPL_OPENGL_MAY_HAVE_VTX_OFFSET
-                if (bd->GlVersion >= 320)
+                if (bd->GlVersion >= 320 && glDrawElementsBaseVertex)
                     glDrawElementsBaseVertex(GL_TRIANGLES, (GLsizei)pcmd->ElemCount, sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, (void*)(intptr_t)(pcmd->IdxOffset * sizeof(ImDrawIdx)), (GLint)pcmd->VtxOffset);
                 else
 #endif

@@ -3,13 +3,13 @@
 // once with the device told before every call that the GL state is unknown (so that it sets all
 // of it, as a device without that memory would), and the pixels must match each other and the
 // colours the sequence should give. Shaders alike in all that GL sees share one program.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/render/gpu/Gl.h"
 #include "engine/render/shaders/BuiltinShaders.h"
 
 namespace engine::test {
