@@ -74,7 +74,8 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  // The default marks the component as having nothing to do in the frame's updates.
+  virtual void OnUpdate() { emptyUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnQuit() {}
@@ -103,6 +104,7 @@ class Component : public Object {
   bool started_ = false;     // OnStart ran
   bool destroying_ = false;
   bool emptyGui_ = false;    // its OnGui is the default one (known once it ran)
+  bool emptyUpdate_ = false; // its OnUpdate is the default one (known once it ran)
   std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
 };
 

@@ -339,6 +339,7 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->created_) CallHook(c, "OnDestroy", [c] { c->OnDestroy(); });
   StopAllRoutines(c);
   c->MarkDestroyed();
+  compactDue_ = true;
 }
 
 void Engine::CollectDoomed(SceneObject* object, std::vector<SceneObject*>& out) {
@@ -412,6 +413,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
     for (auto& c : o->components_) c->MarkDestroyed();
     o->MarkDestroyed();
   }
+  compactDue_ = true;
   NoteStructureChanged();  // the teardown hooks may have changed more
 }
 
@@ -429,6 +431,9 @@ void Engine::RunDestroys() {
 }
 
 void Engine::Compact() {
+  // Most frames destroy nothing: the scan over every object and component is skipped then.
+  if (!compactDue_) return;
+  compactDue_ = false;
   bool any = false;
   for (auto& o : objects_) {
     if (!o->IsAlive()) {
@@ -469,7 +474,7 @@ void Engine::RunUpdates() {
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();
-      if (c->IsAlive() && c->live_ && c->started_) CallHook(c, "OnUpdate", [c] { c->OnUpdate(); });
+      if (c->IsAlive() && c->live_ && c->started_ && !c->emptyUpdate_) CallHook(c, "OnUpdate", [c] { c->OnUpdate(); });
     }
   }
 }

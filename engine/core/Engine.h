@@ -190,6 +190,7 @@ class Engine {
   float timeScale_ = 1;
   uint64_t frame_ = 0;
   uint64_t structureVersion_ = 0;
+  bool compactDue_ = false;  // something was destroyed since the last Compact
   bool inEndOfFramePass_ = false;
   int teardownQuietDepth_ = 0;  // above 0: objects are destroyed without their hooks
 };

@@ -51,6 +51,14 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
     change.kind = waiting.empty() ? AmbientChange::Kind::UpToDate : AmbientChange::Kind::Wait;
     return change;
   }
+  // A frame shown anyway takes along what has gone a good part of a step, so that the frames
+  // right after find nothing due; one that shows nothing (all of it off the window) does not.
+  if (std::any_of(rects.begin(), rects.end(), [](const RectInt& r) { return r.width > 0 && r.height > 0; }))
+    std::erase_if(waiting, [&](size_t i) {
+      if (FarthestCorner(now[i], shownAmbient_[i]) < settings_.ambientAlign * settings_.ambientStep) return false;
+      draw(i);
+      return true;
+    });
   // A waiting quad that the rectangles touch is drawn too, or it would show partly where it was
   // and partly where it is; the rectangles grow with it.
   for (bool grew = true; grew;) {
@@ -88,6 +96,33 @@ void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const AmbientCha
   behind_ = true;
 }
 
+void FramePacer::PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& quads, double now) {
+  // How fast each quad went since the frame before; steady when each went as fast (a tenth
+  // either way) as over the interval before that and only moved.
+  std::vector<double> speeds;
+  bool steady = now > previousAt_ && quads.size() == previousAmbient_.size();
+  for (size_t i = 0; steady && i < quads.size(); ++i) {
+    steady = quads[i].appearance == previousAmbient_[i].appearance;
+    speeds.push_back(FarthestCorner(quads[i], previousAmbient_[i]) / (now - previousAt_));
+  }
+  steady = steady && speeds.size() == previousSpeeds_.size() && quads.size() == shownAmbient_.size();
+  double wait = settings_.stillMaxSleep;
+  for (size_t i = 0; steady && i < speeds.size(); ++i) {
+    steady = std::fabs(speeds[i] - previousSpeeds_[i]) <= 0.1 * std::max(speeds[i], previousSpeeds_[i]);
+    if (speeds[i] > 0)
+      wait = std::min(wait, std::max(0.0, settings_.ambientReach - FarthestCorner(quads[i], shownAmbient_[i])) / speeds[i]);
+  }
+  previousAmbient_ = quads;
+  previousAt_ = now;
+  previousSpeeds_ = std::move(speeds);
+  if (rate_ != Rate::Ambient) return;
+  ambientWait_ = settings_.ambientInterval;
+  if (!steady || wait <= settings_.ambientInterval) return;
+  // Nothing else that is due may wait longer than it would have.
+  const double due = Engine::Exists() ? Engine::Current().NextDueIn() : wait;
+  ambientWait_ = std::max(settings_.ambientInterval, std::min(wait, due));
+}
+
 bool FramePacer::FrameRan(double now, bool redraw) {
   frameStart_ = now;
   if (Input::TouchCount() > 0 || !Input::Keys().empty()) lastInput_ = now;
@@ -115,8 +150,11 @@ bool FramePacer::FrameRan(double now, bool redraw) {
     stillWait_ = std::clamp(due, settings_.ambientInterval, std::max(settings_.ambientInterval, settings_.stillMaxSleep));
   }
 
+  static const std::vector<QuadRenderer::AmbientQuad> kNone;
+  const auto& ambient = renderer ? renderer->Quads().AmbientQuads() : kNone;
   if (change.kind != Kind::Parts && change.kind != Kind::Whole) {
     if (change.kind == Kind::Hidden) Record(drawn, change);
+    PlanAmbientWait(ambient, now);
     device_.Discard();
     if (renderer) renderer->Quads().ResetFingerprint();
     return false;
@@ -130,6 +168,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
     device_.Submit();
   }
   Record(drawn, change);
+  PlanAmbientWait(ambient, now);
   if (renderer) renderer->Quads().ResetFingerprint();
   return true;
 }

@@ -2,12 +2,20 @@
 // and when the next one is due, so that a screen costs the machine what it shows:
 //   - Full rate (60 a second) while the child touches or types, for a while after, and while
 //     anything moves that is not ambient motion (tweens, fades, a dragged piece, a level at play).
-//   - Ambient rate (15 a second) once no touch or key came for `idleDelay` seconds and only
-//     ambient motion (AmbientMotion.h) still changes the picture; the clock follows real time,
-//     so drifting clouds keep their speed. An ambient quad that only moved (turned, grew) by less
-//     than `ambientStep` pixels since it was drawn waits for a later frame: a cloud drifting less
-//     than a pixel a frame is drawn every other frame, a slowly breathing icon a few times a
-//     second, each time where it truly is then. Once nothing moves any more, what waited is drawn.
+//   - Ambient rate (at most 15 a second) once no touch or key came for `idleDelay` seconds and
+//     only ambient motion (AmbientMotion.h) still changes the picture; the clock follows real
+//     time, so drifting clouds keep their speed. An ambient quad that only moved (turned, grew) by
+//     less than `ambientStep` pixels since it was drawn waits for a later frame, each time drawn
+//     where it truly is then; once nothing moves any more, what waited is drawn. A frame that is
+//     drawn anyway takes along the waiting quads that moved `ambientAlign` of a step, so that
+//     the quads fall due together and the frames between find nothing to draw.
+//     While every ambient quad moves steadily (each at the speed it had over the interval before),
+//     the next frame comes when the first of them will have gone `ambientReach` pixels from where
+//     it was drawn, instead of after an ambient interval: a cloud drifting 12 pixels a second is
+//     run and drawn 7 times a second, one drifting 20 pixels a second 11 times, each step short
+//     of 2 pixels. Never sooner than an ambient interval, never later than `stillMaxSleep` or
+//     than the engine has something due; motion that speeds up, slows down, starts or stops goes
+//     back to the ambient interval until it is steady again.
 //   - Still: a frame that looks like the one shown is not drawn; the loop sleeps until the next
 //     event or until the engine has something due (Engine::NextDueIn: a routine's wait, a delayed
 //     destroy, an animation's next key, a component's timer), but at least an ambient interval
@@ -61,6 +69,13 @@ class FramePacer {
     // At the ambient rate, how far (pixels, at any corner) an ambient quad must have moved since
     // it was drawn before it is drawn again.
     double ambientStep = 1.0;
+    // The share of a step a waiting ambient quad must have moved to be drawn with a frame that is
+    // drawn anyway (1: each only when due).
+    double ambientAlign = 0.5;
+    // How far (pixels) the first ambient quad due has gone from where it was drawn when the next
+    // frame of steady motion comes: a step or more, and short of 2 pixels by what a late wake-up
+    // adds (a few milliseconds at a drift of 20-30 pixels a second). 0: every ambient interval.
+    double ambientReach = 1.75;
   };
 
   explicit FramePacer(DeferredGpuDevice& device) : FramePacer(device, Settings{}) {}
@@ -81,7 +96,7 @@ class FramePacer {
   double NextFrameAt() const { return frameStart_ + Interval(); }
   Rate CurrentRate() const { return rate_; }
   double Interval() const {
-    return rate_ == Rate::Full ? settings_.fullInterval : rate_ == Rate::Ambient ? settings_.ambientInterval : stillWait_;
+    return rate_ == Rate::Full ? settings_.fullInterval : rate_ == Rate::Ambient ? ambientWait_ : stillWait_;
   }
 
  private:
@@ -94,8 +109,14 @@ class FramePacer {
   double lastSteadyChange_ = -1e9;
   Rate rate_ = Rate::Full;
   double stillWait_ = 0;
+  double ambientWait_ = 0;
   bool backBufferKept_ = false;
   QuadRenderer::Fingerprint previous_;  // of the frame run before, shown or not
+  // The ambient quads of the frame run before, when it began, and how many pixels a second each
+  // moved over the interval before that (empty when unknown).
+  std::vector<QuadRenderer::AmbientQuad> previousAmbient_;
+  double previousAt_ = 0;
+  std::vector<double> previousSpeeds_;
   // The ambient quads as the window holds them; some may lag behind the frame last shown (by less
   // than a step) when `behind_`.
   std::vector<QuadRenderer::AmbientQuad> shownAmbient_;
@@ -120,6 +141,9 @@ class FramePacer {
   AmbientChange CompareAmbient(const QuadRenderer& quads, bool settled) const;
   // Notes the frame as the one the window holds, as far as `change` drew it.
   void Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change);
+  // Notes how the ambient quads of the frame that began at `now` moved, and at the ambient rate
+  // plans the wait until the next frame.
+  void PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& quads, double now);
 };
 
 }  // namespace engine

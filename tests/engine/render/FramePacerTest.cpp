@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirtyRegions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -89,15 +92,17 @@ class FramePacerTest : public ::testing::Test {
     return shown;
   }
   void Touch(FingerAction action) { Input::Queue({1, {160, 120}, action}); }
-  // Runs frames as the pacer asks until `until`; where the drifting object was (in pixels) in each
-  // frame shown. Every wait is an ambient interval.
-  std::vector<float> ShownPixels(double until) {
+  // Runs frames as the pacer asks until `until`, all at the ambient rate; where `object` was (in
+  // pixels) in each frame shown, and in `ran` how many frames ran.
+  std::vector<float> ShownPixels(double until, int* ran = nullptr, const SceneObject* object = nullptr) {
+    if (!object) object = &drift_->Owner();
     std::vector<float> shown;
     while (now_ < until) {
       engine_->RunFrame(now_ - last_);
       last_ = now_;
-      if (pacer_->FrameRan(now_)) shown.push_back(drift_->GetTransform().LocalPosition().x * kPixelsPerUnit);
+      if (pacer_->FrameRan(now_)) shown.push_back(object->GetTransform().LocalPosition().x * kPixelsPerUnit);
       EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient) << "at " << now_ << " s";
+      if (ran) ++*ran;
       now_ = pacer_->NextFrameAt();
     }
     return shown;
@@ -200,39 +205,127 @@ TEST_F(FramePacerTest, PixelsWrittenIntoATextureShowTheFrameAgain) {
 }
 
 struct AmbientStepCase {
-  float pixelsPerFrame;
-  int shownAtLeast, shownAtMost;  // in 5 s of 75 ambient frames
+  float pixelsPerFrame;            // per ambient interval (1/15 s)
+  int shownAtLeast, shownAtMost;   // in 5 s
 };
 class AmbientStepTest : public FramePacerTest, public ::testing::WithParamInterface<AmbientStepCase> {};
 
-TEST_P(AmbientStepTest, AnAmbientQuadIsDrawnAgainTheFirstFrameItHasMovedAPixel) {
+// A steady drift is drawn only once it moved a pixel, and the next frame comes when it will have
+// gone not quite two: no frame is run for nothing and no step reaches 2 pixels, unless the drift
+// goes that far in an ambient interval, which is then the wait.
+TEST_P(AmbientStepTest, ASteadyDriftIsDrawnInStepsOfAPixelOrMoreAndShortOfTwo) {
   const AmbientStepCase c = GetParam();
   drift_->ambient = true;
   drift_->speed = c.pixelsPerFrame * 15 / kPixelsPerUnit;
   drift_->GetTransform().SetLocalPosition({-6.5f, 0, 0});  // in view to the end
   RunUntil(5);
   ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
-  std::vector<float> shown = ShownPixels(10);
+  int ran = 0;
+  std::vector<float> shown = ShownPixels(10, &ran);
   EXPECT_GE(int(shown.size()), c.shownAtLeast);
   EXPECT_LE(int(shown.size()), c.shownAtMost);
+  EXPECT_LE(ran, int(shown.size()) * 2 + 1) << "frames run that showed nothing";
   for (size_t i = 1; i < shown.size(); ++i) {
     const float step = shown[i] - shown[i - 1];
     EXPECT_GE(step, 1 - 1e-3f) << "shown " << i << ": drawn before it moved a pixel";
-    EXPECT_LT(step, 1 + c.pixelsPerFrame + 1e-3f) << "shown " << i << ": not drawn the frame it had moved a pixel";
+    EXPECT_LT(step, std::max(2.0f, c.pixelsPerFrame + 1e-3f)) << "shown " << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AmbientStepTest,
-                         ::testing::Values(AmbientStepCase{0.8f, 36, 39},   // every other frame
-                                           AmbientStepCase{0.3f, 18, 20},   // every fourth
-                                           AmbientStepCase{0.05f, 3, 4},    // every twentieth
-                                           AmbientStepCase{2.0f, 74, 76}));  // every frame
+                         ::testing::Values(AmbientStepCase{0.8f, 33, 36},   // 12 px/s: 1.75 px each 0.15 s
+                                           AmbientStepCase{0.3f, 12, 14},   // 4.5 px/s: each 0.39 s
+                                           AmbientStepCase{0.05f, 2, 3},    // 0.75 px/s: woken each second
+                                           AmbientStepCase{2.0f, 74, 76}));  // every ambient interval
+
+// Two drifts at different speeds, drawn only where they moved (the window keeps its frame): at
+// every ambient interval (no planned waits), drawing the slower along with the faster once it
+// went half a pixel shows fewer frames than drawing each when due; with the waits planned by
+// their speed fewer still; and no drift ever jumps 2 pixels between where it is shown.
+TEST_F(FramePacerTest, DrawingWaitingQuadsAlongShowsFewerFramesAndNoLongerSteps) {
+  SceneObject* other = SceneObject::Create("Other");
+  other->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+  Drift* slower = other->AddComponent<Drift>();
+  slower->ambient = drift_->ambient = true;
+  // Far apart, so that each is drawn in a rectangle of its own.
+  const auto shownFrames = [&](FramePacer::Settings settings) {
+    pacer_ = std::make_unique<FramePacer>(*device_, settings);
+    drift_->GetTransform().SetLocalPosition({-6, -4, 0});
+    other->GetTransform().SetLocalPosition({3, 4, 0});
+    drift_->speed = 0.7f * 15 / kPixelsPerUnit;  // pixels an ambient interval
+    slower->speed = 0.4f * 15 / kPixelsPerUnit;
+    RunUntil(now_ + 4);  // past the idle delay
+    // Where each was last drawn: a drift is drawn where a rectangle drawn covers its middle.
+    std::array<const SceneObject*, 2> objects{&drift_->Owner(), other};
+    std::array<std::optional<float>, 2> drawnAt;
+    int shown = 0;
+    const double until = now_ + 5;
+    while (now_ < until) {
+      engine_->RunFrame(now_ - last_);
+      last_ = now_;
+      if (pacer_->FrameRan(now_)) {
+        ++shown;
+        for (size_t k = 0; k < objects.size(); ++k) {
+          const Vector3 p = objects[k]->GetTransform().LocalPosition() * kPixelsPerUnit;
+          const RectInt middle{int(160 + p.x), int(120 + p.y), 1, 1};
+          bool drawn = pacer_->ShownRegions().empty();
+          for (const RectInt& r : pacer_->ShownRegions()) drawn = drawn || Overlap(r, middle);
+          if (!drawn) continue;
+          if (drawnAt[k]) {
+            EXPECT_LT(p.x - *drawnAt[k], 2) << "drift " << k << " at " << now_ << " s";
+          }
+          drawnAt[k] = p.x;
+        }
+        pacer_->SetBackBufferKept(true);
+      }
+      now_ = pacer_->NextFrameAt();
+    }
+    return shown;
+  };
+  FramePacer::Settings eachWhenDue;
+  eachWhenDue.ambientAlign = 1;
+  eachWhenDue.ambientReach = 0;
+  FramePacer::Settings aligned = eachWhenDue;
+  aligned.ambientAlign = 0.5;
+  const int whenDue = shownFrames(eachWhenDue), together = shownFrames(aligned), planned = shownFrames({});
+  EXPECT_GE(whenDue, 45) << "the faster every other frame, the slower every third";
+  EXPECT_LE(together, 39) << "both every other frame";
+  EXPECT_LT(planned, together);
+  EXPECT_GE(planned, 25) << "the faster 1.75 pixels at a time";
+}
+
+// Steady ambient motion sleeps until it will have moved its step: the slower, the longer; a
+// timer due sooner and a touch cut the sleep short.
+TEST_F(FramePacerTest, SteadyAmbientMotionSleepsLongerTheSlowerItGoesAndATouchEndsTheSleep) {
+  drift_->ambient = true;
+  drift_->GetTransform().SetLocalPosition({-6.5f, 0, 0});
+  drift_->speed = 12 / kPixelsPerUnit;  // pixels a second
+  RunUntil(5);
+  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
+  const double fast = pacer_->Interval();
+  EXPECT_NEAR(fast, 1.75 / 12, 1e-3);
+  drift_->speed = 6 / kPixelsPerUnit;
+  RunUntil(now_ + 2);
+  const double slow = pacer_->Interval();
+  EXPECT_NEAR(slow, 1.75 / 6, 1e-3);
+
+  SceneObject::Create("Timer")->AddComponent<MoveLater>()->delay = 0.1f;
+  RunUntil(now_ + 1e-9);  // its first frame starts the timer
+  EXPECT_NEAR(pacer_->Interval(), 0.1, 1e-6) << "the timer is not kept waiting";
+
+  Touch(FingerAction::Down);
+  const double touchedAt = now_;
+  EXPECT_EQ(RunUntil(touchedAt + 1e-9), 1) << "the frame that sees the touch is shown";
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_NEAR(pacer_->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9);
+}
 
 TEST_F(FramePacerTest, WhatWaitsUnderAPixelIsDrawnOnceTheMotionStops) {
   drift_->ambient = true;
   drift_->speed = 0.3f * 15 / kPixelsPerUnit;
   RunUntil(5);
-  while (RunUntil(now_ + 1e-9) == 1) ASSERT_LT(now_, 6) << "every frame was shown";
+  drift_->speed /= 3;  // the frame planned for a longer step finds it less than a pixel on
+  ASSERT_EQ(RunUntil(now_ + 1e-9), 0);
   const float waiting = drift_->GetTransform().LocalPosition().x;
   drift_->speed = 0;  // it stops less than a pixel from where it was drawn
 
