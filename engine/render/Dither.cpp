@@ -9,8 +9,8 @@ namespace {
 // The ordered dither's thresholds, 0..63, each once: neighbours differ as much as they can, so
 // that any share of pixels taking the upper level spreads evenly over the block.
 constexpr uint8_t kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+    {0, 32, 8, 40, 2, 34, 10, 42},    {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},    {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21},
 };
 constexpr int kThresholds = 64;
@@ -54,7 +54,8 @@ uint16_t Pack(Color32 c, int threshold) {
 uint16_t DitherToRgb565(Color32 c, int x, int y) { return Pack(c, kBayer[y & 7][x & 7]); }
 
 Color32 Rgb565ToColor32(uint16_t value) {
-  return {static_cast<uint8_t>(LevelValue(value >> 11, 31)), static_cast<uint8_t>(LevelValue(value >> 5 & 63, 63)),
+  return {static_cast<uint8_t>(LevelValue(value >> 11, 31)),
+          static_cast<uint8_t>(LevelValue(value >> 5 & 63, 63)),
           static_cast<uint8_t>(LevelValue(value & 31, 31)), 255};
 }
 

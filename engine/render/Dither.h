@@ -2,7 +2,7 @@
 // an ordered 8 x 8 dither, for opaque pictures held on the GPU at half the memory of RGBA8.
 //
 //   Rgb565Pixels packed = DitherToRgb565(std::move(image));  // reuses the image's own storage
-//   device.UpdateRgb565Texture(texture, {0, 0, packed.Width(), packed.Height()}, packed.Data(), packed.Width());
+//   device.UpdateRgb565Texture(texture, {0, 0, w, h}, packed.Data(), packed.Width());
 //
 // Notes
 // - Each channel lies between two 5-6-5 levels; a pixel takes the upper one where the pattern's

@@ -68,8 +68,8 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
       if (bits != 16 && bits != 32) ctx.Fail("expected 16 or 32 (bits per pixel on the GPU)");
       if (bits == 16 && texture.HasAlphaChannel())
         // Nothing is lost: the picture is shown as it always was, only not in less memory.
-        Log::Error(ctx.file + ": colorDepth 16 would drop the alpha channel of the picture \"" + texture.Name() +
-                   "\"; it stays at 32 bits");
+        Log::Error(ctx.file + ": colorDepth 16 would drop the alpha channel of the picture \"" +
+                   texture.Name() + "\"; it stays at 32 bits");
       else
         texture.SetGpuFormat(bits == 16 ? TextureFormat::Rgb565 : TextureFormat::Rgba8);
     } else if (it.key() == "filterMode") {

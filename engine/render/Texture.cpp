@@ -197,11 +197,13 @@ bool Texture::NeedsMoreDetail() const {
   return uploadedSteps_ < kDetailSteps && StepsFor(detailNeeded_ / kDetailMargin) > uploadedSteps_;
 }
 
-bool Texture::DropsPixelsAfterUpload() const { return !source_.empty() && !pixelsUsed_ && changed_.width == 0; }
+bool Texture::DropsPixelsAfterUpload() const {
+  return !source_.empty() && !pixelsUsed_ && changed_.width == 0;
+}
 
 TextureFormat Texture::FormatFor(const GpuDevice& device) const {
-  const bool sixteenBits = requestedFormat_ == TextureFormat::Rgb565 && !hasAlpha_ && DropsPixelsAfterUpload() &&
-                           device.HoldsRgb565();
+  const bool sixteenBits = requestedFormat_ == TextureFormat::Rgb565 && !hasAlpha_ &&
+                           DropsPixelsAfterUpload() && device.HoldsRgb565();
   return sixteenBits ? TextureFormat::Rgb565 : TextureFormat::Rgba8;
 }
 
@@ -224,7 +226,8 @@ void Texture::Upload(GpuDevice& device, int steps) {
     const Rgb565Pixels packed = DitherToRgb565(std::move(uploaded));
     pixels_ = Image();
     released_ = true;
-    device.UpdateRgb565Texture(gpu_.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(), packed.Width());
+    device.UpdateRgb565Texture(gpu_.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(),
+                               packed.Width());
   } else {
     gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
     device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),

@@ -54,7 +54,8 @@ class GpuDevice {
     (void)width, (void)height, (void)sampler;
     throw GpuError("The " + BackendName() + " device holds no 16-bit textures");
   }
-  virtual void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels, int rowLength) {
+  virtual void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                                   int rowLength) {
     (void)texture, (void)region, (void)pixels, (void)rowLength;
     throw GpuError("The " + BackendName() + " device holds no 16-bit textures");
   }

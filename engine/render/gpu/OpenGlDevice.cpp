@@ -220,11 +220,13 @@ void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt region, const Color
   WritePixels(texture, region, pixels, rowLength, false);
 }
 
-void OpenGlDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels, int rowLength) {
+void OpenGlDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                                       int rowLength) {
   WritePixels(texture, region, pixels, rowLength, true);
 }
 
-void OpenGlDevice::WritePixels(GpuTexture texture, RectInt r, const void* pixels, int rowLength, bool rgb565) {
+void OpenGlDevice::WritePixels(GpuTexture texture, RectInt r, const void* pixels, int rowLength,
+                               bool rgb565) {
   const TextureInfo& t = TextureOrThrow(texture, "Update");
   if (t.rgb565 != rgb565)
     throw GpuError(rgb565 ? "16-bit pixels for an RGBA8 texture" : "RGBA8 pixels for a 16-bit texture");

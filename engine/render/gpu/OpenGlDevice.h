@@ -36,7 +36,8 @@ class OpenGlDevice : public GpuDevice {
   void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
   bool HoldsRgb565() const override { return holdsRgb565_; }
   GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) override;
-  void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels, int rowLength) override;
+  void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                           int rowLength) override;
   void SetSampler(GpuTexture texture, SamplerState sampler) override;
   void DestroyTexture(GpuTexture texture) override;
 
