@@ -65,6 +65,8 @@ PngReader::PngReader(const std::filesystem::path& path) : path_(path.string()) {
       png_set_user_limits(Png(png_), kLargestSide, kLargestSide);
       png_set_keep_unknown_chunks(Png(png_), PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
       png_read_info(Png(png_), Info(info_));
+      hasAlpha_ = (png_get_color_type(Png(png_), Info(info_)) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                  png_get_valid(Png(png_), Info(info_), PNG_INFO_tRNS) != 0;
       png_set_expand(Png(png_));  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
       png_set_strip_16(Png(png_));
       png_set_gray_to_rgb(Png(png_));

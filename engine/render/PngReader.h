@@ -28,6 +28,9 @@ class PngReader {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // True when the file has an alpha channel or a transparent colour (its pixels may be see-through;
+  // without, every pixel comes out with alpha 255).
+  bool HasAlpha() const { return hasAlpha_; }
 
   // Decodes the next row, top-down, into `rgba` (Width() * 4 bytes).
   void ReadRow(uint8_t* rgba);
@@ -48,6 +51,7 @@ class PngReader {
   int height_ = 0;
   int rowsRead_ = 0;
   bool interlaced_ = false;
+  bool hasAlpha_ = false;
   std::vector<uint8_t> whole_;  // an interlaced picture, decoded at once
 
   friend struct PngReaderCallbacks;

@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -61,6 +62,16 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
       if (v == "repeat") texture.SetWrapMode(WrapMode::Repeat);
       else if (v == "clamp") texture.SetWrapMode(WrapMode::Clamp);
       else ctx.Fail(R"(expected "repeat" or "clamp")");
+    } else if (it.key() == "colorDepth") {
+      int bits = 0;
+      FieldCodec<int>::Read(v, bits, ctx);
+      if (bits != 16 && bits != 32) ctx.Fail("expected 16 or 32 (bits per pixel on the GPU)");
+      if (bits == 16 && texture.HasAlphaChannel())
+        // Nothing is lost: the picture is shown as it always was, only not in less memory.
+        Log::Error(ctx.file + ": colorDepth 16 would drop the alpha channel of the picture \"" +
+                   texture.Name() + "\"; it stays at 32 bits");
+      else
+        texture.SetGpuFormat(bits == 16 ? TextureFormat::Rgb565 : TextureFormat::Rgba8);
     } else if (it.key() == "filterMode") {
       if (v == "point") texture.SetFilterMode(FilterMode::Point);
       else if (v == "bilinear") texture.SetFilterMode(FilterMode::Bilinear);

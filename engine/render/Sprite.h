@@ -9,8 +9,12 @@
 //   build time lands in the build's content). The whole picture is the sprite, pivot at its
 //   centre, 100 pixels per unit, unless a file "resources/<path>.sprite.json" beside it says
 //   otherwise:  {"pixelsPerUnit": 160, "pivot": [0.5, 0], "rect": [0, 0, 256, 128],
-//               "wrapMode": "repeat", "filterMode": "point"}   (every member optional).
+//               "wrapMode": "repeat", "filterMode": "point", "colorDepth": 16}   (every member optional).
 //   A faulty settings file throws SceneFileError naming the file and the member.
+// - "colorDepth" is the bits per pixel the picture is held in on the GPU: 32 (RGBA8, the default)
+//   or 16 (RGB 5-6-5, dithered: half the memory, for opaque backdrops and other pictures without
+//   an alpha channel; see Texture). A picture with an alpha channel that asks for 16 is logged as
+//   an error and stays at 32 bits.
 // - Loading a Texture by resource path gives the same picture (sprites of one file share it).
 // - The rectangle is in pixels of the texture, origin bottom-left; the pivot is a fraction of the
 //   rectangle from its bottom-left corner ((0.5, 0.5) is the centre).

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/render/Dither.h"
 #include "engine/render/PngReader.h"
 
 namespace engine {
@@ -33,8 +34,13 @@ Texture::Texture(Image image, std::string name)
                                 std::to_string(height_));
 }
 
-Texture::Texture(int width, int height, std::filesystem::path source)
-    : Object(source.stem().string()), width_(width), height_(height), source_(std::move(source)), released_(true) {}
+Texture::Texture(int width, int height, bool hasAlpha, std::filesystem::path source)
+    : Object(source.stem().string()),
+      width_(width),
+      height_(height),
+      source_(std::move(source)),
+      released_(true),
+      hasAlpha_(hasAlpha) {}
 
 Texture::~Texture() {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
@@ -44,14 +50,15 @@ Image Texture::LoadPicture(int steps) const {
   PngReader reader(source_);
   if (reader.Width() != width_ || reader.Height() != height_)
     throw ImageError("The picture " + source_.string() + " changed size while it was in use");
+  hasAlpha_ = reader.HasAlpha();  // a file changed meanwhile may have gained transparency
   Image image = Image::ReadPng(reader, SideAtDetail(width_, steps), SideAtDetail(height_, steps));
   image.BleedIntoTransparent();
   return image;
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
-  auto [width, height] = Image::PngSize(path);
-  return std::unique_ptr<Texture>(new Texture(width, height, path));
+  PngReader header(path);
+  return std::unique_ptr<Texture>(new Texture(header.Width(), header.Height(), header.HasAlpha(), path));
 }
 
 void Texture::RestorePixels(int steps) const {
@@ -162,8 +169,9 @@ void Texture::Apply() {
 
 void Texture::UploadChanged() {
   if (changed_.width == 0 || changed_.height == 0) return;
-  // A reduced GPU copy cannot take full-size pixels: the next draw replaces it with a full one.
-  if (uploadedSteps_ < kDetailSteps) return;
+  // A reduced or 16-bit GPU copy cannot take these pixels: the next draw replaces it with a full
+  // RGBA8 one (pixels written are pixels used).
+  if (uploadedSteps_ < kDetailSteps || uploadedFormat_ != TextureFormat::Rgba8) return;
   const Color32* first = &pixels_.Pixels()[static_cast<size_t>(changed_.y) * width_ + changed_.x];
   gpu_.device->UpdateTexture(gpu_.handle, changed_, first, width_);
 }
@@ -189,25 +197,52 @@ bool Texture::NeedsMoreDetail() const {
   return uploadedSteps_ < kDetailSteps && StepsFor(detailNeeded_ / kDetailMargin) > uploadedSteps_;
 }
 
+bool Texture::DropsPixelsAfterUpload() const {
+  return !source_.empty() && !pixelsUsed_ && changed_.width == 0;
+}
+
+TextureFormat Texture::FormatFor(const GpuDevice& device) const {
+  const bool sixteenBits = requestedFormat_ == TextureFormat::Rgb565 && !hasAlpha_ &&
+                           DropsPixelsAfterUpload() && device.HoldsRgb565();
+  return sixteenBits ? TextureFormat::Rgb565 : TextureFormat::Rgba8;
+}
+
+bool Texture::NeedsNewCopy(const GpuDevice& device) const {
+  return NeedsMoreDetail() ||
+         (uploadedFormat_ == TextureFormat::Rgb565 && FormatFor(device) != TextureFormat::Rgb565);
+}
+
 void Texture::Upload(GpuDevice& device, int steps) {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
   gpu_.Forget();
   // The pixels were decoded at this detail, or whole before the detail was known.
   Image reduced;
   if (heldSteps_ != steps) reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
-  const Image& uploaded = heldSteps_ != steps ? reduced : pixels_;
-  gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
-  device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
-                       uploaded.Width());
+  Image& uploaded = heldSteps_ != steps ? reduced : pixels_;
+  const TextureFormat format = FormatFor(device);
+  if (format == TextureFormat::Rgb565) {
+    gpu_.Set(device, device.CreateRgb565Texture(uploaded.Width(), uploaded.Height(), sampler_));
+    // The pixels go after this upload (see FormatFor): converted where they lie, never copied.
+    const Rgb565Pixels packed = DitherToRgb565(std::move(uploaded));
+    pixels_ = Image();
+    released_ = true;
+    device.UpdateRgb565Texture(gpu_.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(),
+                               packed.Width());
+  } else {
+    gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
+    device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
+                         uploaded.Width());
+  }
   uploadedSteps_ = steps;
-  if (!source_.empty() && !pixelsUsed_ && changed_.width == 0) {
+  uploadedFormat_ = format;
+  if (DropsPixelsAfterUpload()) {
     pixels_ = Image();
     released_ = true;
   }
 }
 
 GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
-  if (gpu_.On(device) && !NeedsMoreDetail()) return gpu_.handle;
+  if (gpu_.On(device) && !NeedsNewCopy(device)) return gpu_.handle;
   const int steps = StepsFor(detailNeeded_);
   if (heldSteps_ != steps) DropReducedPixels();  // decoded for another detail than is needed now
   RestorePixels(steps);  // a new device, or more detail, needs them again

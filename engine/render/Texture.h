@@ -23,6 +23,14 @@
 //   full one), point-filtered ones, render textures, pictures drawn into a render texture,
 //   pictures never noted, and small ones (under kReducibleSize on both sides). Width() and
 //   Height() stay the picture's own size whatever the GPU holds.
+// - Bits on the GPU: an opaque picture from a file can be held there as 16-bit RGB 5-6-5 in half
+//   the memory of RGBA8 (SetGpuFormat; a sprite's settings file asks with "colorDepth": 16),
+//   dithered as it goes up so that gradients show no bands (see Dither.h). The conversion reuses
+//   the memory of the decoded pixels, which go after the upload as they always do. Readers still
+//   get the file's 8-bit pixels; once its pixels are read or written the picture goes to the GPU
+//   as RGBA8 again (from its next draw on), as it goes whole then. Always RGBA8: a picture whose
+//   file has an alpha channel or a transparent colour, one made in code, and any picture on a
+//   device that holds no 16-bit textures.
 // - Decoding touches only the texture's own state: distinct textures may decode on different
 //   threads at once (DecodePixels; see TextureDecoding.h).
 // - A file that cannot be decoded when its pixels are needed (damaged after its header, or changed
@@ -44,6 +52,12 @@
 
 namespace engine {
 
+// How a texture's GPU copy holds its pixels.
+enum class TextureFormat {
+  Rgba8,   // 8 bits per channel and alpha: 4 bytes a pixel
+  Rgb565,  // 5 bits of red, 6 of green, 5 of blue, no alpha: 2 bytes a pixel, for opaque pictures
+};
+
 class Texture : public Object {
  public:
   // A texture of that size filled with `fill` (transparent black by default).
@@ -62,6 +76,16 @@ class Texture : public Object {
   void SetFilterMode(FilterMode mode);
   WrapMode GetWrapMode() const { return sampler_.wrap; }
   void SetWrapMode(WrapMode mode);
+
+  // The format asked for the GPU copy (RGBA8 unless set); it holds it where it can (see the
+  // notes), from the next upload on.
+  TextureFormat RequestedGpuFormat() const { return requestedFormat_; }
+  void SetGpuFormat(TextureFormat format) { requestedFormat_ = format; }
+  // What the GPU copy holds (RGBA8 while there is none).
+  TextureFormat GpuFormat() const { return gpu_.DeviceAlive() ? uploadedFormat_ : TextureFormat::Rgba8; }
+  // False only for a picture from a file without an alpha channel or a transparent colour: every
+  // pixel it has is opaque.
+  bool HasAlphaChannel() const { return hasAlpha_; }
 
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
@@ -101,7 +125,7 @@ class Texture : public Object {
   }
   // True when the next GpuTextureFor(device) replaces a GPU copy that exists there (whoever
   // queued draws with the old copy draws them first).
-  bool ReplacesGpuCopy(const GpuDevice& device) const { return gpu_.On(device) && NeedsMoreDetail(); }
+  bool ReplacesGpuCopy(const GpuDevice& device) const { return gpu_.On(device) && NeedsNewCopy(device); }
 
   // True when drawing it on `device` would first read its file.
   bool AwaitsPixelsFor(const GpuDevice& device) const { return released_ && !gpu_.On(device); }
@@ -138,7 +162,7 @@ class Texture : public Object {
 
  private:
   // A picture whose pixels are still in its file.
-  Texture(int width, int height, std::filesystem::path source);
+  Texture(int width, int height, bool hasAlpha, std::filesystem::path source);
   // The picture from its file at `steps` eighths of each side, its colours bled (see the notes).
   Image LoadPicture(int steps) const;
   void RestorePixels(int steps) const;
@@ -150,6 +174,13 @@ class Texture : public Object {
   // The fewest detail steps that still show `detail` screen pixels per picture pixel.
   int StepsFor(float detail) const;
   bool NeedsMoreDetail() const;
+  // True when an upload now gives up the CPU copy after it (nothing reads, writes or waits to
+  // send its pixels).
+  bool DropsPixelsAfterUpload() const;
+  // The format the GPU copy on `device` takes when it is uploaded now.
+  TextureFormat FormatFor(const GpuDevice& device) const;
+  // True when the GPU copy must be uploaded again: more detail, or RGBA8 pixels, are needed.
+  bool NeedsNewCopy(const GpuDevice& device) const;
   void Upload(GpuDevice& device, int steps);
 
   std::filesystem::path source_;  // the PNG it was loaded from; empty for pictures made in code
@@ -159,6 +190,9 @@ class Texture : public Object {
   float detailNeeded_ = 0;  // the largest noted use, in screen pixels per picture pixel
   bool fullDetailNeeded_ = false;
   int uploadedSteps_ = kDetailSteps;  // eighths of each side the GPU copy holds
+  TextureFormat requestedFormat_ = TextureFormat::Rgba8;
+  TextureFormat uploadedFormat_ = TextureFormat::Rgba8;  // what the GPU copy holds
+  mutable bool hasAlpha_ = true;  // as its file's header says, read again with each decode
   mutable int heldSteps_ = kDetailSteps;  // and the CPU copy, while it is held
 };
 

@@ -16,6 +16,17 @@ void DeferredGpuDevice::UpdateTexture(GpuTexture texture, RectInt region, const 
   real_.UpdateTexture(texture, region, pixels, rowLength);
 }
 
+GpuTexture DeferredGpuDevice::CreateRgb565Texture(int width, int height, SamplerState sampler) {
+  return real_.CreateRgb565Texture(width, height, sampler);
+}
+
+void DeferredGpuDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                                            int rowLength) {
+  SubmitHeld();
+  changed_ = true;
+  real_.UpdateRgb565Texture(texture, region, pixels, rowLength);
+}
+
 void DeferredGpuDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
   SubmitHeld();
   changed_ = true;

@@ -30,6 +30,10 @@ class DeferredGpuDevice : public GpuDevice {
 
   GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
   void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
+  bool HoldsRgb565() const override { return real_.HoldsRgb565(); }
+  GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) override;
+  void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                           int rowLength) override;
   void SetSampler(GpuTexture texture, SamplerState sampler) override;
   void DestroyTexture(GpuTexture texture) override;
   GpuRenderTarget CreateRenderTarget(int width, int height, SamplerState sampler) override;

@@ -43,6 +43,22 @@ class GpuDevice {
   // Writes `region` from `pixels`, which points at the region's bottom-left pixel inside a larger
   // picture whose rows are `rowLength` pixels apart (bottom row first).
   virtual void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) = 0;
+
+  // --- Opaque textures in 16-bit RGB 5-6-5 (half the memory of RGBA8; they sample with alpha 1) ---
+  // True when the device holds them; whoever has a picture for one that does not sends RGBA8.
+  virtual bool HoldsRgb565() const { return false; }
+  // Throw GpuError on a device that does not hold them. Each kind of texture takes only its own
+  // pixels: RGBA8 ones UpdateTexture, 5-6-5 ones UpdateRgb565Texture (laid out the same way,
+  // each value red in its top 5 bits and blue in its low 5).
+  virtual GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) {
+    (void)width, (void)height, (void)sampler;
+    throw GpuError("The " + BackendName() + " device holds no 16-bit textures");
+  }
+  virtual void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                                   int rowLength) {
+    (void)texture, (void)region, (void)pixels, (void)rowLength;
+    throw GpuError("The " + BackendName() + " device holds no 16-bit textures");
+  }
   virtual void SetSampler(GpuTexture texture, SamplerState sampler) = 0;
   virtual void DestroyTexture(GpuTexture texture) = 0;
 

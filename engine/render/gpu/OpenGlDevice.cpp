@@ -61,6 +61,8 @@ OpenGlDevice::OpenGlDevice() {
   es_ = version.es;
   if (version.Number() < (es_ ? 30 : 33))
     throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
+  // GLES 3.0 (and so WebGL2) has always had RGB565; desktop GL took it over from ES in 4.1.
+  holdsRgb565_ = es_ || version.Number() >= 41;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
 
   glGenVertexArrays(1, &vao_);
@@ -175,15 +177,28 @@ void OpenGlDevice::ApplySampler(SamplerState sampler) {
 }
 
 GpuTexture OpenGlDevice::CreateTexture(int width, int height, SamplerState sampler) {
+  return MakeTexture(width, height, sampler, false);
+}
+
+GpuTexture OpenGlDevice::CreateRgb565Texture(int width, int height, SamplerState sampler) {
+  if (!holdsRgb565_) return GpuDevice::CreateRgb565Texture(width, height, sampler);
+  return MakeTexture(width, height, sampler, true);
+}
+
+GpuTexture OpenGlDevice::MakeTexture(int width, int height, SamplerState sampler, bool rgb565) {
   if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
     throw GpuError("Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                    " texture (the GPU allows 1.." + std::to_string(maxTextureSize_) + " per side)");
   TextureInfo info;
   info.width = width;
   info.height = height;
+  info.rgb565 = rgb565;
   glGenTextures(1, &info.name);
   BindOnActiveUnit(info.name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (rgb565)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   ApplySampler(sampler);
   uint32_t id = nextId_++;
   textures_[id] = info;
@@ -201,16 +216,34 @@ uint32_t OpenGlDevice::TextureName(GpuTexture texture) const {
   return it == textures_.end() ? white_ : it->second.name;
 }
 
-void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt r, const Color32* pixels, int rowLength) {
+void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) {
+  WritePixels(texture, region, pixels, rowLength, false);
+}
+
+void OpenGlDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                                       int rowLength) {
+  WritePixels(texture, region, pixels, rowLength, true);
+}
+
+void OpenGlDevice::WritePixels(GpuTexture texture, RectInt r, const void* pixels, int rowLength,
+                               bool rgb565) {
   const TextureInfo& t = TextureOrThrow(texture, "Update");
+  if (t.rgb565 != rgb565)
+    throw GpuError(rgb565 ? "16-bit pixels for an RGBA8 texture" : "RGBA8 pixels for a 16-bit texture");
   if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > t.width || r.y + r.height > t.height ||
       rowLength < r.width)
     throw GpuError("Texture update outside the texture");
   if (r.width == 0 || r.height == 0) return;
   BindOnActiveUnit(t.name);
+  // Rows of 16-bit pixels lie 2 * rowLength bytes apart: not always a multiple of 4.
+  if (rgb565) glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (rgb565)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+  else
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (rgb565) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void OpenGlDevice::SetSampler(GpuTexture texture, SamplerState sampler) {

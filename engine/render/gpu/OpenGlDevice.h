@@ -4,6 +4,8 @@
 // - Only calls that GL 3.3 core, GLES 3.0 and WebGL2 share: VAOs, RGBA8 textures, framebuffer
 //   objects with one colour attachment, 32-bit indices, UNPACK_ROW_LENGTH, glReadPixels with
 //   RGBA/UNSIGNED_BYTE. Shader sources get "#version 330 core" or "#version 300 es" prepended.
+//   16-bit RGB565 textures on GLES 3.0 and on desktop GL from 4.1 (which took them over from ES);
+//   an older desktop context holds none (HoldsRgb565 is false there).
 // - All quads of one upload live in one stream buffer; a draw call is a range of it, so a pass
 //   uploads its vertices once however many batches it has.
 // - The context must stay current for the device's whole life (the Window outlives the device).
@@ -35,6 +37,10 @@ class OpenGlDevice : public GpuDevice {
 
   GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
   void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
+  bool HoldsRgb565() const override { return holdsRgb565_; }
+  GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) override;
+  void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
+                           int rowLength) override;
   void SetSampler(GpuTexture texture, SamplerState sampler) override;
   void DestroyTexture(GpuTexture texture) override;
 
@@ -65,6 +71,7 @@ class OpenGlDevice : public GpuDevice {
     uint32_t name = 0;
     int width = 0, height = 0;
     bool ownedByTarget = false;
+    bool rgb565 = false;  // holds 16-bit RGB 5-6-5, else RGBA8
   };
   struct TargetInfo {
     uint32_t framebuffer = 0;
@@ -90,6 +97,9 @@ class OpenGlDevice : public GpuDevice {
     int holders = 1;  // the CreateProgram calls it answered, less the DestroyProgram calls
   };
 
+  GpuTexture MakeTexture(int width, int height, SamplerState sampler, bool rgb565);
+  // Writes RGBA8 or 5-6-5 pixels, whichever the texture holds.
+  void WritePixels(GpuTexture texture, RectInt region, const void* pixels, int rowLength, bool rgb565);
   const TextureInfo& TextureOrThrow(GpuTexture texture, const char* what) const;
   uint32_t TextureName(GpuTexture texture) const;  // white when missing
   void ApplySampler(SamplerState sampler);
@@ -105,6 +115,7 @@ class OpenGlDevice : public GpuDevice {
   uint32_t FramebufferOf(GpuRenderTarget target) const;
 
   bool es_ = false;
+  bool holdsRgb565_ = false;
   int maxTextureSize_ = 0;
   uint32_t nextId_ = 1;
   std::unordered_map<uint32_t, TextureInfo> textures_;

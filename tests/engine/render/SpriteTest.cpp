@@ -70,6 +70,7 @@ TEST_F(Sprites, AFaultySettingsFileNamesTheFileAndTheSetting) {
       {R"({"pixelsPerUnit": 0})", "pixelsPerUnit", "must be positive"},
       {R"({"rect": [0, 0, 128, 16]})", "rect", "outside the 64x32 picture"},
       {R"({"wrapMode": "mirror"})", "wrapMode", "expected \"repeat\" or \"clamp\""},
+      {R"({"colorDepth": 24})", "colorDepth", "expected 16 or 32"},
       {R"({"pivot": 1})", "pivot", "expected an array"},
       {R"({"size": 3})", "size", "unknown sprite setting"},
       {R"({"pixelsPerUnit": )", "", "malformed JSON"},
