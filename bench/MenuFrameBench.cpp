@@ -59,6 +59,13 @@ class ProfilingDevice : public engine::GpuDevice {
   void UpdateTexture(engine::GpuTexture t, engine::RectInt r, const engine::Color32* p, int row) override {
     real_.UpdateTexture(t, r, p, row);
   }
+  bool HoldsRgb565() const override { return real_.HoldsRgb565(); }
+  engine::GpuTexture CreateRgb565Texture(int w, int h, engine::SamplerState s) override {
+    return real_.CreateRgb565Texture(w, h, s);
+  }
+  void UpdateRgb565Texture(engine::GpuTexture t, engine::RectInt r, const uint16_t* p, int row) override {
+    real_.UpdateRgb565Texture(t, r, p, row);
+  }
   void SetSampler(engine::GpuTexture t, engine::SamplerState s) override { real_.SetSampler(t, s); }
   void DestroyTexture(engine::GpuTexture t) override { real_.DestroyTexture(t); }
   engine::GpuRenderTarget CreateRenderTarget(int w, int h, engine::SamplerState s) override {
