@@ -224,8 +224,6 @@ void Texture::Upload(GpuDevice& device, int steps) {
     gpu_.Set(device, device.CreateRgb565Texture(uploaded.Width(), uploaded.Height(), sampler_));
     // The pixels go after this upload (see FormatFor): converted where they lie, never copied.
     const Rgb565Pixels packed = DitherToRgb565(std::move(uploaded));
-    pixels_ = Image();
-    released_ = true;
     device.UpdateRgb565Texture(gpu_.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(),
                                packed.Width());
   } else {

@@ -51,6 +51,10 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& shade
   return shader;
 }
 
+// How pixels handed to a texture of either kind are laid out.
+GLenum PixelFormat(bool rgb565) { return rgb565 ? GL_RGB : GL_RGBA; }
+GLenum PixelType(bool rgb565) { return rgb565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE; }
+
 }  // namespace
 
 std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGlDevice>(); }
@@ -195,10 +199,8 @@ GpuTexture OpenGlDevice::MakeTexture(int width, int height, SamplerState sampler
   info.rgb565 = rgb565;
   glGenTextures(1, &info.name);
   BindOnActiveUnit(info.name);
-  if (rgb565)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, rgb565 ? GL_RGB565 : GL_RGBA8, width, height, 0, PixelFormat(rgb565),
+               PixelType(rgb565), nullptr);
   ApplySampler(sampler);
   uint32_t id = nextId_++;
   textures_[id] = info;
@@ -238,10 +240,7 @@ void OpenGlDevice::WritePixels(GpuTexture texture, RectInt r, const void* pixels
   // Rows of 16-bit pixels lie 2 * rowLength bytes apart: not always a multiple of 4.
   if (rgb565) glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-  if (rgb565)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
-  else
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, PixelFormat(rgb565), PixelType(rgb565), pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (rgb565) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
