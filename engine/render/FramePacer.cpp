@@ -14,6 +14,10 @@ namespace {
 // Above this share of the window, drawing it all costs no more than the passes of a part.
 constexpr double kMostOfTheWindow = 0.6;
 
+// Motion that speeds up or slows down is planned at most this many ambient intervals ahead: the
+// guess of its speed holds for a short while only.
+constexpr double kLongestUnsteadyWait = 2;
+
 // How far the farthest corner went. A quad that only moved, turned or grew maps each of its
 // points by the same affine change, so none of its pixels went farther than a corner.
 double FarthestCorner(const QuadRenderer::AmbientQuad& a, const QuadRenderer::AmbientQuad& b) {
@@ -97,27 +101,42 @@ void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const AmbientCha
 }
 
 void FramePacer::PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& quads, double now) {
-  // How fast each quad went since the frame before; steady when each went as fast (a tenth
-  // either way) as over the interval before that and only moved.
+  // How fast each quad went since the frame before (its mean speed over that interval).
+  const double interval = now - previousAt_;
   std::vector<double> speeds;
-  bool steady = now > previousAt_ && quads.size() == previousAmbient_.size();
-  for (size_t i = 0; steady && i < quads.size(); ++i) {
-    steady = quads[i].appearance == previousAmbient_[i].appearance;
-    speeds.push_back(FarthestCorner(quads[i], previousAmbient_[i]) / (now - previousAt_));
+  bool known = interval > 0 && quads.size() == previousAmbient_.size();
+  for (size_t i = 0; known && i < quads.size(); ++i) {
+    known = quads[i].appearance == previousAmbient_[i].appearance;
+    speeds.push_back(FarthestCorner(quads[i], previousAmbient_[i]) / interval);
   }
-  steady = steady && speeds.size() == previousSpeeds_.size() && quads.size() == shownAmbient_.size();
+  known = known && speeds.size() == previousSpeeds_.size() && quads.size() == shownAmbient_.size() &&
+          previousInterval_ > 0;
   double wait = settings_.stillMaxSleep;
-  for (size_t i = 0; steady && i < speeds.size(); ++i) {
-    steady = std::fabs(speeds[i] - previousSpeeds_[i]) <= 0.1 * std::max(speeds[i], previousSpeeds_[i]);
-    if (speeds[i] > 0)
-      wait = std::min(wait, std::max(0.0, settings_.ambientReach - FarthestCorner(quads[i], shownAmbient_[i])) / speeds[i]);
+  for (size_t i = 0; known && i < speeds.size(); ++i) {
+    const double was = previousSpeeds_[i], is = speeds[i];
+    const double left = std::max(0.0, settings_.ambientReach - FarthestCorner(quads[i], shownAmbient_[i]));
+    if (std::fabs(is - was) <= 0.1 * std::max(is, was)) {  // steady: it keeps its speed
+      if (is > 0) wait = std::min(wait, left / is);
+      continue;
+    }
+    // Motion that starts, or more than doubles its speed, may be anywhere by the next interval.
+    known = was > 0 && is <= 2 * was;
+    if (!known) break;
+    // Speeding up or slowing down smoothly (an eased curve): bounded by the speed it will have at
+    // the end of the longest wait allowed, were it to speed up further as it did; the means are
+    // the speeds at the middles of their intervals.
+    const double speedingUp = std::max(0.0, is - was) / ((interval + previousInterval_) / 2);
+    const double longest = kLongestUnsteadyWait * settings_.ambientInterval;
+    const double bound = is + speedingUp * (interval / 2 + longest);
+    wait = std::min(wait, bound > 0 ? std::min(longest, left / bound) : longest);
   }
   previousAmbient_ = quads;
+  previousInterval_ = interval;
   previousAt_ = now;
   previousSpeeds_ = std::move(speeds);
   if (rate_ != Rate::Ambient) return;
   ambientWait_ = settings_.ambientInterval;
-  if (!steady || wait <= settings_.ambientInterval) return;
+  if (!known || wait <= settings_.ambientInterval) return;
   // Nothing else that is due may wait longer than it would have.
   const double due = Engine::Exists() ? Engine::Current().NextDueIn() : wait;
   ambientWait_ = std::max(settings_.ambientInterval, std::min(wait, due));

@@ -13,9 +13,11 @@
 //     the next frame comes when the first of them will have gone `ambientReach` pixels from where
 //     it was drawn, instead of after an ambient interval: a cloud drifting 12 pixels a second is
 //     run and drawn 7 times a second, one drifting 20 pixels a second 11 times, each step short
-//     of 2 pixels. Never sooner than an ambient interval, never later than `stillMaxSleep` or
-//     than the engine has something due; motion that speeds up, slows down, starts or stops goes
-//     back to the ambient interval until it is steady again.
+//     of 2 pixels. A quad that speeds up or slows down smoothly (an eased animation) is planned
+//     the same way, at the speed it would reach by speeding up further as it did, and at most two
+//     ambient intervals ahead. Never sooner than an ambient interval, never later than
+//     `stillMaxSleep` or than the engine has something due (an animation's next key); motion that
+//     starts, more than doubles its speed or changes its look goes back to the ambient interval.
 //   - Still: a frame that looks like the one shown is not drawn; the loop sleeps until the next
 //     event or until the engine has something due (Engine::NextDueIn: a routine's wait, a delayed
 //     destroy, an animation's next key, a component's timer), but at least an ambient interval
@@ -116,6 +118,7 @@ class FramePacer {
   // moved over the interval before that (empty when unknown).
   std::vector<QuadRenderer::AmbientQuad> previousAmbient_;
   double previousAt_ = 0;
+  double previousInterval_ = 0;  // between the two frames before
   std::vector<double> previousSpeeds_;
   // The ambient quads as the window holds them; some may lag behind the frame last shown (by less
   // than a step) when `behind_`.

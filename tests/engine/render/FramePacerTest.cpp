@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,24 @@ class Drift : public Component {
     Vector3 p = GetTransform().LocalPosition();
     GetTransform().SetLocalPosition({p.x + speed * Time::DeltaTime(), p.y, p.z});
   }
+};
+
+// Eases its object from x = 0 to `distance` and back, `period` seconds each way, starting and
+// ending each way at rest (as an animation curve with flat keys does); ambient motion.
+class Sway : public Component {
+ public:
+  float distance = 0, period = 1;
+  bool MovesAmbiently() const override { return true; }
+
+ protected:
+  void OnUpdate() override {
+    time_ += Time::DeltaTime();
+    const float x = distance * (1 - std::cos(std::numbers::pi_v<float> * time_ / period)) / 2;
+    GetTransform().SetLocalPosition({x, 0, 0});
+  }
+
+ private:
+  float time_ = 0;
 };
 
 // Puts its object at x = 1 once, `delay` seconds of game time after its first frame.
@@ -318,6 +338,32 @@ TEST_F(FramePacerTest, SteadyAmbientMotionSleepsLongerTheSlowerItGoesAndATouchEn
   EXPECT_EQ(RunUntil(touchedAt + 1e-9), 1) << "the frame that sees the touch is shown";
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
   EXPECT_NEAR(pacer_->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9);
+}
+
+// An eased sway is planned by the speed it gains: far fewer frames are run than at every ambient
+// interval, fewer are shown, and no step between two shown places reaches 2 pixels.
+TEST_F(FramePacerTest, AnEasedAmbientMotionIsPlannedAheadWithoutLongerSteps) {
+  drift_->Owner().SetActive(false);
+  SceneObject* swaying = SceneObject::Create("Sway");
+  swaying->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+  Sway* sway = swaying->AddComponent<Sway>();
+  sway->distance = 1;  // 24 pixels
+  sway->period = 2;    // 18.8 pixels a second at its fastest, 1.25 an ambient interval
+  const auto run = [&](FramePacer::Settings settings, int* ran) {
+    pacer_ = std::make_unique<FramePacer>(*device_, settings);
+    RunUntil(now_ + 4);  // past the idle delay, at rest at x = 0
+    std::vector<float> shown = ShownPixels(now_ + 8, ran, swaying);  // two sways there and back
+    for (size_t i = 1; i < shown.size(); ++i)
+      EXPECT_LT(std::fabs(shown[i] - shown[i - 1]), 2) << "shown " << i;
+    return shown.size();
+  };
+  FramePacer::Settings everyInterval;
+  everyInterval.ambientReach = 0;
+  int ranEvery = 0, ranPlanned = 0;
+  const size_t every = run(everyInterval, &ranEvery), planned = run({}, &ranPlanned);
+  EXPECT_LT(ranPlanned, ranEvery * 0.7) << "run";
+  EXPECT_LT(planned, every) << "shown";
+  EXPECT_GE(planned, 4 * 24 / 1.75) << "four sways of 24 pixels in steps short of 2";
 }
 
 TEST_F(FramePacerTest, WhatWaitsUnderAPixelIsDrawnOnceTheMotionStops) {
