@@ -1,6 +1,8 @@
 #include "engine/render/gpu/DeferredGpuDevice.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/render/DirtyRegions.h"
 
@@ -17,7 +19,9 @@ void DeferredGpuDevice::UpdateTexture(GpuTexture texture, RectInt region, const 
 }
 
 GpuTexture DeferredGpuDevice::CreateRgb565Texture(int width, int height, SamplerState sampler) {
-  return real_.CreateRgb565Texture(width, height, sampler);
+  const GpuTexture texture = real_.CreateRgb565Texture(width, height, sampler);
+  opaqueTextures_.insert(texture.id);
+  return texture;
 }
 
 void DeferredGpuDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
@@ -35,6 +39,7 @@ void DeferredGpuDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
 
 void DeferredGpuDevice::DestroyTexture(GpuTexture texture) {
   SubmitHeld();
+  opaqueTextures_.erase(texture.id);
   real_.DestroyTexture(texture);
 }
 
@@ -53,13 +58,20 @@ void DeferredGpuDevice::DestroyRenderTarget(GpuRenderTarget target) {
 
 GpuProgram DeferredGpuDevice::CreateProgram(const ShaderProgramDesc& desc) {
   const GpuProgram program = real_.CreateProgram(desc);
-  valueCounts_[program.id] = desc.properties.size();
+  ProgramFacts& facts = programs_[program.id];
+  if (facts.holders++ == 0) {
+    for (const ShaderProperty& p : desc.properties) facts.types.push_back(p.type);
+    facts.hides = desc.keepsOpacity && desc.blend != BlendMode::Additive;
+  } else {
+    facts.hides = facts.hides && desc.keepsOpacity;  // the same sources: it hides if all say so
+  }
   return program;
 }
 
 void DeferredGpuDevice::DestroyProgram(GpuProgram program) {
   SubmitHeld();
-  valueCounts_.erase(program.id);
+  const auto known = programs_.find(program.id);
+  if (known != programs_.end() && --known->second.holders == 0) programs_.erase(known);
   real_.DestroyProgram(program);
 }
 
@@ -104,9 +116,19 @@ void DeferredGpuDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProje
   c.first = firstQuad;
   c.count = quadCount;
   c.valueFirst = values_.size();
-  const auto known = valueCounts_.find(program.id);
-  const size_t valueCount = known == valueCounts_.end() ? 0 : known->second;
-  values_.insert(values_.end(), values, values + valueCount);
+  const auto known = programs_.find(program.id);
+  if (known != programs_.end()) {
+    const ProgramFacts& facts = known->second;
+    values_.insert(values_.end(), values, values + facts.types.size());
+    // No texture means white; a texture that is not 16-bit may have alpha.
+    c.opaque = facts.hides;
+    for (size_t i = 0; i < facts.types.size() && c.opaque; ++i) {
+      if (facts.types[i] == ShaderPropertyType::Texture)
+        c.opaque = !values[i].texture || opaqueTextures_.count(values[i].texture.id);
+      else if (facts.types[i] == ShaderPropertyType::Color)
+        c.opaque = values[i].vector.w >= 1;
+    }
+  }
   commands_.push_back(c);
 }
 
@@ -168,11 +190,13 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
     const bool first = pass == 0;
     const RectInt& region = regions[pass];
     bool onWindow = true;
+    RectInt viewport{};
     for (size_t i = 0; i < commands_.size(); ++i) {
       const Command& c = commands_[i];
       switch (c.kind) {
         case Kind::Bind:
           onWindow = !c.target;
+          viewport = c.viewport;
           if (onWindow || first) {
             real_.SetScissor(onWindow ? region : RectInt{});
             real_.BindTarget(c.target, c.viewport);
@@ -180,7 +204,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
           break;
         case Kind::Scissor: break;  // not held here (see above)
         case Kind::Clear:
-          if (onWindow || first) real_.Clear(c.color);
+          if (onWindow ? !ClearHidden(i, region, viewport, firstOf, quadBounds) : first) real_.Clear(c.color);
           break;
         case Kind::Upload: break;  // uploaded above
         case Kind::Draw: {
@@ -209,6 +233,45 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
   }
   real_.SetScissor({});
   Discard();
+}
+
+bool DeferredGpuDevice::ClearHidden(size_t clear, const RectInt& region, const RectInt& viewport,
+                                    const std::vector<size_t>& firstOf, const std::vector<RectInt>& quadBounds) const {
+  // What the clear reaches: the region inside the viewport.
+  const int x0 = std::max(region.x, viewport.x), y0 = std::max(region.y, viewport.y);
+  const int x1 = std::min(region.x + region.width, viewport.x + viewport.width);
+  const int y1 = std::min(region.y + region.height, viewport.y + viewport.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const RectInt reached{x0, y0, x1 - x0, y1 - y0};
+  for (size_t i = clear + 1; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Kind::Bind || c.kind == Kind::Clear) return false;
+    if (c.kind != Kind::Draw) continue;
+    for (size_t q = firstOf[i]; q < firstOf[i] + c.count; ++q) {
+      if (!Overlap(quadBounds[q], reached)) continue;
+      // The first quad there decides: opaque, upright, and over every pixel centre by a margin.
+      if (!c.opaque) return false;
+      const PixelBounds drawn(c.viewProjection, viewport);
+      float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+      std::array<Vector2, 4> corners;
+      for (size_t k = 0; k < 4; ++k) {
+        const QuadVertex& v = vertices_[q * 4 + k];
+        if (v.a != 255) return false;
+        corners[k] = drawn.ToPixels({v.x, v.y, v.z});
+        left = std::min(left, corners[k].x), right = std::max(right, corners[k].x);
+        bottom = std::min(bottom, corners[k].y), top = std::max(top, corners[k].y);
+      }
+      constexpr float kSlack = 1e-3f;
+      for (const Vector2& p : corners)
+        if ((std::fabs(p.x - left) > kSlack && std::fabs(p.x - right) > kSlack) ||
+            (std::fabs(p.y - bottom) > kSlack && std::fabs(p.y - top) > kSlack))
+          return false;  // turned or skewed
+      constexpr float kMargin = 0.25f;  // pixel centres lie half a pixel in
+      return left <= reached.x + kMargin && right >= reached.x + reached.width - kMargin &&
+             bottom <= reached.y + kMargin && top >= reached.y + reached.height - kMargin;
+    }
+  }
+  return false;
 }
 
 void DeferredGpuDevice::Discard() {

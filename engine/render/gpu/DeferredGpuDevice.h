@@ -11,10 +11,14 @@
 //   scissor set to it and, of each draw, only the runs of quads whose box touches it; the frame's
 //   quads are uploaded once for all rectangles. What goes into render targets is drawn once, in
 //   full. It is for a frame that differs from the one the window still holds only inside those
-//   rectangles.
+//   rectangles. A clear is left out of a rectangle that the first quad drawn there after it
+//   covers with opaque pixels (a 16-bit picture, opaque tints, a shader that keeps opacity):
+//   for a software renderer a partial clear is a draw of its own that costs as much as the
+//   rectangle's other drawing together.
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/gpu/GpuDevice.h"
@@ -79,10 +83,22 @@ class DeferredGpuDevice : public GpuDevice {
     Matrix4x4 viewProjection;
     size_t first = 0, count = 0;  // vertices (Upload) or quads (Draw); values (Draw) at valueFirst
     size_t valueFirst = 0;
+    bool opaque = false;  // (Draw) its quads of opaque vertex colour hide what was under them
+  };
+  struct ProgramFacts {
+    std::vector<ShaderPropertyType> types;  // of its properties, in order
+    bool hides = false;                     // opaque inputs give opaque pixels that replace the old
+    int holders = 0;  // the real device hands one program to descriptions that are alike
   };
 
+  // Whether the clear at `clear` is hidden in `region` (inside `viewport`) by the first quad
+  // drawn there after it, before the target is bound or cleared again.
+  bool ClearHidden(size_t clear, const RectInt& region, const RectInt& viewport,
+                   const std::vector<size_t>& firstOf, const std::vector<RectInt>& quadBounds) const;
+
   GpuDevice& real_;
-  std::unordered_map<uint32_t, size_t> valueCounts_;  // program -> its number of properties
+  std::unordered_map<uint32_t, ProgramFacts> programs_;
+  std::unordered_set<uint32_t> opaqueTextures_;  // the 16-bit ones: they have no alpha
   std::vector<Command> commands_;
   std::vector<QuadVertex> vertices_;
   std::vector<ShaderValue> values_;

@@ -93,15 +93,18 @@ class GpuDevice {
 
   // --- Statistics since the last ResetStats ---
   size_t DrawCallCount() const { return drawCalls_; }
-  void ResetStats() { drawCalls_ = 0; }
+  size_t ClearCount() const { return clears_; }
+  void ResetStats() { drawCalls_ = clears_ = 0; }
 
   const std::shared_ptr<const bool>& LifeToken() const { return aliveConst_; }
 
  protected:
   void CountDrawCall() { ++drawCalls_; }
+  void CountClear() { ++clears_; }
 
  private:
   size_t drawCalls_ = 0;
+  size_t clears_ = 0;
   std::shared_ptr<bool> alive_;
   std::shared_ptr<const bool> aliveConst_;
 };

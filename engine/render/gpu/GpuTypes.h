@@ -84,6 +84,10 @@ struct ShaderProgramDesc {
   std::string fragmentSource;
   std::vector<ShaderProperty> properties;
   BlendMode blend = BlendMode::Alpha;
+  // The colour's alpha is the product of the alphas of its textures, of the vertex colour and of
+  // its colour properties: drawn with opaque ones (and not added on), a quad hides what was under
+  // it, so a partial redraw need not clear where it lies.
+  bool keepsOpacity = false;
 };
 
 // The value of one property for one draw, in the order of ShaderProgramDesc::properties: the

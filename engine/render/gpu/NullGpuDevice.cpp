@@ -62,6 +62,7 @@ void NullGpuDevice::BindTarget(GpuRenderTarget target, RectInt) {
 }
 
 void NullGpuDevice::Clear(Color color) {
+  CountClear();
   if (bound_)
     targets_[bound_.id].clear = color;
   else

@@ -455,6 +455,7 @@ void OpenGlDevice::ApplyScissor() {
 }
 
 void OpenGlDevice::Clear(Color c) {
+  CountClear();
   // GL's clear ignores the viewport: the scissor keeps it inside (and inside the set scissor).
   RectInt r = viewport_;
   if (scissor_.width > 0) {

@@ -26,6 +26,7 @@ void main() {
 }
 )glsl";
   d.properties = {TextureProperty("_MainTex"), ColorProperty("_Color", Color::White())};
+  d.keepsOpacity = true;
   return d;
 }
 

@@ -2,6 +2,7 @@
 // whole frame drawn: a gradient background, a half-transparent cloud swaying and turning under a
 // steady sprite, on both GL profiles.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cmath>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
+#include "tests/engine/services/TempFolder.h"
 
 namespace engine::test {
 namespace {
@@ -52,7 +54,7 @@ class SideDrift : public Component {
   void OnUpdate() override {
     const Vector3 p = GetTransform().LocalPosition();
     float x = p.x + speed * Time::DeltaTime();
-    if (std::fabs(x) > 4) x = -x;
+    if (std::fabs(x) > 4) x -= std::copysign(8.0f, x);  // inside again, even when it stops there
     GetTransform().SetLocalPosition({x, p.y, p.z});
   }
 };
@@ -228,6 +230,42 @@ TEST_P(PartialRedrawTest, ACloudThatWaitsUnderAPixelIsShownWholeWhereItWasAndCat
   const Image settled = Window();
   EXPECT_TRUE(Differing(settled, WholeFrame()).empty()) << "drawn where it stopped";
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+}
+
+// Behind the cloud, the gradient as an opaque picture file held in 16 bits: a part of the frame
+// that the backdrop covers is drawn without a clear of its own (its pixels replace all that was
+// there), a part that reaches past it is cleared first, and every frame drawn in part is the
+// whole frame.
+TEST_P(PartialRedrawTest, APartUnderAnOpaqueBackdropIsNotClearedAndGivesTheWholeFrame) {
+  ScreenSizeGuard keepScreen;
+  testing_support::TempFolder folder;
+  std::vector<uint8_t> rgb;
+  for (int y = 15; y >= 0; --y)  // PNG rows run top-down
+    for (int x = 0; x < 16; ++x) rgb.insert(rgb.end(), {uint8_t(x * 17), uint8_t(y * 17), 128});
+  const std::string file = (folder.Path() / "back.png").string();
+  ASSERT_TRUE(stbi_write_png(file.c_str(), 16, 16, 3, rgb.data(), 16 * 3));
+  std::unique_ptr<Texture> opaque = Texture::Load(file);
+  opaque->SetGpuFormat(TextureFormat::Rgb565);
+  SceneObject::Find("Back")->GetComponent<SpriteRenderer>()->SetSprite(
+      Keep(Sprite::Create(opaque.get(), {}, {0.5f, 0.5f}, 16 / 5.0f)));
+  const RectInt backdrop{7, 7, 50, 50};  // 5 units of 10 pixels round the middle
+  const bool sixteenBits = Device().HoldsRgb565();
+  size_t covered = 0, reaching = 0;
+  for (double now = 0; now < 12; now = pacer_->NextFrameAt()) {
+    Device().ResetStats();
+    if (!Frame(now) || pacer_->ShownRegions().empty()) continue;
+    size_t outside = 0;
+    for (const RectInt& r : pacer_->ShownRegions())
+      outside += r.x < backdrop.x || r.y < backdrop.y || r.x + r.width > backdrop.x + backdrop.width ||
+                 r.y + r.height > backdrop.y + backdrop.height;
+    covered += pacer_->ShownRegions().size() - outside;
+    reaching += outside;
+    EXPECT_EQ(Device().ClearCount(), sixteenBits ? outside : pacer_->ShownRegions().size()) << "at " << now << " s";
+    const Image drawnInPart = Window();
+    ASSERT_TRUE(Differing(drawnInPart, WholeFrame()).empty()) << "pixels differ at " << now << " s";
+  }
+  EXPECT_GT(covered, 20u);
+  EXPECT_GT(reaching, 5u) << "the cloud sways past the backdrop's edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PartialRedrawTest, PLUMWICK_GL_BACKENDS);
