@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/Gl.h"
 #include "engine/render/shaders/BuiltinShaders.h"
 
@@ -226,6 +227,28 @@ TEST_P(GlStateTest, ShadersOfTheSameSourcesShareOneProgramUntilTheLastOfThemGoes
   Device().DestroyProgram(s.sprite);
   for (const GpuProgram& other : others) Device().DestroyProgram(other);
   Device().DestroyRenderTarget(s.target);
+}
+
+// The device that holds a frame's drawing back learns each program's properties when it is made:
+// while one of two alike descriptions is still held, drawing with the shared program keeps them.
+TEST_P(GlStateTest, HeldDrawingWithASharedProgramKeepsItsPropertiesWhenAnAlikeOneGoes) {
+  DeferredGpuDevice held(Device());
+  const GpuProgram sprite = held.CreateProgram(SpritesDefaultShader());
+  const GpuProgram ui = held.CreateProgram(UiDefaultShader());
+  ASSERT_EQ(ui, sprite);
+  held.DestroyProgram(ui);
+  const GpuRenderTarget target = Device().CreateRenderTarget(kSize, kSize, SamplerState{FilterMode::Point});
+  held.BindTarget(target, {0, 0, kSize, kSize});
+  held.Clear(Color(0, 0, 0, 1));
+  const QuadVertex v[4] = {{-4, -4, 0, 0, 0, 0, 0, 255, 255, 255, 255}, {4, -4, 0, 1, 0, 1, 0, 255, 255, 255, 255},
+                           {4, 4, 0, 1, 1, 1, 1, 255, 255, 255, 255}, {-4, 4, 0, 0, 1, 0, 1, 255, 255, 255, 255}};
+  held.UploadQuads(v, 1);
+  const ShaderValue red[] = {{{1, 1, 0, 0}, {}}, {{1, 0, 0, 1}, {}}};
+  held.DrawQuads(sprite, PixelCamera(kSize), red, 0, 1);
+  held.Submit();
+  EXPECT_TRUE(PixelNear(Device().ReadPixels(target, {0, 0, kSize, kSize}), 0, 0, kRed));
+  held.DestroyProgram(sprite);
+  Device().DestroyRenderTarget(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, GlStateTest, PLUMWICK_GL_BACKENDS);
