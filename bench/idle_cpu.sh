@@ -16,17 +16,18 @@ before=${BEFORE:-}
 game="$build/plumwick"
 bare="$build/bench/plumwick_bare_window"
 for exe in "$game" "$bare" $before; do [ -x "$exe" ] || { echo "missing $exe (build it first)"; exit 1; }; done
-hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Sums utime+stime (fields 14, 15) of every thread of pid $1, and of its main thread alone, in ticks.
-ticks() {
+# The CPU time of every thread of pid $1 together, and of its main thread alone, in nanoseconds:
+# the scheduler's own count (the first field of schedstat), which the clock-tick counts of `stat`
+# would round to a hundredth of a second (half the main thread's time in a 20 s window).
+cputime() {
   local all=0 t
-  for t in /proc/"$1"/task/*/stat; do
-    all=$((all + $(sed 's/^.*) //' "$t" | awk '{print $12 + $13}')))
+  for t in /proc/"$1"/task/*/schedstat; do
+    all=$((all + $(cut -d' ' -f1 "$t")))
   done
-  echo "$all $(sed 's/^.*) //' /proc/"$1"/task/"$1"/stat | awk '{print $12 + $13}')"
+  echo "$all $(cut -d' ' -f1 /proc/"$1"/task/"$1"/schedstat)"
 }
 
 # Runs "$@" under xvfb, waits, measures; prints "name all% main% threads".
@@ -43,15 +44,15 @@ measure() {
   done
   [ -n "$pid" ] || { echo "$name did not start"; cat "$work/$name.log"; kill $runner; return 1; }
   sleep "$settle"
-  read -r a0 m0 < <(ticks "$pid")
+  read -r a0 m0 < <(cputime "$pid")
   local t0; t0=$(date +%s.%N)
   sleep "$window"
-  read -r a1 m1 < <(ticks "$pid")
+  read -r a1 m1 < <(cputime "$pid")
   local t1; t1=$(date +%s.%N)
   local threads; threads=$(ls /proc/"$pid"/task | wc -l)
   kill "$pid"; wait $runner 2>/dev/null || true
-  awk -v n="$name" -v a=$((a1 - a0)) -v m=$((m1 - m0)) -v hz="$hz" -v s="$(echo "$t1 - $t0" | bc)" -v th="$threads" \
-    'BEGIN { printf "%-28s all threads %6.1f %%   main thread %6.1f %%   (%d threads, %.1f s)\n", n, 100*a/hz/s, 100*m/hz/s, th, s }' |
+  awk -v n="$name" -v a=$((a1 - a0)) -v m=$((m1 - m0)) -v s="$(echo "$t1 - $t0" | bc)" -v th="$threads" \
+    'BEGIN { printf "%-28s all threads %6.1f %%   main thread %6.2f %%   (%d threads, %.1f s)\n", n, 100*a/1e9/s, 100*m/1e9/s, th, s }' |
     tee -a "$work/results"
 }
 
@@ -64,7 +65,7 @@ for line in open(sys.argv[1]):
     m = re.match(r"(.*?)\s+all threads\s+([\d.]+) %\s+main thread\s+([\d.]+) %", line)
     if m: rows.setdefault(m.group(1), []).append((float(m.group(2)), float(m.group(3))))
 for name, values in rows.items():
-    print("median %-21s all threads %6.1f %%   main thread %6.1f %%   (%d runs)" % (
+    print("median %-21s all threads %6.1f %%   main thread %6.2f %%   (%d runs)" % (
         name, statistics.median(v[0] for v in values), statistics.median(v[1] for v in values), len(values)))
 PY
 }
