@@ -205,7 +205,8 @@ void Canvas::ListGraphics() {
   ++graphicListings_;
 }
 
-void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&, size_t)>& visit) {
+template <class Visit>
+void Canvas::Walk(const Visit& visit) {
   if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
   // Copies: a visit may not change the tree, but one that does must not break the walk (what it
   // destroyed stays in memory, dead, until the frame ends).
@@ -217,10 +218,10 @@ void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&,
     maskRects_[i] = masks[i].above >= 0 ? IntersectRects(maskRects_[masks[i].above], r) : r;
   }
   const std::vector<Rect> clips = maskRects_;
-  for (size_t i = 0; i < graphics.size(); ++i) {
-    Graphic& g = *graphics[i].graphic;
+  for (const ListedGraphic& listed : graphics) {
+    Graphic& g = *listed.graphic;
     if (!g.IsAlive() || !g.IsActiveAndEnabled()) continue;
-    visit(g, graphics[i].mask >= 0 ? std::optional<Rect>(clips[graphics[i].mask]) : std::nullopt, i);
+    visit(g, listed.mask >= 0 ? std::optional<Rect>(clips[listed.mask]) : std::nullopt, listed);
   }
 }
 
@@ -236,12 +237,11 @@ void Canvas::DrawGraphics(QuadRenderer& out) {
                                       : objectsAmbient_[o.parent] || MovesAmbientlyItself(*o.object);
   }
   const std::vector<char> ambient = objectsAmbient_;
-  const std::vector<ListedGraphic> graphics = graphics_;
   UiDrawContext context(out);
   // The walk visits the listing just made (it lists again only when it starts in another state).
-  Walk([&](Graphic& g, const std::optional<Rect>& clip, size_t listed) {
+  Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic& listed) {
     context.SetClip(clip);
-    out.SetAmbient(ambient[graphics[listed].object] != 0);
+    out.SetAmbient(ambient[listed.object] != 0);
     g.Draw(context);
   });
   out.SetAmbient(false);
@@ -269,7 +269,7 @@ Graphic* Canvas::Raycast(Vector2 screenPoint) {
   const Vector3 world = ScreenToWorldPoint(screenPoint);
   const Vector2 point{world.x, world.y};
   Graphic* hit = nullptr;
-  Walk([&](Graphic& g, const std::optional<Rect>& clip, size_t) {
+  Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic&) {
     if (clip && !(point.x >= clip->xMin() && point.x <= clip->xMax() && point.y >= clip->yMin() && point.y <= clip->yMax()))
       return;
     if (g.Raycast(point)) hit = &g;  // later in drawing order is in front

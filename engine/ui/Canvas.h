@@ -132,9 +132,11 @@ class Canvas : public Component, public ScreenDrawer {
   bool FitRect(int screenWidth, int screenHeight);
   // True while the camera that draws it renders (always in screen space).
   bool IsShown() const;
+  struct ListedGraphic;
   // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above
-  // it and its index in graphics_.
-  void Walk(const std::function<void(Graphic&, const std::optional<Rect>&, size_t)>& visit);
+  // it and its entry in graphics_: visit(Graphic&, const std::optional<Rect>&, const ListedGraphic&).
+  template <class Visit>
+  void Walk(const Visit& visit);
   // Lists the graphics and masks of the tree in the order Walk visits them.
   void ListGraphics();
   void DrawGraphics(QuadRenderer& out);
