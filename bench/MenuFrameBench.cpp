@@ -5,6 +5,9 @@
 //                          the draws (target, shader, quads, pixels covered, time) and the
 //                          frame's overdraw (pixels covered / window pixels) once
 //   BM_MenuFrame           one whole menu frame (logic and drawing), waited for on the GPU
+//   BM_MenuEngineFrame     one engine frame of the menu left alone, as the ambient rate runs it
+//                          (1/15 s), drawn onto a deferred device and then discarded: the main
+//                          thread's CPU time of a frame before its drawing is replayed
 //
 // The menu is the real one, booted from the start scene with a fixed frame time.
 #include <benchmark/benchmark.h>
@@ -28,6 +31,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/OpenGlDevice.h"
 #include "game/frame/Game.h"
 #include "tests/engine/services/TempFolder.h"
@@ -184,8 +188,8 @@ class MenuGame {
     plumwick::Game::ResetForTests();
     engine::Input::Reset();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(kDt);
+  void Frames(int n, double dt = kDt) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame(dt);
   }
 
  private:
@@ -225,5 +229,20 @@ void BM_MenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MenuEngineFrame(benchmark::State& state) {
+  constexpr double kAmbientDt = 1.0 / 15.0;
+  Gl& gl = GlDevice();
+  engine::DeferredGpuDevice deferred(*gl.device);
+  MenuGame game(deferred);
+  game.Frames(30, kAmbientDt);  // the caches of the ambient rhythm warm
+  deferred.Discard();
+  for (auto _ : state) {
+    game.Frames(1, kAmbientDt);
+    deferred.Discard();
+  }
+}
+// Its "CPU" column is the main thread's CPU time (the benchmark's thread, without the driver's).
+BENCHMARK(BM_MenuEngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

@@ -467,10 +467,29 @@ void Engine::RunStarts() {
   pendingStartTokens_.clear();
 }
 
+const std::vector<SceneObject*>& Engine::ObjectsFor(PassObjects& pass, bool Component::*emptyHook) {
+  if (pass.listed && pass.listedAt == structureVersion_ && pass.objectCount == objects_.size()) return pass.objects;
+  pass.objects.clear();
+  for (const auto& o : objects_) {
+    if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->components_)
+      if (!((*c).*emptyHook)) {
+        pass.objects.push_back(o.get());
+        break;
+      }
+  }
+  pass.listedAt = structureVersion_;
+  pass.objectCount = objects_.size();
+  pass.listed = true;
+  return pass.objects;
+}
+
 void Engine::RunUpdates() {
-  size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SceneObject* o = objects_[i].get();
+  // Objects made during the pass wait for the next frame; what a hook destroys stays in memory,
+  // dead, until the frame ends.
+  const std::vector<SceneObject*>& objects = ObjectsFor(updateObjects_, &Component::emptyUpdate_);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SceneObject* o = objects[i];
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();
@@ -481,9 +500,9 @@ void Engine::RunUpdates() {
 
 void Engine::RunGui() {
   bool drawingAnnounced = false;
-  size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SceneObject* o = objects_[i].get();
+  const std::vector<SceneObject*>& objects = ObjectsFor(guiObjects_, &Component::emptyGui_);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SceneObject* o = objects[i];
     if (!o->IsAlive() || o->unborn_ || !o->ActiveInHierarchy()) continue;
     for (size_t k = 0; k < o->components_.size() && o->IsAlive(); ++k) {
       Component* c = o->components_[k].get();

@@ -148,6 +148,20 @@ class Engine {
   friend class SceneManager;
   friend class Component;
 
+  // The objects a per-component pass (updates, GUI) visits, in creation order: those alive and
+  // active when listed with a component whose hook for the pass is not known to be the empty
+  // default. Listed again when the structure changed (which any object made, destroyed,
+  // activated, or any component added or enabled raises); in between, an object left out could
+  // only have gained a visit through such a change, and each listed one is checked again as it is
+  // visited.
+  struct PassObjects {
+    std::vector<SceneObject*> objects;
+    uint64_t listedAt = 0;
+    size_t objectCount = 0;  // objects_.size() when listed
+    bool listed = false;
+  };
+  const std::vector<SceneObject*>& ObjectsFor(PassObjects& pass, bool Component::*emptyHook);
+
   struct PendingDestroy {
     Object* object;
     std::shared_ptr<const bool> token;
@@ -178,6 +192,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
   std::vector<PendingDestroy> pendingDestroys_;
+  PassObjects updateObjects_, guiObjects_;
   std::vector<Component*> pendingStarts_;
   std::vector<std::shared_ptr<const bool>> pendingStartTokens_;
   std::vector<std::unique_ptr<RoutineState>> routines_;

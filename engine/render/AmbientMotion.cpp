@@ -6,10 +6,15 @@
 
 namespace engine {
 
+bool MovesAmbientlyItself(const SceneObject& object) {
+  for (const auto& c : object.Components())
+    if (c->IsAlive() && c->IsActiveAndEnabled() && c->MovesAmbiently()) return true;
+  return false;
+}
+
 bool InAmbientMotion(const SceneObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-    for (const auto& c : t->Owner().Components())
-      if (c->IsAlive() && c->IsActiveAndEnabled() && c->MovesAmbiently()) return true;
+    if (MovesAmbientlyItself(t->Owner())) return true;
   return false;
 }
 

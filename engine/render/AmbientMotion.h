@@ -9,5 +9,7 @@ namespace engine {
 class SceneObject;
 
 bool InAmbientMotion(const SceneObject& object);
+// Whether a component of the object itself (not of its parents) says it moves ambiently.
+bool MovesAmbientlyItself(const SceneObject& object);
 
 }  // namespace engine

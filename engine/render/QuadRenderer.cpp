@@ -116,12 +116,16 @@ void QuadRenderer::Submit(const Quad& quad) {
   }
   // Wholly outside the viewport it draws nothing, and its picture does not even go to the GPU for
   // it; it still counts in the fingerprints, so that its coming and going and its motion are seen.
-  if (ShowsInViewport(quad, viewProjection_, viewport_)) Draw(quad, material, textureId, corners);
+  // The corners' place on the window, found once for the viewport test and the ambient record.
+  PixelBounds window(viewProjection_, viewport_);
+  for (const Vector3& corner : quad.corners) window.Add(corner);
+  const RectInt shown = window.Result();
+  if (shown.width > 0 && shown.height > 0) Draw(quad, material, textureId, corners);
   const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
   AddToFingerprint(looks, sizeof looks, ambient_);
   const uint64_t looksHash = lastHash_;
   AddToFingerprint(corners, sizeof corners, ambient_);
-  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_);
+  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_, window);
 }
 
 void QuadRenderer::Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]) {
@@ -151,7 +155,7 @@ void QuadRenderer::Draw(const Quad& quad, const Material& material, uint64_t tex
   vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
 }
 
-void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices) {
+void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices, const PixelBounds& window) {
   if (drawingToTexture_) {
     ambientOffWindow_ = true;
     return;
@@ -162,13 +166,9 @@ void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t 
   // leaves it alike.
   const uint8_t colour[] = {Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
   q.appearance = Mix(Mix(Mix(material, HashBytes(&quad.uv, sizeof quad.uv)), HashBytes(colour, sizeof colour)), steadyParts_);
-  PixelBounds bounds(viewProjection_, viewport_);
-  for (size_t i = 0; i < 4; ++i) {
-    bounds.Add(quad.corners[i]);
-    q.corners[i] = bounds.ToPixels(quad.corners[i]);
-  }
+  for (size_t i = 0; i < 4; ++i) q.corners[i] = window.ToPixels(quad.corners[i]);
   // One outside the viewport (empty bounds) still counts: a change of their number is a change.
-  q.bounds = bounds.Result();
+  q.bounds = window.Result();
   ambientQuads_.push_back(q);
 }
 

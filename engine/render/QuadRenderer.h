@@ -44,6 +44,8 @@
 
 namespace engine {
 
+class PixelBounds;
+
 struct Quad {
   // The corners in world space: bottom-left, bottom-right, top-right, top-left.
   std::array<Vector3, 4> corners{};
@@ -157,7 +159,8 @@ class QuadRenderer {
   // Queues a quad that shows in the viewport for drawing, in the batch of its material and texture.
   void Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]);
   // Records an ambient quad: `material` hashes its material and texture, `vertices` its vertices.
-  void AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices);
+  // `window`: the quad's corners added, through the current view and viewport.
+  void AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices, const PixelBounds& window);
 
   // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
   void AddToFingerprint(const void* data, size_t size, bool ambientOnly);

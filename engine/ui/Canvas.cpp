@@ -178,9 +178,13 @@ void Canvas::OnDisable() {
 void Canvas::ListGraphics() {
   masks_.clear();
   graphics_.clear();
+  objects_.clear();
   // Depth first, parents before children, siblings in order; an inactive object hides its tree.
-  const auto list = [&](const auto& self, SceneObject& object, int mask) -> void {
+  const auto list = [&](const auto& self, SceneObject& object, int mask, int parent) -> void {
     if (!object.IsAlive() || !object.ActiveSelf()) return;
+    const int index = static_cast<int>(objects_.size());
+    objects_.push_back({&object, parent});
+    const size_t graphicsBefore = graphics_.size();
     for (const auto& c : object.Components()) {
       if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
       if (auto* m = dynamic_cast<RectMask*>(c.get())) {
@@ -190,16 +194,19 @@ void Canvas::ListGraphics() {
     }
     for (const auto& c : object.Components())
       if (c->IsAlive() && c->IsActiveAndEnabled())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back({g, mask});
-    for (Transform* child : object.GetTransform().Children()) self(self, child->Owner(), mask);
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back({g, mask, index});
+    for (Transform* child : object.GetTransform().Children()) self(self, child->Owner(), mask, index);
+    // An object with no graphic at or below it is not needed to tell which graphics move.
+    if (graphics_.size() == graphicsBefore && objects_.size() == static_cast<size_t>(index) + 1) objects_.pop_back();
   };
-  list(list, Owner(), -1);
+  list(list, Owner(), -1, -1);
   listedAt_ = Engine::Current().StructureVersion();
   listedAny_ = true;
   ++graphicListings_;
 }
 
-void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit) {
+template <class Visit>
+void Canvas::Walk(const Visit& visit) {
   if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
   // Copies: a visit may not change the tree, but one that does must not break the walk (what it
   // destroyed stays in memory, dead, until the frame ends).
@@ -214,15 +221,27 @@ void Canvas::Walk(const std::function<void(Graphic&, const std::optional<Rect>&)
   for (const ListedGraphic& listed : graphics) {
     Graphic& g = *listed.graphic;
     if (!g.IsAlive() || !g.IsActiveAndEnabled()) continue;
-    visit(g, listed.mask >= 0 ? std::optional<Rect>(clips[listed.mask]) : std::nullopt);
+    visit(g, listed.mask >= 0 ? std::optional<Rect>(clips[listed.mask]) : std::nullopt, listed);
   }
 }
 
 void Canvas::DrawGraphics(QuadRenderer& out) {
+  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
+  // Whether each listed object moves ambiently, parents first, so that each graphic's answer
+  // takes one look at its own object instead of a walk up the tree. Read every frame: whether a
+  // component moves ambiently may change at any time (an animator changing state).
+  objectsAmbient_.resize(objects_.size());
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const ListedObject& o = objects_[i];
+    objectsAmbient_[i] = o.parent < 0 ? InAmbientMotion(*o.object)
+                                      : objectsAmbient_[o.parent] || MovesAmbientlyItself(*o.object);
+  }
+  const std::vector<char> ambient = objectsAmbient_;
   UiDrawContext context(out);
-  Walk([&](Graphic& g, const std::optional<Rect>& clip) {
+  // The walk visits the listing just made (it lists again only when it starts in another state).
+  Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic& listed) {
     context.SetClip(clip);
-    out.SetAmbient(InAmbientMotion(g.Owner()));
+    out.SetAmbient(ambient[listed.object] != 0);
     g.Draw(context);
   });
   out.SetAmbient(false);
@@ -250,7 +269,7 @@ Graphic* Canvas::Raycast(Vector2 screenPoint) {
   const Vector3 world = ScreenToWorldPoint(screenPoint);
   const Vector2 point{world.x, world.y};
   Graphic* hit = nullptr;
-  Walk([&](Graphic& g, const std::optional<Rect>& clip) {
+  Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic&) {
     if (clip && !(point.x >= clip->xMin() && point.x <= clip->xMax() && point.y >= clip->yMin() && point.y <= clip->yMax()))
       return;
     if (g.Raycast(point)) hit = &g;  // later in drawing order is in front

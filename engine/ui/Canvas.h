@@ -132,8 +132,11 @@ class Canvas : public Component, public ScreenDrawer {
   bool FitRect(int screenWidth, int screenHeight);
   // True while the camera that draws it renders (always in screen space).
   bool IsShown() const;
-  // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above it.
-  void Walk(const std::function<void(Graphic&, const std::optional<Rect>&)>& visit);
+  struct ListedGraphic;
+  // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above
+  // it and its entry in graphics_: visit(Graphic&, const std::optional<Rect>&, const ListedGraphic&).
+  template <class Visit>
+  void Walk(const Visit& visit);
   // Lists the graphics and masks of the tree in the order Walk visits them.
   void ListGraphics();
   void DrawGraphics(QuadRenderer& out);
@@ -153,13 +156,23 @@ class Canvas : public Component, public ScreenDrawer {
     RectMask* mask;
     int above;
   };
-  // A graphic of the tree and the innermost mask over it (an index into masks_, -1: none).
+  // A graphic of the tree, the innermost mask over it (an index into masks_, -1: none) and its
+  // object (an index into objects_).
   struct ListedGraphic {
     Graphic* graphic;
     int mask;
+    int object;
+  };
+  // An object of the tree that holds graphics or has such objects below it, with its parent's
+  // index in objects_ (-1: the canvas's own object); parents come first.
+  struct ListedObject {
+    SceneObject* object;
+    int parent;
   };
   std::vector<ListedMask> masks_;
   std::vector<ListedGraphic> graphics_;
+  std::vector<ListedObject> objects_;
+  std::vector<char> objectsAmbient_;  // of the drawing under way: per listed object, whether it moves ambiently
   std::vector<Rect> maskRects_;  // of the walk under way
   uint64_t listedAt_ = 0;        // Engine::StructureVersion when listed
   bool listedAny_ = false;

@@ -3,10 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
+
+// Raised whenever the anchors, pivot or size delta of any rect transform change: every size kept
+// from before may be stale then.
+uint64_t g_layoutVersion = 1;
 
 // Self first, then every rect transform reached through rect transforms, parents before children.
 void CollectRectTree(RectTransform* rt, std::vector<std::pair<RectTransform*, Vector2>>& out) {
@@ -31,6 +36,7 @@ void RectTransform::KeepAnchoredPositions(F change) {
   std::vector<std::pair<RectTransform*, Vector2>> kept;
   CollectRectTree(this, kept);
   change();
+  ++g_layoutVersion;
   for (auto& [rt, anchored] : kept) rt->SetAnchoredPosition(anchored);
 }
 
@@ -60,9 +66,14 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vector2 RectTransform::Size() const {
+  const bool keep = Engine::Exists();
+  const uint64_t structure = keep ? Engine::Current().StructureVersion() : 0;
+  if (keep && sizeKnown_ && sizeAtLayout_ == g_layoutVersion && sizeAtStructure_ == structure) return size_;
   Vector2 parentSize = ParentRect().size();
-  return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-          parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Vector2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  if (keep) size_ = size, sizeAtLayout_ = g_layoutVersion, sizeAtStructure_ = structure, sizeKnown_ = true;
+  return size;
 }
 
 void RectTransform::SetSize(Vector2 size) {
@@ -121,6 +132,7 @@ void RectTransform::CopyLocalFrom(const Transform& other) {
     anchorMax_ = rt->anchorMax_;
     pivot_ = rt->pivot_;
     sizeDelta_ = rt->sizeDelta_;
+    ++g_layoutVersion;
   }
   Transform::CopyLocalFrom(other);
 }

@@ -18,9 +18,14 @@
 // - Scene files: {"transform": {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
 //   "pivot": [0, 1], "anchoredPosition": [20, -20], "sizeDelta": [200, 80]}}; the plain transform's
 //   fields work too ("localPosition" sets x and y as well, so give one of the two).
+// - The size is kept from one call to the next while no rect transform's anchors, pivot or size
+//   delta changed and the engine's structure (re-parenting, transforms replaced) is the same:
+//   interface trees are drawn every frame and rarely change shape, and each size depends on the
+//   sizes of all the parents.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
@@ -79,6 +84,10 @@ class RectTransform : public Transform {
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
+  // The size as last computed, and what it was computed at (see the notes).
+  mutable Vector2 size_;
+  mutable uint64_t sizeAtLayout_ = 0, sizeAtStructure_ = 0;
+  mutable bool sizeKnown_ = false;
 };
 
 }  // namespace engine

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-float TextLabel::PixelScale() const {
+float TextLabel::PixelScale(const Canvas* canvas) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return 0.0f;
-  const Canvas* canvas = Canvas::RootOf(Owner());
   return std::fabs(rt->LossyScale().y) * (canvas ? canvas->PixelsPerUnit() : 1.0f);
 }
 
-RenderedText TextLabel::Render() const {
+RenderedText TextLabel::Render() const { return RenderAt(PixelScale(Canvas::RootOf(Owner()))); }
+
+RenderedText TextLabel::RenderAt(float scale) const {
   const RectTransform* rt = GetRectTransform();
-  float scale = PixelScale();
   if (!rt || text_.empty() || scale <= 1e-4f || fontSize_ <= 0) return {};
   int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
   int wrapWidth = wrap_ ? std::max(1, static_cast<int>(std::floor(rt->GetRect().width * scale))) : 0;
@@ -33,17 +33,18 @@ RenderedText TextLabel::Render() const {
 }
 
 void TextLabel::Draw(UiDrawContext& context) {
-  RenderedText rendered = Render();
+  // Looked up once: the root canvas takes a walk up the tree.
+  const Canvas* canvas = Canvas::RootOf(Owner());
+  const float scale = PixelScale(canvas);
+  RenderedText rendered = RenderAt(scale);
   if (!rendered.texture) return;
   const RectTransform& rt = *GetRectTransform();
-  float scale = PixelScale();
   engine::Rect block = AlignInRect(rt.GetRect(), {rendered.width / scale, rendered.height / scale}, horizontal_, vertical_);
   const Matrix4x4& model = rt.LocalToWorldMatrix();
   Quad q;
   q.corners = {model.MultiplyPoint({block.xMin(), block.yMin(), 0}), model.MultiplyPoint({block.xMax(), block.yMin(), 0}),
                model.MultiplyPoint({block.xMax(), block.yMax(), 0}), model.MultiplyPoint({block.xMin(), block.yMax(), 0})};
   // Whole screen pixels: a texel per screen pixel keeps the glyphs crisp.
-  const Canvas* canvas = Canvas::RootOf(Owner());
   const Vector2 screen = canvas ? canvas->WorldToScreenPoint(q.corners[0]) : Vector2{q.corners[0].x, q.corners[0].y};
   const Vector3 snapped = canvas ? canvas->ScreenToWorldPoint({std::round(screen.x), std::round(screen.y)})
                                  : Vector3{std::round(screen.x), std::round(screen.y), 0};

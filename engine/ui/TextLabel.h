@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Canvas;
+
 class TextLabel : public Graphic {
  public:
   const std::string& Text() const { return text_; }
@@ -48,8 +50,10 @@ class TextLabel : public Graphic {
   }
 
  private:
-  // Screen pixels per interface unit of this element.
-  float PixelScale() const;
+  // Screen pixels per interface unit of this element, under `canvas` (its root canvas, or none).
+  float PixelScale(const Canvas* canvas) const;
+  // The text as drawn at that many screen pixels per unit.
+  RenderedText RenderAt(float scale) const;
 
   std::string text_;
   int fontSize_ = 32;

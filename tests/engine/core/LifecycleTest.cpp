@@ -35,6 +35,28 @@ TEST_F(Lifecycle, HooksRunAtTheirMoments) {
   EXPECT_EQ(Journal(), (Lines{"r:disable", "r:enable", "r:update"})) << "start runs once only";
 }
 
+// Has no per-frame hooks of its own.
+class Idle : public Component {};
+
+TEST_F(Lifecycle, UpdatesReachObjectsThatGainedAComponentOrWereActivatedSinceTheFrameBefore) {
+  SceneObject* plain = SceneObject::Create("Plain");
+  plain->AddComponent<Idle>();
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C");
+  child->GetTransform().SetParent(&parent->GetTransform());
+  child->AddComponent<Recorder>()->tag = "child";
+  parent->SetActive(false);
+  engine.RunFrame(0.02);
+  engine.RunFrame(0.02);  // by now the idle component is known to do nothing each frame
+  Journal().clear();
+  plain->AddComponent<Recorder>()->tag = "plain";
+  parent->SetActive(true);
+  engine.RunFrame(0.02);
+  // (A component's tag is set after AddComponent has created and enabled it.)
+  EXPECT_EQ(Journal(), (Lines{"r:create", "r:enable", "child:enable", "plain:start", "child:start", "plain:update",
+                              "child:update"}));
+}
+
 TEST_F(Lifecycle, InactiveParentDefersCreationUntilActivated) {
   SceneObject* parent = SceneObject::Create("P");
   parent->SetActive(false);

@@ -5,6 +5,7 @@
 
 #include "UiTestKit.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/gpu/GpuDevice.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -153,6 +154,63 @@ TEST(CanvasScaleTest, TheReferenceResolutionScalesToTheScreenMatchingWidthAndHei
   }
   canvas->SetScaleWithScreenSize(false);
   EXPECT_EQ(canvas->ScaleFor(2560, 1440), 1);
+}
+
+// Says it moves ambiently while `ambient` is set.
+class Sway : public Component {
+ public:
+  bool ambient = false;
+  bool MovesAmbiently() const override { return ambient; }
+};
+
+// Which of a canvas's quads count as ambient motion follows the components of the objects above
+// each graphic frame by frame, whatever changed since the graphics were listed.
+TEST(CanvasAmbientTest, AGraphicMovesAmbientlyWhileAComponentAtOrAboveItSaysSo) {
+  Engine engine;
+  Screen::SetSize(kWidth, kHeight);
+  auto device = CreateNullGpuDevice();
+  QuadRenderer renderer(*device);
+  renderer.SetScreenSize(kWidth, kHeight);
+  SceneObject* stage = SceneObject::Create("Stage");
+  SceneObject* canvasObject = SceneObject::Create("Canvas");
+  canvasObject->GetTransform().SetParent(&stage->GetTransform(), false);
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  const auto element = [&](const std::string& name, SceneObject* parent) {
+    SceneObject* o = SceneObject::Create(name);
+    RectTransform& rt = RectTransform::Ensure(*o);
+    rt.SetParent(&parent->GetTransform(), false);
+    rt.SetSizeDelta({40, 40});
+    return o;
+  };
+  SceneObject* cloudGroup = element("Clouds", canvasObject);
+  Sway* cloudSway = cloudGroup->AddComponent<Sway>();
+  element("Cloud", element("Puff", cloudGroup))->AddComponent<UiImage>();
+  element("Title", canvasObject)->AddComponent<UiImage>();
+  const auto ambientQuads = [&] {
+    renderer.ResetFingerprint();
+    renderer.Begin(nullptr);
+    renderer.SetViewProjection(Matrix4x4::Ortho(0, kWidth, 0, kHeight, -1, 1));
+    canvas->DrawScreen(renderer, kWidth, kHeight);
+    renderer.End();
+    return renderer.AmbientQuads().size();
+  };
+
+  EXPECT_EQ(ambientQuads(), 0u);
+  cloudSway->ambient = true;  // no change of structure: only the answer changed
+  EXPECT_EQ(ambientQuads(), 1u) << "the cloud two levels below";
+  Sway* stageSway = stage->AddComponent<Sway>();
+  stageSway->ambient = true;
+  EXPECT_EQ(ambientQuads(), 2u) << "everything below the canvas's own parent";
+  stageSway->SetEnabled(false);
+  EXPECT_EQ(ambientQuads(), 1u);
+  cloudSway->ambient = false;
+  Sway* late = element("Late", canvasObject)->AddComponent<Sway>();
+  late->ambient = true;
+  element("Bird", &late->Owner())->AddComponent<UiImage>();
+  EXPECT_EQ(ambientQuads(), 1u) << "a graphic added below a moving object";
+  SceneObject::Find("Puff")->GetTransform().SetParent(&late->Owner().GetTransform(), false);
+  EXPECT_EQ(ambientQuads(), 2u) << "a graphic moved below a moving object";
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

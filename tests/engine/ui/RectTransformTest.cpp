@@ -112,6 +112,32 @@ TEST_F(RectTransformTest, ChildrenKeepTheirAnchoredPlacesWhenTheParentChanges) {
   EXPECT_EQ(corner.GetRect(), (Rect{-25, -25, 50, 50}));
 }
 
+TEST_F(RectTransformTest, AStretchedElementsSizeFollowsWhatIsAboveItAfterItWasRead) {
+  RectTransform& fill = Child("Fill");
+  fill.SetAnchorMin({0, 0});
+  fill.SetAnchorMax({1, 1});
+  fill.SetSizeDelta({0, 0});
+  RectTransform& inner = RectTransform::Ensure(*SceneObject::Create("Inner"));
+  inner.SetParent(&fill, false);
+  inner.SetAnchorMin({0, 0});
+  inner.SetAnchorMax({1, 1});
+  inner.SetSizeDelta({0, 0});
+  EXPECT_EQ(inner.Size(), (Vector2{400, 200}));
+
+  RectTransform& other = RectTransform::Ensure(*SceneObject::Create("Other"));
+  other.SetSizeDelta({60, 30});
+  fill.SetParent(&other, false);
+  EXPECT_EQ(inner.Size(), (Vector2{60, 30})) << "its parent moved under another rectangle";
+  fill.SetParent(nullptr, false);
+  EXPECT_EQ(inner.Size(), (Vector2{0, 0})) << "no rectangle above the parent: its size delta";
+  fill.SetParent(parent, false);
+  parent->SetAnchorMax({1, 1});  // the parent has no rectangle above it: the size delta alone
+  EXPECT_EQ(inner.Size(), (Vector2{400, 200}));
+  other.SetSizeDelta({80, 40});
+  inner.SetParent(&other, false);
+  EXPECT_EQ(inner.Size(), (Vector2{80, 40})) << "itself moved";
+}
+
 TEST_F(RectTransformTest, ARectTransformTakesThePlaceOfThePlainOneWithItsFamily) {
   SceneObject* o = SceneObject::Create("Plain");
   SceneObject* child = SceneObject::Create("Kid");
