@@ -236,7 +236,8 @@ void Canvas::DrawGraphics(QuadRenderer& out) {
     objectsAmbient_[i] = o.parent < 0 ? InAmbientMotion(*o.object)
                                       : objectsAmbient_[o.parent] || MovesAmbientlyItself(*o.object);
   }
-  const std::vector<char> ambient = objectsAmbient_;
+  // Only this function writes the answers, so a visit that changes the tree leaves them as read.
+  const std::vector<char>& ambient = objectsAmbient_;
   UiDrawContext context(out);
   // The walk visits the listing just made (it lists again only when it starts in another state).
   Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic& listed) {
