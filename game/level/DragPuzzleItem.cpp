@@ -14,6 +14,7 @@
 #include "game/frame/SaveData.h"
 #include "game/frame/UserPref.h"
 #include "game/level/Puzzle.h"
+#include "game/level/SnapDistance.h"
 #include "game/level/SpaceRoot.h"
 #include "game/presentation/RendererLayer.h"
 #include "game/tween/Utils.h"
@@ -58,7 +59,8 @@ void UpdateLayerOrder(engine::Transform* piece, int order) {
 
 float DragPuzzleItem::MaxDistanceToItem() const {
   Puzzle* board = Board();
-  return board ? board->MaxDistanceToItem() : Puzzle::kDefaultMaxDistanceToItem;
+  return SnapDistance(_origScale, _mainCamera.Get(),
+                      board ? board->MaxDistanceToItem() : Puzzle::kDefaultMaxDistanceToItem);
 }
 
 engine::Vector3 DragPuzzleItem::GetButtonPosition() const {

@@ -51,7 +51,8 @@ class DragPuzzleItem : public engine::Component,
   int32_t _id = 0;
 
   int32_t Id() const { return _id; }
-  // The snap distance, asked of the board every time.
+  // The snap distance of this piece as the screen shows it now (SnapDistance.h); the board's
+  // value is its floor.
   float MaxDistanceToItem() const;
   ItemState State() const { return _dragState; }
   // The piece, or nullptr when the slot holds none.
