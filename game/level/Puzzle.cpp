@@ -97,16 +97,25 @@ engine::Transform* Puzzle::ClonePack(const std::string& path) {
   return &engine::Instantiate(*pack)->GetTransform();
 }
 
+bool Puzzle::DealsSmallPacks() const {
+  if (Game::UserPref()->Data().smallPuzzle) return true;
+  SpaceRoot* root = Game::SpaceRoot();
+  int32_t level = root ? root->CurrentLevel() : 0;
+  return level >= 1 && level <= kSmallPackLevels;
+}
+
 engine::Transform* Puzzle::GetPuzzlePack() {
   const SaveData& save = Game::UserPref()->Data();
-  bool small = save.smallPuzzle;
+  bool small = DealsSmallPacks();
   int32_t n = GiftManager::Instance()->GetOpenedPuzzleCount(small);
   int32_t index = small ? save.smallPuzzleIndex : save.puzzleIndex;
+  // A new save's small index is -1: no pack chosen, the same as 0.
+  if (small && index == -1) index = 0;
   int32_t number = index == 0 ? engine::Random::Range(0, n) + 1 : index;
   if (engine::Transform* pack = ClonePack(PackPath(small, number))) return pack;
   if (index == 0) return nullptr;
-  // A stored pack number that names no pack (a new save's small index is -1): a random one of
-  // the same set keeps the child's puzzle.
+  // A stored pack number that names no pack: a random one of the same set keeps the child's
+  // puzzle.
   engine::Log::Error("Puzzle pack \"" + PackPath(small, number) + "\" of " + LevelName() +
                      " is missing; a random pack is dealt instead");
   return ClonePack(PackPath(small, engine::Random::Range(0, n) + 1));

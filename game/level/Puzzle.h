@@ -15,6 +15,8 @@
 // - The slots: DragPuzzleItem components below IngameUI::PuzzleItems, `_id` = their position.
 //
 // Notes
+// - The small packs are dealt when the save's smallPuzzle is on and in the first levels
+//   (kSmallPackLevels); a new save's small index -1 means "any small pack".
 // - A pack that cannot be loaded is logged; the board then tries a random pack of the same set,
 //   and when there is none at all the level goes straight on to its living picture.
 // - The frozen picture is a temporary render texture; it goes back to the pool on
@@ -39,6 +41,9 @@ namespace plumwick {
 class Puzzle : public engine::Component {
  public:
   static constexpr float kDefaultMaxDistanceToItem = 0.2f;
+  // Levels 1 to this one deal the small packs (two to six big pieces) whatever the parents chose:
+  // a child's first puzzles are the easiest.
+  static constexpr int32_t kSmallPackLevels = 3;
 
   // Particle templates; one is cloned where a piece lands.
   std::vector<engine::Ref<engine::Transform>> _itemOnPlaceParticle;
@@ -53,6 +58,8 @@ class Puzzle : public engine::Component {
   void InitPuzzles();
   // A new clone of the pack the save data asks for, or nullptr when it cannot be loaded.
   engine::Transform* GetPuzzlePack();
+  // Small packs: the parents' "fewer, bigger pieces" (the save's smallPuzzle) or a first level.
+  bool DealsSmallPacks() const;
 
   void OnItemTake(DragPuzzleItem* puzzleItem);
   void OnItemInPlace(DragPuzzleItem* puzzleItem);

@@ -178,11 +178,12 @@ TEST_F(PuzzleTest, ARandomPackComesFromTheWholeSetOfItsKind) {
 
 TEST_F(PuzzleTest, AMissingPackIsLoggedAndTheChildStillGetsAPuzzleOrThePicture) {
   plumwick::SaveData& save = plumwick::Game::UserPref()->Data();
-  save.smallPuzzle = true;  // a new save's small index is -1: no such pack
+  save.smallPuzzle = true;
+  save.smallPuzzleIndex = 99;  // no such pack
   Open(0);
-  EXPECT_EQ(Count("Loading from blueprint puzzle - SmallPuzzles/-1"), 1);
+  EXPECT_EQ(Count("Loading from blueprint puzzle - SmallPuzzles/99"), 1);
   EXPECT_GE(Count("Can't load resource"), 1);
-  EXPECT_EQ(Count("Puzzle pack \"SmallPuzzles/-1\" of level 0 is missing"), 1);
+  EXPECT_EQ(Count("Puzzle pack \"SmallPuzzles/99\" of level 0 is missing"), 1);
   bool dealt = board->ItemToPlace() > 0 && Slot(0)->GetDragged() != nullptr;
   bool skipped = !root->PuzzleCamera()->Owner().ActiveSelf() && Level()->Owner().ActiveSelf();
   EXPECT_TRUE(dealt != skipped) << "either another small pack is dealt or the level goes on without a puzzle";
