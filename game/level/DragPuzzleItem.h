@@ -60,6 +60,8 @@ class DragPuzzleItem : public engine::Component,
   // The piece's place in the world (z 0).
   engine::Vector3 DragTarget() const { return _dragTarget; }
   engine::Vector3 ButtonScale() const { return _buttonScale; }
+  // The piece's size while it rests in the slot; the panel's layout sets it to fit the slot.
+  void SetButtonScale(engine::Vector3 scale) { _buttonScale = scale; }
   engine::Vector3 OrigScale() const { return _origScale; }
 
   // Takes a freshly dealt piece: remembers its place and full size, fits it into the slot.

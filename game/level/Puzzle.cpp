@@ -191,10 +191,25 @@ void Puzzle::InitPuzzles() {
     engine::Vector2 koef{1, 1};
     if (auto* item = shape->Owner().GetComponent<PuzzleItem>()) koef = item->scaleKoef;
     slot->Owner().SetActive(true);
+    if (_slotBox > 0) slot->SetButtonScale({_slotBox, _slotBox, 0});
     slot->InitItem(piece, shape->Position(), koef);
     shape->Owner().SetActive(false);
   }
   if (n == 0) SkipPuzzle();
+}
+
+void Puzzle::SetSlotBox(float box) {
+  if (box <= 0 || box == _slotBox) return;
+  const float old = _slotBox;
+  _slotBox = box;
+  if (old <= 0) return;
+  // The window changed under a dealt puzzle: every piece keeps its proportions in its new slot.
+  for (const engine::Ref<DragPuzzleItem>& slot : _activePuzzleButtons) {
+    if (!slot || !slot->GetDragged()) continue;
+    const engine::Vector3 fitted = slot->ButtonScale() * (box / old);
+    slot->SetButtonScale(fitted);
+    if (slot->State() == DragPuzzleItem::ItemState::Stay) slot->GetDragged()->SetLocalScale(fitted);
+  }
 }
 
 void Puzzle::SkipPuzzle() {

@@ -66,6 +66,10 @@ class Puzzle : public engine::Component {
   engine::Routine FinishPuzzle();
 
   float MaxDistanceToItem() const { return _maxDistanceToItem; }
+  // The square box (world units) a piece resting in a slot fits into, as the panel's layout
+  // gives it; the pieces already resting are refitted. 0 (no layout) keeps the slots' own size.
+  void SetSlotBox(float box);
+  float SlotBox() const { return _slotBox; }
   int32_t ItemToPlace() const { return _itemToPlace; }
   const std::vector<engine::Ref<DragPuzzleItem>>& ActivePuzzleButtons() const { return _activePuzzleButtons; }
   engine::RenderTexture* FrozenImage() const { return _renderTexture.Get(); }
@@ -99,6 +103,7 @@ class Puzzle : public engine::Component {
   std::vector<engine::Ref<engine::AudioClip>> _audioPutItem;
   engine::Ref<engine::AudioClip> _audioPuzzleFinish;
   float _maxDistanceToItem = kDefaultMaxDistanceToItem;
+  float _slotBox = 0;
   int32_t _itemToPlace = 0;
   std::vector<engine::Ref<DragPuzzleItem>> _activePuzzleButtons;
   engine::Ref<engine::RenderTexture> _renderTexture;
