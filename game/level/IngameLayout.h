@@ -37,8 +37,9 @@ class IngameLayout : public engine::Component {
   // of a 1280 wide screen.
   static constexpr float kSlotMargin = 4.0f;
   static constexpr float kColumnMargin = 8.0f;
-  // The share of a slot's smaller side that a resting piece's box takes.
-  static constexpr float kPieceFill = 0.9f;
+  // The share of a slot's smaller side that a resting piece's box takes: a pack's own factor
+  // (PuzzleItem, up to 1.2) still keeps the piece inside its slot.
+  static constexpr float kPieceFill = 0.82f;
 
   // Lays the interface out for a screen of that size (the current one every frame it changes).
   void Apply(int width, int height);
