@@ -19,6 +19,10 @@ constexpr float kReferenceAspect = 1280.0f / 720.0f;
 
 }  // namespace
 
+float IngameLayout::MatchFor(int width, int height) {
+  return static_cast<float>(width) > kReferenceAspect * static_cast<float>(height) ? 1.0f : 0.0f;
+}
+
 void IngameLayout::OnStart() { Apply(engine::Screen::Width(), engine::Screen::Height()); }
 
 void IngameLayout::OnUpdate() {
@@ -39,11 +43,10 @@ void IngameLayout::Apply(int width, int height) {
   _laidOutWidth = width;
   _laidOutHeight = height;
 
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   float scale = 1;  // screen pixels per reference unit
   for (const engine::Ref<engine::Canvas>& canvas : _canvases) {
     if (!canvas) continue;
-    canvas->SetMatchWidthOrHeight(aspect > kReferenceAspect ? 1.0f : 0.0f);
+    canvas->SetMatchWidthOrHeight(MatchFor(width, height));
     scale = canvas->ScaleFor(width, height);
   }
 

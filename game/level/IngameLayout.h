@@ -41,6 +41,9 @@ class IngameLayout : public engine::Component {
   // (PuzzleItem, up to 1.2) still keeps the piece inside its slot.
   static constexpr float kPieceFill = 0.82f;
 
+  // The canvases' match on a screen of that size: its height when it is wider than 16:9, else
+  // its width, so the whole 1280x720 reference is on the screen.
+  static float MatchFor(int width, int height);
   // Lays the interface out for a screen of that size (the current one every frame it changes).
   void Apply(int width, int height);
   // Columns of the side panel in the last layout.
