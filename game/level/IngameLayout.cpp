@@ -30,12 +30,10 @@ void IngameLayout::OnUpdate() {
   if (w != _laidOutWidth || h != _laidOutHeight) Apply(w, h);
 }
 
-float IngameLayout::PixelsPerUnit(int width) const {
-  float halfWidth = 6.4f;
-  if (_trayCamera) {
-    if (auto* size = _trayCamera->Owner().GetComponent<CameraSize>()) halfWidth = size->size;
-  }
-  return static_cast<float>(width) / (2 * halfWidth);
+float IngameLayout::HalfWidth() const {
+  if (_trayCamera)
+    if (auto* size = _trayCamera->Owner().GetComponent<CameraSize>()) return size->size;
+  return 6.4f;
 }
 
 void IngameLayout::Apply(int width, int height) {
@@ -50,17 +48,17 @@ void IngameLayout::Apply(int width, int height) {
     scale = canvas->ScaleFor(width, height);
   }
 
-  const float pixelsPerUnit = PixelsPerUnit(width);
+  const float pixelsPerUnit = static_cast<float>(width) / (2 * HalfWidth());
   if (_tray) {
     // Tall windows show more than the tray's own height.
     const float viewHeight = static_cast<float>(height) / pixelsPerUnit;
-    engine::Vector3 s = _tray->LocalScale();
-    s.y = std::max(1.0f, viewHeight / kTrayHeight * 1.02f);
-    _tray->SetLocalScale(s);
+    _tray->SetLocalScale({kTrayWiden, std::max(1.0f, viewHeight / kTrayHeight * 1.02f), 1});
+    engine::Vector3 p = _tray->LocalPosition();
+    _tray->SetLocalPosition({-HalfWidth() + kTrayWidth * kTrayWiden / 2, p.y, p.z});
   }
 
   // The column in screen pixels: the tray's cream part, the window's height.
-  const float columnWidth = kTrayInnerWidth * pixelsPerUnit;
+  const float columnWidth = kTrayInnerWidth * kTrayWiden * pixelsPerUnit;
   const float margin = kSlotMargin * scale, columnMargin = kColumnMargin * scale;
   const float columnHeight = static_cast<float>(height) - 2 * columnMargin;
   float best = 0;

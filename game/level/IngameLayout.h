@@ -32,7 +32,10 @@ class IngameLayout : public engine::Component {
   static constexpr int kSlots = 12;
   // The tray's cream part, left of its rim, in world units (the tray sprite is 1.9 wide).
   static constexpr float kTrayInnerWidth = 1.76f;
-  static constexpr float kTrayHeight = 21.0f;
+  static constexpr float kTrayWidth = 1.9f, kTrayHeight = 21.0f;
+  // The tray is drawn this much wider than its sprite, its left edge on the screen's: slots large
+  // enough for a child's pieces, still left of every level's picture area (x > -4.16).
+  static constexpr float kTrayWiden = 1.15f;
   // Room kept free around each slot and at the top and bottom of the column, in screen pixels
   // of a 1280 wide screen.
   static constexpr float kSlotMargin = 4.0f;
@@ -62,8 +65,8 @@ class IngameLayout : public engine::Component {
   void OnUpdate() override;
 
  private:
-  // World units a screen pixel is wide.
-  float PixelsPerUnit(int width) const;
+  // Half the world's width, in world units.
+  float HalfWidth() const;
 
   std::vector<engine::Ref<engine::Canvas>> _canvases;
   engine::Ref<engine::Transform> _dock;

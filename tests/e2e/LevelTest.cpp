@@ -72,7 +72,7 @@ TEST_P(LevelRun, FromTheBootThroughThePuzzleAndTheStagesBackToTheMenu) {
   auto run = RunGame(LevelArgs(data, 1, GetParam()));
   ASSERT_EQ(run.exitCode, 0) << run.lines.back();
   ExpectInOrder(run, {"Switching state from Logo to Menu", "[LevelShortcut] Starting level 1 from the menu",
-                      "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - Puzzles/",
+                      "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - SmallPuzzles/",
                       "Deactivate preloader ", "the puzzle is dealt", "drag the piece of slot", "the picture is assembled",
                       "level 1: stage 0", "stage 0: play ", "the final panel shows \"Cat\"", "tap the animal",
                       "press continue", "Switching state from Game to Menu", "level 1 finished",
