@@ -10,6 +10,16 @@
 #include "engine/ui/UiMethods.h"
 #include "game/devtools/ConsoleController.h"
 
+namespace {
+bool& DevTools() {
+  static bool enabled = false;
+  return enabled;
+}
+}  // namespace
+
+void OverlayControllerComponent::SetDevToolsEnabled(bool enabled) { DevTools() = enabled; }
+bool OverlayControllerComponent::DevToolsEnabled() { return DevTools(); }
+
 void OverlayControllerComponent::OnCreate() { Owner().MarkPersistent(); }
 
 ConsoleController* OverlayControllerComponent::GetConsoleController() const {
@@ -37,18 +47,26 @@ bool OverlayControllerComponent::CheckMousePosition() const {
 void OverlayControllerComponent::OnGui() {
   engine::GuiPass* gui = engine::GuiPass::Current();
   if (!gui) return;
+  if (!DevToolsEnabled()) {
+    _hold = false;
+    _holdTime = 0;
+    return;
+  }
   using Type = engine::GuiPass::EventType;
   for (engine::GuiPass::Event& e : gui->Events()) {
     if (e.used) continue;
     if (e.type == Type::KeyDown && e.keyCode == BACK_QUOTE_KEY) ToggleConsole();
-    if (e.type == Type::PointerUp) _hold = false;
+    if (e.type == Type::PointerUp) {
+      _hold = false;
+      _holdTime = 0;
+    }
     else if (e.type == Type::PointerDown && CheckMousePosition()) _hold = true;
     if (e.keyCode == BACK_QUOTE_KEY) e.used = true;
   }
 }
 
 void OverlayControllerComponent::OnUpdate() {
-  if (!_hold) return;
+  if (!_hold || !DevToolsEnabled()) return;
   if (!CheckMousePosition()) {
     _holdTime = 0;
     _hold = false;

@@ -64,7 +64,7 @@ TEST(Devtools, HoldingTheCornerOpensTheConsoleWhoseButtonsSwitchTheFrameTimeCoun
     {"frame": 170, "finger": 0, "x": 1190, "y": 668, "action": "down"},
     {"frame": 173, "finger": 0, "x": 1190, "y": 668, "action": "up"}]})";
   const auto open = dir.path / "open.png", closed = dir.path / "closed.png";
-  auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "200", "--data-dir", (dir.path / "data").string(),
+  auto run = RunGame({"--headless", "--devtools", "--fixed-dt", "0.02", "--frames", "200", "--data-dir", (dir.path / "data").string(),
                       "--script", script.string(), "--screenshot", open.string() + "@150", "--screenshot",
                       closed.string() + "@199"},
                      kEnv);
