@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 #include "engine/render/gui/Gizmos.h"
@@ -30,7 +31,10 @@ void OverlayControllerComponent::Flip(engine::Transform* object) {
   if (object) object->Owner().SetActive(!object->Owner().ActiveSelf());
 }
 
-void OverlayControllerComponent::ToggleConsole() { Flip(Console.Get()); }
+void OverlayControllerComponent::ToggleConsole() {
+  Flip(Console.Get());
+  if (Console) engine::Log::Info(Console->Owner().ActiveSelf() ? "[Overlay] Console shown" : "[Overlay] Console hidden");
+}
 void OverlayControllerComponent::ToggleTouches() { Flip(Touches.Get()); }
 void OverlayControllerComponent::ToggleFps() { Flip(Fps.Get()); }
 void OverlayControllerComponent::ToggleGizmos() { engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled()); }
