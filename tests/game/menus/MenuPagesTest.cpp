@@ -291,15 +291,14 @@ TEST_F(ChooserIconsTest, IconsThatAllHaveTheirScenesAreStillLaidOutSideBySideWit
   EXPECT_FLOAT_EQ(content->GetRect().width, 1880) << "as far past the last icon as before the first";
 }
 
-TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScrollsBackToTheLastLevel) {
+// The puzzle switch lives on the parents' page only (a child's tap in the top bar cannot flip it).
+TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserScrollsBackToTheLastLevel) {
   engine.Scenes().LoadSceneNow("Initializing");
   Frames(3);
   Game::UserPref()->Data().levelRectPosition = 3.7f;  // the level number, truncated
   engine.Scenes().LoadSceneNow("Menu");
   Frames(1);
   EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1) << "Level3 in the middle";
-  auto* chooserSwitch = Pages().ChooseLevel()->GetTransform().Find("PuzzleSwitch")->Owner().GetComponent<engine::Toggle>();
-  EXPECT_FALSE(chooserSwitch->IsOn());
 
   Pages().Parent()->Open();
   Frames(1);
@@ -308,7 +307,6 @@ TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScroll
   Strip().SetHorizontalNormalizedPosition(0);
   Pages().Parent()->OnBack();
   EXPECT_TRUE(Pages().ChooseLevel()->IsOpened());
-  EXPECT_TRUE(chooserSwitch->IsOn());
   EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1);
 }
 
