@@ -39,6 +39,8 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  // The voice playing now (kNoVoice when none): its volume is the source's times its group's.
+  VoiceId PlayingVoice() const { return voice_; }
 
   static void Describe(TypeDescription<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip_).Field("loop", &AudioSource::loop_).Field("volume", &AudioSource::volume_);
