@@ -63,8 +63,9 @@ void OverlayControllerComponent::OnGui() {
     if (e.type == Type::PointerUp) {
       _hold = false;
       _holdTime = 0;
+    } else if (e.type == Type::PointerDown && CheckMousePosition()) {
+      _hold = true;
     }
-    else if (e.type == Type::PointerDown && CheckMousePosition()) _hold = true;
     if (e.keyCode == BACK_QUOTE_KEY) e.used = true;
   }
 }
