@@ -54,6 +54,7 @@ const char* UsageText() {
          "  --level N             go from the menu straight to level N, as its icon does\n"
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
          "  --gizmos              draw the developers' gizmos over the game (colliders, frames, targets, pipes, awake controllers)\n"
+         "  --devtools            the developer console opens from a 2 s hold on the bottom-left corner or the ` key\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
          "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
@@ -108,6 +109,8 @@ Options ParseOptions(int argc, char** argv) {
       o.autoplay = true;
     } else if (flag == "--gizmos") {
       o.gizmos = true;
+    } else if (flag == "--devtools") {
+      o.devtools = true;
     } else if (flag == "--check-content") {
       o.checkContent = true;
     } else if (flag == "--monkey") {

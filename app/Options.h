@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   bool noAds = false;                    // adverts are never ready
   bool gizmos = false;                   // developers' gizmos drawn from the first frame
+  bool devtools = false;                 // the corner hold and the back-quote key open the console
   std::optional<long long> frames;       // stop after this many frames
   std::optional<double> fixedDt;         // fixed frame time in seconds (the real clock follows it)
   std::string dataDir;                   // persistent data folder

@@ -31,6 +31,7 @@
 #include "game/devtools/Autoplayer.h"
 #include "game/devtools/ContentChecker.h"
 #include "game/devtools/LevelShortcut.h"
+#include "game/devtools/OverlayControllerComponent.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
 #include "engine/platform/LargeBlocks.h"
@@ -94,6 +95,7 @@ int Run(const app::Options& options) {
   engine::RenderSystem::Install(display.Device());
   engine::GuiPass::Install(display.Device());
   engine::Gizmos::SetEnabled(options.gizmos);
+  OverlayControllerComponent::SetDevToolsEnabled(options.devtools || PLUMWICK_DEVTOOLS_BUILD);
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   if (options.monkey) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
