@@ -42,7 +42,7 @@ TweenParam MaterialTo(TweenType type, const char* property, float endValue, floa
   return p;
 }
 
-bool IsPrimaryPointer(const engine::PointerEventData& data) { return data.pointerId <= 0; }
+bool IsPrimaryPointer(const engine::PointerEventData& data) { return data.primary; }
 
 Puzzle* Board() {
   SpaceRoot* root = Game::SpaceRoot();

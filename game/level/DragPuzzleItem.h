@@ -10,8 +10,8 @@
 //   ToTarget  flying into its place, or landed there
 //
 // Notes
-// - Only the first finger (pointer id 0 or less: the mouse counts too) drags; others are ignored,
-//   so at most one piece moves under a finger.
+// - Only the primary finger (the first one down of a gesture, whatever its platform id) drags;
+//   others are ignored, so at most one piece moves under a finger.
 // - A drop counts when the piece's centre is strictly closer to its place than the board's snap
 //   distance; with the magnet on, coming within half of it ends the drag at once, and the real
 //   end of that gesture is ignored.

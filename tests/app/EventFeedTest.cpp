@@ -94,7 +94,7 @@ TEST_F(EventFeedTest, TheMouseIsFingerZeroWhileItsLeftButtonIsDown) {
   EXPECT_EQ(Input::TouchCount(), 0) << "moving after the release is no touch";
 }
 
-TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnored) {
+TEST_F(EventFeedTest, TouchesAreFingersFromOneTheFirstDownIsPrimaryAndTheirMadeUpMouseEventsAreIgnored) {
   feed_->Handle(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f));
   feed_->Handle(Button(SDL_MOUSEBUTTONDOWN, 32, 16, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
   feed_->Handle(Finger(SDL_FINGERDOWN, 2002, 0.0f, 1.0f));
@@ -104,6 +104,8 @@ TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnore
   ASSERT_NE(Find(2), nullptr);
   EXPECT_EQ(Find(1)->position, (Vector2{32, 48}));
   EXPECT_EQ(Find(2)->position, (Vector2{0, 0}));
+  EXPECT_TRUE(Find(1)->primary) << "a touch screen's first finger is primary, whatever its id";
+  EXPECT_FALSE(Find(2)->primary) << "a finger down beside it is not";
   feed_->Handle(Finger(SDL_FINGERMOTION, 1001, 0.75f, 0.5f));
   feed_->Handle(Finger(SDL_FINGERUP, 1001, 0.75f, 0.5f));
   Frame();
@@ -116,6 +118,8 @@ TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnore
   EXPECT_EQ(Input::TouchCount(), 2);
   EXPECT_NE(Find(1), nullptr) << "the lifted finger's id is given to the next one";
   EXPECT_EQ(Find(1)->phase, TouchPhase::Began);
+  EXPECT_TRUE(Find(1)->primary) << "the next finger down after the primary one lifted is primary";
+  EXPECT_FALSE(Find(2)->primary) << "a finger never becomes primary while it is down";
 }
 
 TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {

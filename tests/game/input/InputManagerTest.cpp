@@ -68,9 +68,10 @@ class InputManagerTest : public GameFixture {
   // Screen pixels of a world point (1280 x 720 screen, 100 pixels a unit).
   static engine::Vector2 Screen(float x, float y) { return {640 + x * 100, 360 + y * 100}; }
 
-  void Press(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Down}); }
-  void MoveTo(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Move}); }
-  void Lift(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Up}); }
+  // Finger 0 is the mouse; a touch screen's fingers count from 1.
+  void Press(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Down}); }
+  void MoveTo(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Move}); }
+  void Lift(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Up}); }
   std::vector<std::string> Keys() const {
     std::vector<std::string> k;
     for (const Heard& h : heard) k.push_back(h.key + ":" + h.object);
@@ -152,11 +153,41 @@ TEST_F(InputManagerTest, APressThatBeganOverTheInterfaceIsNoClickEvenRightAfterS
   rect.SetAnchorMax({1, 1});
   rect.SetSizeDelta({0, 0});
   cover->AddComponent<engine::UiImage>();
-  Press(Screen(0, 0));
+  for (int finger : {0, 1}) {  // the mouse, a touch screen's finger
+    heard.clear();
+    Press(Screen(0, 0), finger);
+    Frames(2);
+    Lift(Screen(0, 0), finger);
+    Frames(2);
+    EXPECT_EQ(Keys(), (Lines{"OnInputUp:Balloon"})) << "finger " << finger;
+  }
+}
+
+TEST_F(InputManagerTest, ASecondFingerNeitherTakesOverNorEndsTheFirstOnesPress) {
+  Touchable("Balloon", 0, 0);
+  Touchable("Star", 4, 0);
+  Press(Screen(0, 0), 1);
+  Frames(1);
+  Press(Screen(4, 0), 2);
+  Frames(1);
+  Lift(Screen(4, 0), 2);
+  Frames(1);
+  Press(Screen(4, 0), 3);
+  Frames(1);
+  EXPECT_EQ(InputManager::GetTouchPosition(0), (engine::Vector3{Screen(0, 0).x, Screen(0, 0).y, 0}));
+  Lift(Screen(0, 0), 1);
   Frames(2);
-  Lift(Screen(0, 0));
+  MoveTo(Screen(4.1f, 0), 3);
+  Frames(1);
+  Lift(Screen(4.1f, 0), 3);
   Frames(2);
-  EXPECT_EQ(Keys(), (Lines{"OnInputUp:Balloon"}));
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon", "OnInputClick:Balloon"}))
+      << "finger 3 went down beside finger 1 and never counts";
+  Press(Screen(4, 0), 2);
+  Frames(1);
+  Lift(Screen(4, 0), 2);
+  Frames(2);
+  EXPECT_EQ(Keys().back(), "OnInputClick:Star") << "the next gesture's first finger does";
 }
 
 TEST_F(InputManagerTest, TouchIndicesBeyondTheHandledOnesAreAnError) {
