@@ -65,6 +65,38 @@ engine::Vector3 InputManager::GetTouchPosition(int32_t touchID) {
   return {touchPos[touchID].x, touchPos[touchID].y, 0};
 }
 
+namespace {
+
+std::vector<InputManager*>& EnabledManagers() {
+  static std::vector<InputManager*> managers;
+  return managers;
+}
+
+}  // namespace
+
+void InputManager::OnEnable() { EnabledManagers().push_back(this); }
+
+void InputManager::OnDisable() {
+  std::erase(EnabledManagers(), this);
+  EndGesture();
+}
+
+void InputManager::EndAllGestures() {
+  for (InputManager* manager : std::vector<InputManager*>(EnabledManagers())) manager->EndGesture();
+}
+
+void InputManager::EndGesture() {
+  InputHit& record = _clickResults[0];
+  if (!record.active || _gestureEnded || !Game::Events()) return;
+  _gestureEnded = true;
+  if (engine::SceneObject* pressed = record.clickedObject.Get()) {
+    InputHit hit = record;
+    hit.clickPosition = GetTouchPosition(0);
+    hit.active = false;
+    SendEvent(kOnInputUp, pressed, hit);
+  }
+}
+
 void InputManager::OnStart() {
   _camera = GetComponent<engine::Camera>();
   _orders.reserve(kProbeCapacity);
@@ -86,6 +118,14 @@ void InputManager::OnUpdate() {
     engine::SceneObject* hitObject = GetFrontmostRaycastHit({position.x, position.y});
 
     InputHit& record = _clickResults[i];
+    if (_gestureEnded) {
+      // The finger of a gesture cut short: nothing until it has lifted.
+      if (down) continue;
+      _gestureEnded = false;
+      record = InputHit{};
+      record.activeStartTime = kNoPressStart;
+      continue;
+    }
     if (down) record.activePosition = position;
     if (down == record.active) continue;
 

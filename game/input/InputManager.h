@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,18 +44,26 @@ class InputManager : public engine::Component {
   // [0, touchCount) is an error (std::out_of_range).
   static engine::Vector3 GetTouchPosition(int32_t touchID = 0);
 
+  // Ends the gesture under way, if any, as described above.
+  void EndGesture();
+  // EndGesture on every enabled input manager (the picture's input mode calls it when it stops).
+  static void EndAllGestures();
+
   engine::SceneObject* GetFrontmostRaycastHit(engine::Vector2 screenPosition);
   static OrderData GetOrderData(engine::SceneObject* object, int32_t index);
   void SendEvent(const std::string& key, engine::SceneObject* object, const InputHit& hit);
 
  protected:
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:
   static constexpr int kProbeCapacity = 10;
 
   std::array<InputHit, 10> _clickResults{};
+  bool _gestureEnded = false;  // the finger of a gesture cut short is still down
   std::array<engine::RaycastHit2D, kProbeCapacity> _raycastHitCache{};
   std::vector<OrderData> _orders;
   engine::Ref<engine::Camera> _camera;

@@ -12,6 +12,7 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Scope.h"
 #include "game/input/InputHit.h"
+#include "game/input/InputInteraction.h"
 #include "game/input/InputManager.h"
 #include "tests/game/frame/GameFixture.h"
 
@@ -203,6 +204,34 @@ TEST_F(InputManagerTest, TheLastTouchPositionIsKeptAfterRelease) {
   Frames(2);
   EXPECT_FALSE(InputManager::GetTouchDown(0));
   EXPECT_EQ(InputManager::GetTouchPosition(0), (engine::Vector3{310, 205, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The pause switches the picture's input off in the middle of a press: the object hears its
+// release then, and the finger's real lift (during the pause or after it) counts for nothing.
+TEST_F(InputManagerTest, AGestureCutShortEndsAtOnceAndItsLaterLiftCountsForNothing) {
+  Touchable("Balloon", 0, 0);
+  CommonInteraction playing;
+  playing.Active();
+  Press(Screen(0, 0), 1);
+  Frames(2);
+  playing.Deactive();  // the pause
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon"}));
+  MoveTo(Screen(0.1f, 0), 1);
+  Frames(2);
+  Lift(Screen(0.1f, 0), 1);
+  Frames(2);
+  EXPECT_EQ(Keys().size(), 2u) << "no second release, no click";
+  Press(Screen(0, 0), 1);
+  Frames(1);
+  Lift(Screen(0, 0), 1);
+  Frames(2);
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon", "OnInputDown:Balloon", "OnInputUp:Balloon",
+                           "OnInputClick:Balloon"}))
+      << "the next press is a tap again";
 }
 
 }  // namespace
