@@ -204,7 +204,10 @@ engine::Routine DragPuzzleItem::DraggedToTarget(float time) {
 engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
   co_await engine::WaitSeconds(waitTime);
   _pending = {};
-  if (!_dragObject) co_return;
+  if (!_dragObject) {
+    Release();
+    co_return;
+  }
   engine::Vector3 slot = GetButtonPosition();
   engine::Vector3 scale = _dragObject->LossyScale();
   tween.clear();
@@ -217,6 +220,8 @@ engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
   CatchInputs(false);
   _dragState = ItemState::Back;
   StartTimed("DraggedToBack", 0.5f);
+  // No longer busy: a place left empty above it meanwhile can take the piece now.
+  if (Puzzle* board = Board()) board->PassPiecesUp();
 }
 
 engine::Routine DragPuzzleItem::DraggedToBack(float time) {
@@ -233,6 +238,7 @@ void DragPuzzleItem::ChangeItem(DragPuzzleItem* item) {
     Release();
     return;
   }
+  if (item->Busy() || item == this) return;
   _dragObject = item->_dragObject;
   _dragTarget = item->_dragTarget;
   _buttonScale = item->_buttonScale;
@@ -250,9 +256,15 @@ void DragPuzzleItem::ChangeItem(DragPuzzleItem* item) {
 }
 
 void DragPuzzleItem::Release() {
-  // The piece's new owner moves it from now on; a movement of this slot must not pull it back.
+  // The piece's new owner moves it from now on; a movement or a wait of this slot must not pull
+  // it back, nor leave the slot catching touches for a piece it no longer has.
   tween.clear();
   _dragObject.Reset();
+  if (!_pending.name.empty()) StopTimed(_pending.name.c_str());
+  _pending = {};
+  _interrupted = false;
+  CatchInputs(false);
+  _dragState = ItemState::Stay;
 }
 
 void DragPuzzleItem::ActiveShadow(bool shadow) {
