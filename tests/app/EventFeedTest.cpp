@@ -151,3 +151,33 @@ TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The autoplayer's platform touches: pushed into SDL's queue as a touch device's finger events
+// with normalised coordinates and ids of their own, they come back through the feed as a touch
+// screen's fingers (from 1), where they were.
+TEST_F(EventFeedTest, PushedTouchesComeBackAsATouchScreensFingers) {
+  feed_->Pump();  // whatever the window said so far
+  Frame();
+  const engine::IntSize drawable = window_->DrawableSize();
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {16, 48}, FingerAction::Down}, drawable));
+  feed_->Pump();
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "a touch screen's finger, not the mouse";
+  EXPECT_TRUE(Input::GetTouch(0).primary);
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 16, 1e-3f);
+  EXPECT_NEAR(Input::GetTouch(0).position.y, 48, 1e-3f);
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Move}, drawable));
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Up}, drawable));
+  feed_->Pump();
+  Frame();
+  ASSERT_NE(Find(1), nullptr);
+  EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
+  EXPECT_NEAR(Find(1)->position.x, 40, 1e-3f);
+  EXPECT_NEAR(Find(1)->position.y, 8, 1e-3f);
+  EXPECT_FALSE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Move}, drawable)) << "that finger is up";
+}
+
+}  // namespace
