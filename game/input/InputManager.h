@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
