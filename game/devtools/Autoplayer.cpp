@@ -270,6 +270,9 @@ void Autoplayer::EndChaos() {
     Say("chaos over after " + std::to_string(_monkey->EventsQueued()) + " finger events; the autoplayer takes over");
   }
   _pausedFrames = -1;
+  // A pause or resume tap cut short still lifts its finger.
+  if (_nextStep > 0 && _nextStep < _gesture.steps.size() && _gesture.steps.back().action == engine::FingerAction::Up)
+    Touch({0, _gesture.steps.back().screen, engine::FingerAction::Up});
   _gesture = Gesture{};
   // A frame for the lifts to land before anything else touches.
   Gesture wait = Gesture::Wait(2);
