@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -15,8 +19,7 @@ using engine::Input;
 using engine::Vector2;
 
 bool EventFeed::PushTouch(const FingerEvent& event, engine::IntSize drawable) {
-  // The made-up device and the platform's ids of the game's fingers now down.
-  constexpr SDL_TouchID kDevice = 0x70757368;
+  // The platform's ids of the game's fingers now down.
   static std::map<int, SDL_FingerID> down;
   static SDL_FingerID nextId = 1001;
   SDL_FingerID id = 0;
@@ -29,6 +32,31 @@ bool EventFeed::PushTouch(const FingerEvent& event, engine::IntSize drawable) {
     id = it->second;
     if (event.action != FingerAction::Move) down.erase(it);
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser a real touch is a DOM touch event on the canvas, which SDL turns into its
+  // finger events: the pushed touch is one too, at the canvas's CSS pixels.
+  const char* type = event.action == FingerAction::Down   ? "touchstart"
+                     : event.action == FingerAction::Move ? "touchmove"
+                     : event.action == FingerAction::Up   ? "touchend"
+                                                          : "touchcancel";
+  const float fx = std::clamp(event.position.x / std::max(drawable.width, 1), 0.0f, 1.0f);
+  const float fy = std::clamp(1 - event.position.y / std::max(drawable.height, 1), 0.0f, 1.0f);
+  return EM_ASM_INT({
+    const canvas = Module.canvas;
+    if (!canvas || typeof Touch === "undefined") return 0;
+    const box = canvas.getBoundingClientRect();
+    const x = box.left + $1 * box.width;
+    const y = box.top + $2 * box.height;
+    const touch = new Touch({identifier: $0, target: canvas, clientX: x, clientY: y, pageX: x + window.scrollX,
+                             pageY: y + window.scrollY, screenX: x, screenY: y, force: 1});
+    const type = UTF8ToString($3);
+    const ending = type === "touchend" || type === "touchcancel";
+    canvas.dispatchEvent(new TouchEvent(type, {touches: ending ? [] : [touch], targetTouches: ending ? [] : [touch],
+                                               changedTouches: [touch], bubbles: true, cancelable: true}));
+    return 1;
+  }, static_cast<int>(id), fx, fy, type) != 0;
+#else
+  constexpr SDL_TouchID kDevice = 0x70757368;  // a made-up touch device
   SDL_Event e{};
   switch (event.action) {
     case FingerAction::Down: e.type = SDL_FINGERDOWN; break;
@@ -44,6 +72,7 @@ bool EventFeed::PushTouch(const FingerEvent& event, engine::IntSize drawable) {
   e.tfinger.y = std::clamp(1 - event.position.y / h, 0.0f, 1.0f);
   e.tfinger.pressure = event.action == FingerAction::Up || event.action == FingerAction::Cancel ? 0.0f : 1.0f;
   return SDL_PushEvent(&e) == 1;
+#endif
 }
 
 void EventFeed::Pump() {

@@ -34,7 +34,8 @@ class EventFeed {
   // Pushes a finger event of the game (screen pixels from the bottom-left of a drawable area of
   // `drawable` pixels) into SDL's event queue as the platform's own touch: a finger event of a
   // made-up touch device with normalised coordinates, and a finger id of its own for every
-  // finger that goes down (never the game's id). False when SDL refused it.
+  // finger that goes down (never the game's id). False when SDL refused it. In a browser it is
+  // a DOM touch event dispatched on the canvas instead, which SDL reads as a real touch.
   static bool PushTouch(const engine::FingerEvent& event, engine::IntSize drawable);
 
   // Handles every pending event; resizes go to Screen, a quit to Application::Quit.
