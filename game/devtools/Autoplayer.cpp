@@ -31,6 +31,8 @@ Autoplayer* g_current = nullptr;
 // How long the autoplayer looks at a new puzzle, and at the revealed animal, before it acts.
 constexpr double kLookSeconds = 1.0;
 constexpr double kAnimalSeconds = 2.0;
+// Frames without any game time passing before a run counts as stuck.
+constexpr int kFrozenFrames = 3000;
 
 double Now() { return engine::Engine::Current().GameTime(); }
 
@@ -146,6 +148,14 @@ void Autoplayer::EndFrame() {
     Fail("no way back to the menu within " + std::to_string(static_cast<int>(_settings.levelTimeLimit)) + " s");
     return;
   }
+  // The limits count game time: a game left paused would wait for good without this.
+  _frozenFrames = Now() == _lastNow ? _frozenFrames + 1 : 0;
+  _lastNow = Now();
+  if (_frozenFrames > kFrozenFrames) {
+    const std::string stage = _phase == Phase::Stages ? "stage " + std::to_string(_stage) : std::string("stage puzzle");
+    Fail(stage + ", the game time stood still for " + std::to_string(kFrozenFrames) + " frames (left paused?)");
+    return;
+  }
   switch (_phase) {
     case Phase::WaitForLevel: StepWaitForLevel(); break;
     case Phase::Chaos: StepChaos(); break;
@@ -252,6 +262,26 @@ void Autoplayer::StepChaos() {
     }
     return;
   }
+  // Quick hands on the puzzle: a piece flicked from its slot in a few frames, onto its place or
+  // anywhere, often just after another one (what random touches alone almost never do).
+  if (plumwick::Puzzle* puzzle = root->Puzzle(); puzzle && puzzle->ItemToPlace() > 0 && _monkey->FingersDown() == 0 &&
+                                                  chance(6)) {
+    std::vector<DragPuzzleItem*> slots;
+    for (const engine::Ref<DragPuzzleItem>& slot : puzzle->ActivePuzzleButtons())
+      if (slot && slot->GetDragged() && slot->Owner().ActiveInHierarchy()) slots.push_back(slot.Get());
+    if (!slots.empty()) {
+      DragPuzzleItem* slot = slots[(_chaosRandom >> 4) % slots.size()];
+      const engine::Vector2 size = ScreenSize();
+      const engine::Vector2 to = chance(2) ? ScreenOf(slot->DragTarget())
+                                           : engine::Vector2{static_cast<float>((_chaosRandom >> 6) % 1000) / 1000 * size.x,
+                                                             static_cast<float>((_chaosRandom >> 16) % 1000) / 1000 * size.y};
+      Gesture flick = Gesture::Drag(InterfaceScreenCentre(slot->Owner()), to, 2 + static_cast<int>((_chaosRandom >> 3) % 5));
+      flick.settleFrames = 0;
+      StartGesture(std::move(flick));
+      PlayGesture();
+      return;
+    }
+  }
   if (_monkey->FingersDown() == 0 && ui && chance(300))
     if (engine::SceneObject* button = FindChild(&ui->GetTransform(), "PauseButton");
         button && button->ActiveInHierarchy()) {
@@ -279,7 +309,11 @@ void Autoplayer::EndChaos() {
   StartGesture(std::move(wait));
   SpaceRoot* root = Game::SpaceRoot();
   plumwick::Puzzle* puzzle = root ? root->Puzzle() : nullptr;
-  EnterPhase(puzzle && puzzle->ItemToPlace() > 0 ? Phase::WaitForLevel : Phase::Stages);
+  if (puzzle && puzzle->ItemToPlace() > 0) EnterPhase(Phase::WaitForLevel);
+  // The chaos laid the last piece itself: the puzzle phase waits for the picture, which gets the
+  // rest of the chaos.
+  else if (_chaosUnused > 0) EnterPhase(Phase::Puzzle);
+  else EnterPhase(Phase::Stages);
 }
 
 void Autoplayer::StepPuzzle() {
@@ -291,6 +325,8 @@ void Autoplayer::StepPuzzle() {
     if (_settling && puzzle && puzzle->ItemToPlace() < _piecesBefore) _waitFrames = 0;
     return;
   }
+  // Left paused by the chaos, the puzzle's finish would wait for good.
+  if (_settings.chaosFrames > 0 && ResumeIfPaused()) return;
   if (!puzzle || puzzle->ItemToPlace() <= 0) {
     // The last piece is in: the board hands over to the living picture after its finish.
     if (root->Logic() && (!root->PuzzleCamera() || !root->PuzzleCamera()->Owner().ActiveSelf())) {

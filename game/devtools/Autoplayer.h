@@ -136,6 +136,8 @@ class Autoplayer : public engine::EngineSystem, public AutoplayView {
   int _pausedFrames = -1;      // frames left in a chaos pause; -1 while not paused by the chaos
   double _lastBackPress = -1e9;
   uint32_t _chaosRandom = 0;
+  double _lastNow = -1;
+  int _frozenFrames = 0;
 };
 
 }  // namespace plumwick
