@@ -10,8 +10,8 @@
 //   ToTarget  flying into its place, or landed there
 //
 // Notes
-// - Only the first finger (pointer id 0 or less: the mouse counts too) drags; others are ignored,
-//   so at most one piece moves under a finger.
+// - Only the primary finger (the first one down of a gesture, whatever its platform id) drags;
+//   others are ignored, so at most one piece moves under a finger.
 // - A drop counts when the piece's centre is strictly closer to its place than the board's snap
 //   distance; with the magnet on, coming within half of it ends the drag at once, and the real
 //   end of that gesture is ignored.
@@ -67,8 +67,16 @@ class DragPuzzleItem : public engine::Component,
   // Takes a freshly dealt piece: remembers its place and full size, fits it into the slot.
   void InitItem(engine::Transform* obj, engine::Vector3 target, engine::Vector2 scaleKoef);
   // Takes over the piece of `item` (which lets go of it) and flies it here; with no item or an
-  // empty one, lets go of its own piece.
+  // empty one, lets go of its own piece. A piece under a finger, waiting for a new grab or flying
+  // into its place (a busy item) is never taken: nothing changes then.
   void ChangeItem(DragPuzzleItem* item);
+  // The piece is under a finger, waits for a new grab, or flies into (or has reached) its place.
+  bool Busy() const {
+    return _dragState == ItemState::Drag || _dragState == ItemState::Wait || _dragState == ItemState::ToTarget;
+  }
+  // Lets go of the piece and of everything the slot was doing with it: the slot rests, empty,
+  // with its normal touch area.
+  void Release();
 
   void OnBeginDrag(const engine::PointerEventData& data) override;
   void OnDrag(const engine::PointerEventData& data) override;
@@ -97,8 +105,6 @@ class DragPuzzleItem : public engine::Component,
   void SetDraggedPosition(const engine::PointerEventData& data);
   void ActiveShadow(bool shadow);
   void CatchInputs(bool flag);
-  // Lets go of the piece; the movements this slot was making with it stop.
-  void Release();
 
   engine::Routine DraggedToBack(float time);
   engine::Routine DraggedToTarget(float time);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 
 #include "engine/core/Instantiate.h"
@@ -232,20 +233,33 @@ void Puzzle::OnItemInPlace(DragPuzzleItem* puzzleItem) {
   }
   if (const auto* clip = PickOne(_audioPutItem)) Game::Play2dSound(*clip, 1);
 
-  if (--_itemToPlace <= 0) {
+  // The slot forgets the placed piece (it stays in its place) and is free for the panel again.
+  puzzleItem->Release();
+  if (_itemToPlace <= 0) return;  // the finish is under way already
+  if (--_itemToPlace == 0) {
     StartRoutine("FinishPuzzle", FinishPuzzle());
     return;
   }
+  PassPiecesUp();
+}
+
+void Puzzle::PassPiecesUp() {
+  if (_itemToPlace <= 0) return;
   std::sort(_activePuzzleButtons.begin(), _activePuzzleButtons.end(),
             [](const engine::Ref<DragPuzzleItem>& a, const engine::Ref<DragPuzzleItem>& b) { return a->Id() < b->Id(); });
-  // Every piece below the landed one moves up one slot; the last slot is left empty.
-  DragPuzzleItem* current = puzzleItem;
-  for (size_t i = static_cast<size_t>(puzzleItem->Id()) + 1; i < _activePuzzleButtons.size(); ++i) {
-    DragPuzzleItem* next = _activePuzzleButtons[i].Get();
-    current->ChangeItem(next);
-    current = next;
+  std::deque<DragPuzzleItem*> empty;  // empty resting slots, top first
+  for (const engine::Ref<DragPuzzleItem>& ref : _activePuzzleButtons) {
+    DragPuzzleItem* slot = ref.Get();
+    if (!slot) continue;
+    if (!slot->GetDragged()) {
+      if (!slot->Busy()) empty.push_back(slot);
+    } else if (!slot->Busy() && !empty.empty()) {
+      DragPuzzleItem* above = empty.front();
+      empty.pop_front();
+      above->ChangeItem(slot);
+      empty.push_back(slot);
+    }
   }
-  current->ChangeItem(nullptr);
 }
 
 engine::Routine Puzzle::FinishPuzzle() {

@@ -3,7 +3,8 @@
 // puzzle pack into random slots of the side panel; each piece shows, through its own material's
 // offset and scale, exactly the part of that one picture that lies at its place. It plays the
 // pick-up and landing sounds and particles, passes the remaining pieces up the panel after each
-// landing, and after the last one fades out and hands the level to the host.
+// landing (never one that a finger holds or that is on its way into its place), and after the
+// last one fades out and hands the level to the host, once.
 //
 // Content it relies on
 // - Packs "Puzzles/<n>" (n = 1..23) and "SmallPuzzles/<n>" (1..10): templates with a child
@@ -63,6 +64,11 @@ class Puzzle : public engine::Component {
 
   void OnItemTake(DragPuzzleItem* puzzleItem);
   void OnItemInPlace(DragPuzzleItem* puzzleItem);
+  // Every piece resting in the panel (or flying back to it) moves up into the nearest empty slot
+  // above it; a busy slot (its piece under a finger, waiting for a new grab or flying into its
+  // place) keeps its piece, and the pieces below it pass it by. Runs after each landing and each
+  // time a slot stops being busy.
+  void PassPiecesUp();
   engine::Routine FinishPuzzle();
 
   float MaxDistanceToItem() const { return _maxDistanceToItem; }

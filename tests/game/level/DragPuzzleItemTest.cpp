@@ -250,17 +250,53 @@ TEST_F(DragPuzzleItemTest, TheGraceGrabWorksThroughTheRealTouchPath) {
 TEST_F(DragPuzzleItemTest, ASecondFingerCanNeitherStartNorTakeOverNorEndADrag) {
   Open(1);
   DragPuzzleItem* slot = SlotFor(kWide);
-  slot->OnBeginDrag(At({0, 0, 0}, 1));
+  auto second = [](Vector3 at) {
+    engine::PointerEventData d = At(at, 1);
+    d.primary = false;
+    return d;
+  };
+  slot->OnBeginDrag(second({0, 0, 0}));
   EXPECT_EQ(slot->State(), State::Stay);
-  slot->OnBeginDrag(At({-2, 0, 0}, 0));
-  slot->OnDrag(At({1, 0, 0}, 1));
+  slot->OnBeginDrag(At({-2, 0, 0}, 2));  // a touch screen's first finger, whatever its id
+  EXPECT_EQ(slot->State(), State::Drag);
+  slot->OnDrag(second({1, 0, 0}));
   ExpectNear(slot->GetDragged()->Position(), {-2, 0, 0}, "the second finger does not move it");
-  slot->OnEndDrag(At({1, 0, 0}, 1));
+  slot->OnEndDrag(second({1, 0, 0}));
   EXPECT_EQ(slot->State(), State::Drag);
-  slot->OnBeginDrag(At({1, 0, 0}, 1));
+  slot->OnBeginDrag(second({1, 0, 0}));
   EXPECT_EQ(slot->State(), State::Drag);
-  slot->OnDrag(At({-1, 1, 0}, -1));  // the mouse counts as the first finger
-  ExpectNear(slot->GetDragged()->Position(), {-1, 1, 0}, "the mouse drags");
+  slot->OnDrag(At({-1, 1, 0}, 2));
+  ExpectNear(slot->GetDragged()->Position(), {-1, 1, 0}, "the first finger drags");
+}
+
+// The whole path of a touch screen: fingers numbered from 1, a second finger put down and lifted
+// in the middle of the drag.
+TEST_F(DragPuzzleItemTest, ATouchScreensFingerDragsAPieceIntoPlaceAndASecondFingerDoesNotBreakIt) {
+  engine::Input::Reset();
+  engine::InputSystem::Install();
+  Open(1);
+  DragPuzzleItem* slot = Slot(0);
+  const Vector3 target = slot->DragTarget();
+  const engine::Vector2 place{640 + target.x * 100, 360 + target.y * 100};
+  auto finger = [](int id, engine::FingerAction action, engine::Vector2 at) { engine::Input::Queue({id, at, action}); };
+  finger(1, engine::FingerAction::Down, {95, 600});
+  Frames(1);
+  finger(1, engine::FingerAction::Move, {400, 400});
+  Frames(1);
+  ASSERT_EQ(slot->State(), State::Drag) << "finger 1 picks the piece up";
+  finger(2, engine::FingerAction::Down, {95, 500});  // over the panel
+  Frames(1);
+  finger(2, engine::FingerAction::Move, {900, 100});
+  Frames(1);
+  finger(2, engine::FingerAction::Up, {900, 100});
+  Frames(1);
+  EXPECT_EQ(slot->State(), State::Drag) << "the second finger neither ends nor steals the drag";
+  finger(1, engine::FingerAction::Move, place);
+  Frames(1);
+  finger(1, engine::FingerAction::Up, place);
+  Frames(1);
+  EXPECT_EQ(slot->State(), State::ToTarget);
+  engine::Input::Reset();
 }
 
 TEST_F(DragPuzzleItemTest, ARestingPieceFollowsItsSlotAndAFlyingOneDoesNot) {

@@ -19,6 +19,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "game/menus/ChooseLevelPage.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/LanguagePage.h"
 #include "game/menus/LevelIcon.h"
 #include "game/menus/MenuRoot.h"
@@ -321,6 +323,35 @@ TEST_F(ChooserIconsTest, ChoosingALevelSavesItAndTheSwitchAndSwitchesToTheGameSt
   EXPECT_EQ(saved["skipPuzzle"], true);
   ASSERT_TRUE(Game::States()->IsSpaceState());
   EXPECT_EQ(IndexOf("[ChooseLevelPage] Strip at "), IndexOf(" to Game") - 1) << "the strip's place is logged just before the switch";
+}
+
+}  // namespace
+
+namespace {
+
+// Through the touch path: a second finger that presses and lifts on the held button, or
+// anywhere, neither restarts nor cancels the first finger's hold.
+TEST_F(MenuPagesTest, ASecondFingerNeitherRestartsNorCancelsTheParentsHold) {
+  engine::Input::Reset();
+  engine::InputSystem::Install();
+  OpenMenu();
+  Frames(1);
+  auto* button = Find<ParentsButton>();
+  ASSERT_NE(button, nullptr);
+  const auto corners = engine::RectTransform::Of(button->Owner())->GetWorldCorners();
+  const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  engine::Input::Queue({1, at, engine::FingerAction::Down});
+  Frames(50);  // 1 s
+  engine::Input::Queue({2, at, engine::FingerAction::Down});
+  Frames(5);
+  engine::Input::Queue({2, at, engine::FingerAction::Up});
+  Frames(40);
+  EXPECT_FALSE(Pages().Parent()->IsOpened());
+  Frames(10);  // 2 s since finger 1 went down
+  EXPECT_TRUE(Pages().Parent()->IsOpened()) << "the first finger's hold went on";
+  engine::Input::Queue({1, at, engine::FingerAction::Up});
+  Frames(1);
+  engine::Input::Reset();
 }
 
 }  // namespace
