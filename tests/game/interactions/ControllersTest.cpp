@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/render/Camera.h"
 #include "game/interactions/Baloon.h"
 #include "game/interactions/ClickActionController.h"
 #include "game/interactions/CollideActionController.h"
@@ -231,6 +232,11 @@ TEST_F(Controllers, DamageAndBalloonHintsTapWhereTheChildMustTap) {
   auto* balloon = AddController<ClickActionController>("Balloon", 0);
   balloon->GetTransform().SetPosition({1, -2, 0});
   auto* rising = balloon->Owner().AddComponent<Baloon>();
+  if (!engine::Camera::Main()) {  // a balloon's speed follows the view it rises through
+    auto* view = engine::SceneObject::Create("View")->AddComponent<engine::Camera>();
+    view->SetOrthographicSize(3.6f);
+    view->SetMain(true);
+  }
   Frames(1);  // the balloon picks its speed
   ASSERT_GT(rising->speed, 0);
   animator->Play("Idle", -1, 0);
