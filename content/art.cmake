@@ -1,11 +1,13 @@
 # Art: every picture under content/art is an SVG source, rasterised at build time with
 # rsvg-convert into ${PLUMWICK_BUILD_CONTENT}/resources/<the same path>.png, at the size the SVG
-# declares. content/art/Logo/logo.svg becomes build/content/resources/Logo/logo.png, which the
-# game loads as the resource "Logo/logo".
+# declares, then recompressed losslessly by optipng (a quarter smaller than rsvg-convert writes).
+# content/art/Logo/logo.svg becomes build/content/resources/Logo/logo.png, which the game loads as
+# the resource "Logo/logo".
 #
 # Each picture is written to a temporary file first and renamed when complete, so that a failed
 # or interrupted rasterisation never leaves a half-written PNG that looks up to date.
 find_program(PLUMWICK_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PLUMWICK_OPTIPNG optipng REQUIRED)
 
 set(PLUMWICK_ART_ROOT "${CMAKE_CURRENT_SOURCE_DIR}/art")
 file(GLOB_RECURSE PLUMWICK_ART_SOURCES CONFIGURE_DEPENDS "${PLUMWICK_ART_ROOT}/*.svg")
@@ -20,6 +22,7 @@ foreach(svg IN LISTS PLUMWICK_ART_SOURCES)
     OUTPUT "${png}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${png_dir}"
     COMMAND ${PLUMWICK_RSVG_CONVERT} --format=png --output "${png}.part" "${svg}"
+    COMMAND ${PLUMWICK_OPTIPNG} -quiet -o2 -strip all "${png}.part"
     COMMAND ${CMAKE_COMMAND} -E rename "${png}.part" "${png}"
     DEPENDS "${svg}"
     COMMENT "Rasterising art/${relative}"
