@@ -17,7 +17,8 @@ install(TARGETS plumwick RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The installed game carries no debug sections: they are two thirds of the binary. The build keeps
 # them in plumwick.debug beside its own binary, which the installed one names (.gnu_debuglink), and
-# `cmake --install build --component debug` puts that file under lib/debug/ for a debugger to find.
+# `cmake --install build --component debug` puts that file where a debugger looks for it: under
+# lib/debug/ followed by the binary's folder (/usr/lib/debug/usr/bin for the prefix /usr).
 set(PLUMWICK_DEBUG_FILE "$<TARGET_FILE:plumwick>.debug")
 add_custom_command(TARGET plumwick POST_BUILD
   COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:plumwick>" "${PLUMWICK_DEBUG_FILE}"
@@ -30,7 +31,7 @@ install(CODE "
   if(NOT stripped EQUAL 0)
     message(FATAL_ERROR \"cannot strip \${installed}\")
   endif()")
-install(FILES "${PLUMWICK_DEBUG_FILE}" DESTINATION "lib/debug/${CMAKE_INSTALL_BINDIR}"
+install(FILES "${PLUMWICK_DEBUG_FILE}" DESTINATION "lib/debug${CMAKE_INSTALL_FULL_BINDIR}"
         COMPONENT debug EXCLUDE_FROM_ALL)
 
 # The checked-in content without what only the build reads (the SVG art it rasterises, its
