@@ -58,6 +58,12 @@ Display::~Display() {
 int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }
 int Display::Height() const { return window_ ? window_->DrawableSize().height : headlessHeight_; }
 
+bool Display::Hidden() const {
+  return window_ && visible_ && (SDL_GetWindowFlags(window_->Handle()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+bool Display::EventsWaiting() const { return events_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
 void Display::PumpEvents() {
   if (events_) events_->Pump();
 }

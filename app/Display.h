@@ -57,6 +57,10 @@ class Display {
   void WaitForEvent(double seconds);
   // Waits until the frame presented last has been drawn, before the next one is drawn.
   void WaitForPresentedFrame();
+  // True while the window is hidden or minimised (a background tab in the browser).
+  bool Hidden() const;
+  // True when events wait to be read (without reading them).
+  bool EventsWaiting() const;
   // True when the window asked to be drawn again since the last call.
   bool TakeRedrawAsked() { return events_ && events_->TakeRedrawAsked(); }
 

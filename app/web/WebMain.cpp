@@ -8,6 +8,11 @@
 // - Everything the game keeps lives on the heap (WebGame): main's stack is gone while it runs.
 // - The page learns what happens through Module.plumwickStarted() and Module.plumwickStopped(code)
 //   (web/shell.html); the exit code is the desktop game's (3: the autoplayer did not finish).
+// - The browser calls Frame on every display frame; a frame runs only when the frame pacer wants
+//   one or an event waits, so a still menu costs the page little more than the callback.
+// - The page tells the game whether it can be seen (plumwick_page_hidden: a background tab, or
+//   the "turn me" picture over a phone held upright), at once, from its own event: the browser
+//   stops the frames of a hidden tab, so the game could not find out from a frame.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
@@ -85,6 +90,7 @@ void Stop() {
 
 void Frame(void*) {
   try {
+    if (!game->loop->FrameDue()) return;
     if (!game->loop->RunOneFrame()) Stop();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("plumwick stopped: ") + e.what());
@@ -128,6 +134,10 @@ void Start(void*) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plumwick_page_hidden(int hidden) {
+  if (game && game->loop) game->loop->SetPageHidden(hidden != 0);
+}
 
 int main() {
   game = new WebGame;  // kept for the page's life
