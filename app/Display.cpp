@@ -8,6 +8,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/CanvasDrawing.h"
+#endif
 
 namespace app {
 namespace {
@@ -57,6 +60,14 @@ Display::~Display() {
 
 int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }
 int Display::Height() const { return window_ ? window_->DrawableSize().height : headlessHeight_; }
+
+bool Display::PresentKeepsBackBuffer() const {
+#ifdef __EMSCRIPTEN__
+  return window_ && engine::web::CanvasKeepsDrawing();
+#else
+  return partial_ && partial_->SwapKeepsBackBuffer();
+#endif
+}
 
 bool Display::Hidden() const {
   return window_ && visible_ && (SDL_GetWindowFlags(window_->Handle()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));

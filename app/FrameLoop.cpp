@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -64,9 +65,11 @@ bool FrameLoop::RunOneFrame() {
   return true;
 }
 
-bool FrameLoop::FrameDue() const {
-  if (!pacer_ || display_.EventsWaiting()) return true;
-  return Seconds(Clock::now()) + kEarly >= pacer_->NextFrameAt();
+bool FrameLoop::FrameDue() const { return DueIn() <= kEarly; }
+
+double FrameLoop::DueIn() const {
+  if (!pacer_ || display_.EventsWaiting()) return 0;
+  return std::max(0.0, pacer_->NextFrameAt() - Seconds(Clock::now()));
 }
 
 void FrameLoop::SetPageHidden(bool hidden) {

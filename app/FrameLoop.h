@@ -37,6 +37,8 @@ class FrameLoop {
   void WaitForNextFrame();
   // True when a frame should run now (the pacer's next frame is due, or an event waits).
   bool FrameDue() const;
+  // Seconds until the pacer's next frame is due (0: now); an event may come first.
+  double DueIn() const;
   // The page's word on whether it can be seen (a browser tab in the background, a page covered).
   void SetPageHidden(bool hidden);
 

@@ -1,9 +1,10 @@
 // What a still menu costs in the page, against a page that does nothing but ask for animation
 // frames, measured in one run of headless chromium (WebGL2 on its software renderer), tablet-sized:
-//   - frames a second the page draws (animation frames in which WebGL drew anything),
+//   - frames a second the page draws (frames in which WebGL drew anything),
 //   - the page's main thread: share of a core busy with tasks (the browser's own count),
 //   - the whole browser (every chromium process, the software renderer's threads included):
-//     cores, from the kernel's CPU times.
+//     cores, from the kernel's CPU times;
+// and the same for a still screen (a level behind its pause screen).
 // A benchmark, not a test: it prints figures and passes or fails nothing.
 //   node idle.mjs BUILD_FOLDER [SECONDS]      (tests/web/run BUILD_FOLDER --idle sets it up)
 import {createRequire} from "node:module";
@@ -20,7 +21,8 @@ if (!build || !modules) {
 const {chromium} = createRequire(join(modules, "package.json"))("playwright-core");
 const span = Number(seconds) * 1000;
 
-// CPU seconds (user + system) of `pid` and all its descendants.
+// CPU seconds (user + system) of all the descendants of `pid` (the browser's processes are this
+// script's children).
 function treeCpuSeconds(pid) {
   const children = new Map();
   for (const entry of readdirSync("/proc")) {
@@ -35,28 +37,27 @@ function treeCpuSeconds(pid) {
   }
   let ticks = 0;
   const walk = (p) => (children.get(p) || []).forEach((c) => { ticks += c.ticks; walk(c.pid); });
-  const own = readFileSync(`/proc/${pid}/stat`, "utf8");
-  const f = own.slice(own.lastIndexOf(")") + 2).split(" ");
-  ticks += Number(f[11]) + Number(f[12]);
   walk(pid);
   return ticks / 100;  // USER_HZ
 }
 
-// Counts animation frames in which WebGL drew, from before the page's own scripts run.
+// Counts the frames in which WebGL drew (the tasks that drew: a frame is drawn in one), from before
+// the page's own scripts run, without asking for animation frames itself (that would cost the
+// page what is measured).
 function countDrawnFrames() {
-  let draws = 0, seen = 0;
-  window.plumwickFrames = {all: 0, drawn: 0};
+  let drawing = false;
+  window.plumwickFrames = {drawn: 0};
   for (const name of ["drawArrays", "drawElements", "clear"]) {
     const original = WebGL2RenderingContext.prototype[name];
-    WebGL2RenderingContext.prototype[name] = function (...args) { draws++; return original.apply(this, args); };
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      if (!drawing) {
+        drawing = true;
+        window.plumwickFrames.drawn++;
+        queueMicrotask(() => { drawing = false; });
+      }
+      return original.apply(this, args);
+    };
   }
-  const tick = () => {
-    window.plumwickFrames.all++;
-    if (draws !== seen) window.plumwickFrames.drawn++;
-    seen = draws;
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
 }
 
 async function measure(browser, page, what) {
@@ -64,19 +65,18 @@ async function measure(browser, page, what) {
   await cdp.send("Performance.enable");
   const metric = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   const before = await metric();
-  const cpuBefore = treeCpuSeconds(browser.process().pid);
+  const cpuBefore = treeCpuSeconds(process.pid);
   const framesBefore = await page.evaluate(() => ({...window.plumwickFrames}));
   const start = Date.now();
   await page.waitForTimeout(span);
   const elapsed = (Date.now() - start) / 1000;
   const after = await metric();
-  const cpuAfter = treeCpuSeconds(browser.process().pid);
+  const cpuAfter = treeCpuSeconds(process.pid);
   const framesAfter = await page.evaluate(() => ({...window.plumwickFrames}));
   const drawn = (framesAfter.drawn - framesBefore.drawn) / elapsed;
-  const ticks = (framesAfter.all - framesBefore.all) / elapsed;
   const mainThread = 100 * (after.TaskDuration - before.TaskDuration) / elapsed;
   const cores = (cpuAfter - cpuBefore) / elapsed;
-  console.log(`${what}: ${drawn.toFixed(1)} frames drawn a second (of ${ticks.toFixed(1)} animation frames), ` +
+  console.log(`${what}: ${drawn.toFixed(1)} frames drawn a second, ` +
               `main thread ${mainThread.toFixed(1)} % of a core, the browser ${cores.toFixed(2)} cores`);
 }
 
@@ -103,6 +103,35 @@ try {
   await ready;
   await page.waitForTimeout(6000);  // the menu's entrance is over and the pacer has slowed down
   await measure(browser, page, "the idle menu");
+  await page.close();
+
+  // The same menu on a canvas that does not keep its drawing: every frame drawn whole.
+  const whole = await context.newPage();
+  await whole.addInitScript(() => { window.plumwickWholeFrames = true; });
+  const wholeReady = new Promise((done) => whole.on("console", (m) => /Deactivate preloader/.test(m.text()) && done()));
+  await whole.goto(url);
+  await wholeReady;
+  await whole.waitForTimeout(6000);
+  await measure(browser, whole, "the idle menu drawn whole");
+  await whole.close();
+
+  // A still screen: a level behind its pause screen (paused by hiding the tab a moment).
+  const level = await context.newPage();
+  const dealt = new Promise((done) => level.on("console", (m) => /Deactivate preloader/.test(m.text()) && done()));
+  await level.goto(url + "?level=1&no-ads");
+  await dealt;
+  await level.waitForTimeout(3000);
+  for (const hidden of [true, false]) {
+    await level.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", {value: hidden, configurable: true});
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+  await level.waitForTimeout(6000);
+  await measure(browser, level, "a level's pause screen (still)");
+  // The page's sound is mixed on its main thread, which an empty page does not do.
+  await level.evaluate(() => Module.SDL2?.audioContext?.suspend());
+  await measure(browser, level, "the same with its sound suspended");
 } finally {
   await browser.close();
   server.close();
