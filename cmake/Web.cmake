@@ -113,6 +113,26 @@ add_custom_target(plumwick_web_pack
   VERBATIM)
 add_dependencies(plumwick plumwick_web_pack)
 
+# Each language's spoken names in a data file of its own (voices-<Language>.data and its loader
+# .js): the page loads the device language's with the game and the others once it runs.
+set(PLUMWICK_WEB_VOICE_LANGUAGES English German French Spanish Russian Ukrainian Polish Finnish Japanese)
+set(web_file_packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
+set(web_voice_files "")
+foreach(language IN LISTS PLUMWICK_WEB_VOICE_LANGUAGES)
+  set(voices "${CMAKE_BINARY_DIR}/voices-${language}")
+  add_custom_command(OUTPUT "${voices}.data" "${voices}.js"
+    COMMAND ${PLUMWICK_WEB_PYTHON} ${web_file_packager} "${voices}.data"
+      --preload "${web_pack}/voices/${language}@/content/build/resources/Voices/${language}"
+      --js-output=${voices}.js --no-node
+    DEPENDS ${web_pack}.manifest
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing the ${language} spoken names" VERBATIM)
+  list(APPEND web_voice_files "${voices}.data" "${voices}.js")
+endforeach()
+add_custom_target(plumwick_web_voices DEPENDS ${web_voice_files})
+add_dependencies(plumwick_web_voices plumwick_web_pack)
+add_dependencies(plumwick plumwick_web_voices)
+
 # The home screen's icons, from the desktop build's square icon (the logo's plum): every size a
 # launcher or a browser asks for, and maskable ones on a full square of colour.
 set(PLUMWICK_WEB_ICON_SIZES 48 72 96 128 144 152 167 180 192 256 384 512)
@@ -158,5 +178,6 @@ add_custom_command(TARGET plumwick POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DWORKER=${CMAKE_SOURCE_DIR}/web/service-worker.js
     -DLOCALIZATION=${CMAKE_SOURCE_DIR}/content/resources/Localization
     "-DICON_SIZES=${PLUMWICK_WEB_ICON_SIZES}" "-DMASKABLE_SIZES=${PLUMWICK_WEB_MASKABLE_SIZES}"
-    -DTHEME=${PLUMWICK_WEB_THEME} -DBACKGROUND=${PLUMWICK_WEB_THEME} -P ${CMAKE_SOURCE_DIR}/cmake/WebApp.cmake
+    -DTHEME=${PLUMWICK_WEB_THEME} -DBACKGROUND=${PLUMWICK_WEB_THEME}
+    "-DVOICE_LANGUAGES=${PLUMWICK_WEB_VOICE_LANGUAGES}" -P ${CMAKE_SOURCE_DIR}/cmake/WebApp.cmake
   COMMENT "Writing the page's manifest and offline copy" VERBATIM)

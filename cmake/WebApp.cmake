@@ -9,8 +9,9 @@
 # changed file always makes a new one.
 #   -DOUT=... -DWORKER=<web/service-worker.js> -DLOCALIZATION=<the language texts' folder>
 #   "-DICON_SIZES=48;72;..." -DMASKABLE_SIZES=... -DTHEME=#rrggbb -DBACKGROUND=#rrggbb
+#   "-DVOICE_LANGUAGES=English;German;..." (each has voices-<Language>.data and .js)
 cmake_policy(VERSION 3.25)
-foreach(name OUT WORKER LOCALIZATION ICON_SIZES MASKABLE_SIZES THEME BACKGROUND)
+foreach(name OUT WORKER LOCALIZATION ICON_SIZES MASKABLE_SIZES THEME BACKGROUND VOICE_LANGUAGES)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "WebApp.cmake needs -D${name}=...")
   endif()
@@ -84,6 +85,9 @@ foreach(size IN LISTS ICON_SIZES)
 endforeach()
 foreach(size IN LISTS MASKABLE_SIZES)
   list(APPEND files icons/maskable-${size}.png)
+endforeach()
+foreach(language IN LISTS VOICE_LANGUAGES)
+  list(APPEND files voices-${language}.js voices-${language}.data)
 endforeach()
 
 set(hashes "")

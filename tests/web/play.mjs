@@ -113,7 +113,8 @@ function offlineCopyReady(page) {
     const names = (await caches.keys()).filter((n) => n.startsWith("plumwick-"));
     if (names.length !== 1) return false;
     const kept = await (await caches.open(names[0])).keys();
-    return kept.length >= 19;
+    const build = await (await fetch("plumwick-build.json")).json();
+    return kept.length === Object.keys(build.sizes).length + 1;
   }, null, {timeout: BOOT, polling: 500});
 }
 
@@ -180,6 +181,11 @@ try {
   check(size[0] === 844 * 2 && size[1] === 390 * 2, "the canvas fills the screen at its pixel density", String(size));
   await offlineCopyReady(page);
   check(true, "the first visit leaves the game's files in the offline copy");
+  // The device language's spoken names came with the game, the others after it started.
+  await page.waitForFunction(() => document.documentElement.dataset.plumwickVoices === "all", null, {timeout: BOOT});
+  check(await page.evaluate(() => ["English", "German", "Japanese"].every((language) =>
+          Module.FS.readdir("/content/build/resources/Voices/" + language).includes("Cat.wav"))),
+        "every language's spoken names reach the game");
 
   // A hidden tab is silent: the browser does not even ask for samples; seen again, it sounds.
   await page.evaluate(() => Module.SDL2?.audioContext?.resume());
