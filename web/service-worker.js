@@ -2,8 +2,9 @@
 // the game starts with no network once it has been opened, and never mixes two builds' files.
 //
 // - Installing copies the build's files into its cache, checked with the server (a file the
-//   browser has just downloaded is not sent again); then the new build's worker takes over at
-//   once and older builds' caches go. A page that is running keeps what it loaded; the next start
+//   browser has just downloaded is not sent again), but those the page already put there (the
+//   files of this build it downloaded itself on a first visit); then the new build's worker takes
+//   over at once and older builds' caches go. A page that is running keeps what it loaded; the next start
 //   runs the new build.
 // - Every file served from the cache says which build it belongs to (X-Plumwick-Build), so that a
 //   page whose download spans a take-over finds out and starts again on the new build instead of
@@ -19,10 +20,10 @@ const PAGE = "plumwick.html";
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    Promise.all(FILES.map((file) => fetch(file, {cache: "no-cache"}).then((response) => {
+    Promise.all(FILES.map((file) => cache.match(file).then((kept) => kept || fetch(file, {cache: "no-cache"}).then((response) => {
       if (!response.ok) throw new Error(file + ": " + response.status);
       return cache.put(file, response);
-    }))).then(() => self.skipWaiting())).catch((error) => {
+    })))).then(() => self.skipWaiting())).catch((error) => {
       // A half-filled cache is never used: the next visit tries again.
       return caches.delete(CACHE).then(() => { throw error; });
     }));

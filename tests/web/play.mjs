@@ -118,7 +118,7 @@ function offlineCopyReady(page) {
   }, null, {timeout: BOOT, polling: 500});
 }
 
-const {server, url, stall, serveFolder} = await serve(build);
+const {server, url, stall, serveFolder, sent} = await serve(build);
 let browser;
 try {
   // WebGL2 on SwiftShader, chromium's software renderer; only root (CI) needs the sandbox off.
@@ -153,11 +153,11 @@ try {
           "a stalled download shows the grown-up a message and a retry button in the browser's language", String(shown));
     await page.screenshot({path: join(shots, "download-stalled.png")});
     stall.files.delete("plumwick.data");
-    stall.fail.add("plumwick.wasm");
+    stall.fail.add("plumwick.data");
     await page.touchscreen.tap(...await center(page, "#retry"));
     await page.waitForFunction(() => document.documentElement.dataset.plumwick === "download-failed", null, {timeout: BOOT});
     check(true, "a failed download shows the message again");
-    stall.fail.delete("plumwick.wasm");
+    stall.fail.delete("plumwick.data");
     await page.touchscreen.tap(...await center(page, "#retry"));
     await log.waitFor(/First frame shown/, BOOT, "the first frame after the retry");
     check(!log.errors().length, "the retry starts the game", log.errors().join("; "));
@@ -169,18 +169,24 @@ try {
   const log = new Console(page);
 
   // 2. The first visit boots to the menu and leaves the offline copy.
+  sent.bytes = 0;
   const opened = Date.now();
   await page.goto(url + "?autoplay");
   await log.waitFor(/First frame shown/, BOOT, "the first frame");
   const toFirstFrame = (Date.now() - opened) / 1000;
+  const bytesToFirstFrame = sent.bytes;
   await log.waitFor(/Switching state from Logo to Menu/, BOOT, "the menu");
   await log.waitFor(/Deactivate preloader/, BOOT, "the menu shown");
   const toMenu = (Date.now() - opened) / 1000;
+  const bytesToMenu = sent.bytes;
   console.log(`web: from opening the page to its first frame ${toFirstFrame.toFixed(1)} s, to the menu ${toMenu.toFixed(1)} s`);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(size[0] === 844 * 2 && size[1] === 390 * 2, "the canvas fills the screen at its pixel density", String(size));
   await offlineCopyReady(page);
   check(true, "the first visit leaves the game's files in the offline copy");
+  console.log(`web: a first visit's bytes (compressed): ${(bytesToFirstFrame / 1e6).toFixed(2)} MB until the first frame, ` +
+              `${(bytesToMenu / 1e6).toFixed(2)} MB until the menu (the other voices come meanwhile), ` +
+              `${(sent.bytes / 1e6).toFixed(2)} MB with the rest and the offline copy`);
   // The device language's spoken names came with the game, the others after it started.
   await page.waitForFunction(() => document.documentElement.dataset.plumwickVoices === "all", null, {timeout: BOOT});
   check(await page.evaluate(() => ["English", "German", "Japanese"].every((language) =>
