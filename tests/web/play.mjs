@@ -6,7 +6,7 @@
 //      hidden tab makes no sound at all (no audio callbacks) and gets it back when seen; a phone
 //      turned upright gets the "turn me" picture.
 //   3. With no network at all, the page starts again, a touch on the first level's picture starts
-//      it, hiding the tab pauses it behind its pause screen, and the autoplayer (?autoplay) plays
+//      it (and the whole screen), hiding the tab pauses it behind its pause screen, and the autoplayer (?autoplay) plays
 //      it to the end once it is resumed; after a reload (still offline) the menu shows the level as
 //      passed from the save kept in the browser's storage.
 //   4. Back online, a new build on the server is picked up at the next start, and the old build's
@@ -235,6 +235,7 @@ try {
   await page.touchscreen.tap(422, 187);
   await log.waitFor(/Switching state from Menu to Game/, BOOT, "the level started by the touch");
   check(await page.evaluate(() => Module.SDL2?.audioContext?.state) === "running", "the first touch starts the sound");
+  check(await page.evaluate(() => !!document.fullscreenElement), "on a touch screen the first touch asks for the whole screen");
   await log.waitFor(/\[Autoplayer\] level 1: the puzzle is dealt/, LEVEL, "the puzzle dealt");
   await log.waitFor(/\[Autoplayer\] level 1: stage 1/, LEVEL, "the living picture");
   await page.waitForTimeout(1000);
