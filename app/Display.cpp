@@ -8,6 +8,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/CanvasDrawing.h"
+#endif
 
 namespace app {
 namespace {
@@ -64,6 +67,20 @@ Display::~Display() {
 
 int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }
 int Display::Height() const { return window_ ? window_->DrawableSize().height : headlessHeight_; }
+
+bool Display::PresentKeepsBackBuffer() const {
+#ifdef __EMSCRIPTEN__
+  return window_ && engine::web::CanvasKeepsDrawing();
+#else
+  return partial_ && partial_->SwapKeepsBackBuffer();
+#endif
+}
+
+bool Display::Hidden() const {
+  return window_ && visible_ && (SDL_GetWindowFlags(window_->Handle()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+bool Display::EventsWaiting() const { return events_ && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
 void Display::PumpEvents() {
   if (events_) events_->Pump();

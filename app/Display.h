@@ -51,12 +51,16 @@ class Display {
   bool CanShowParts() const { return partial_ && partial_->CanShowParts(); }
   // Shows `regions` of the frame just drawn (all of it when empty), keeping the back buffer.
   void PresentParts(const std::vector<engine::RectInt>& regions);
-  // True when Present keeps the back buffer as drawn.
-  bool PresentKeepsBackBuffer() const { return partial_ && partial_->SwapKeepsBackBuffer(); }
+  // True when Present keeps the back buffer as drawn (in the browser: the canvas keeps its drawing).
+  bool PresentKeepsBackBuffer() const;
   // Sleeps until an event arrives or `seconds` pass (without a window: just sleeps).
   void WaitForEvent(double seconds);
   // Waits until the frame presented last has been drawn, before the next one is drawn.
   void WaitForPresentedFrame();
+  // True while the window is hidden or minimised (a background tab in the browser).
+  bool Hidden() const;
+  // True when events wait to be read (without reading them).
+  bool EventsWaiting() const;
   // True when the window asked to be drawn again since the last call.
   bool TakeRedrawAsked() { return events_ && events_->TakeRedrawAsked(); }
 

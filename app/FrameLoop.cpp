@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,8 @@ namespace app {
 namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second when nothing else paces
+// A frame due before the next display frame is nearer runs now (half of a 60 Hz frame).
+constexpr double kEarly = 0.008;
 
 }  // namespace
 
@@ -23,8 +26,12 @@ bool FrameLoop::RunOneFrame() {
   if (options_.frames && frame_ >= *options_.frames) return false;
   display_.PumpEvents();
   if (engine::Application::QuitRequested() || StopSignalReceived()) return false;
+  const bool wasHidden = hiddenPause_.Hidden();
+  FollowVisibility();
   if (!pacer_ && !display_.PacesFrames() && !options_.fixedDt) std::this_thread::sleep_until(last_ + kFrame);
   const auto now = Clock::now();
+  // Time that passed unseen does not happen in the game: the frame after it is an ordinary one.
+  if (wasHidden && !hiddenPause_.Hidden()) last_ = now - kFrame;
   const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
   last_ = now;
   display_.WaitForPresentedFrame();
@@ -57,6 +64,21 @@ bool FrameLoop::RunOneFrame() {
   ++frame_;
   return true;
 }
+
+bool FrameLoop::FrameDue() const { return DueIn() <= kEarly; }
+
+double FrameLoop::DueIn() const {
+  if (!pacer_ || display_.EventsWaiting()) return 0;
+  return std::max(0.0, pacer_->NextFrameAt() - Seconds(Clock::now()));
+}
+
+void FrameLoop::SetPageHidden(bool hidden) {
+  pageHidden_ = hidden;
+  FollowVisibility();
+  if (!hidden) last_ = Clock::now() - kFrame;
+}
+
+void FrameLoop::FollowVisibility() { hiddenPause_.SetHidden(pageHidden_ || display_.Hidden()); }
 
 void FrameLoop::WaitForNextFrame() {
   if (!pacer_) return;  // fixed steps run flat out; unpaced real time slept before its frame

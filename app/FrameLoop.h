@@ -7,6 +7,12 @@
 //   decides which are shown and how soon the next one comes (full rate while touched or while
 //   something moves, fewer frames a second while only ambient motion runs, none while still).
 // - Screenshots are taken of frame N (counted from 0) whether or not that frame is shown.
+// - A host that is called back every display frame (the browser) asks FrameDue first and runs a
+//   frame only when the pacer wants one or an event waits, so that a still screen costs it no
+//   more than the callback.
+// - While the window is hidden or minimised (or the page says it cannot be seen) a level pauses
+//   and the sound stops (HiddenPause); the first frame after it counts no more than a frame's
+//   time, however long nobody looked.
 #pragma once
 
 #include <chrono>
@@ -14,6 +20,7 @@
 #include <optional>
 
 #include "Display.h"
+#include "HiddenPause.h"
 #include "Options.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FramePacer.h"
@@ -28,6 +35,12 @@ class FrameLoop {
   bool RunOneFrame();
   // Sleeps until the next frame is due or an event arrives (the desktop loop).
   void WaitForNextFrame();
+  // True when a frame should run now (the pacer's next frame is due, or an event waits).
+  bool FrameDue() const;
+  // Seconds until the pacer's next frame is due (0: now); an event may come first.
+  double DueIn() const;
+  // The page's word on whether it can be seen (a browser tab in the background, a page covered).
+  void SetPageHidden(bool hidden);
 
   long long FramesRun() const { return frame_; }
   size_t ScreenshotsWritten() const { return screenshotsWritten_; }
@@ -47,6 +60,11 @@ class FrameLoop {
   size_t screenshotsWritten_ = 0;
   size_t framesShown_ = 0;
   bool presentedLast_ = false;
+  bool pageHidden_ = false;
+  HiddenPause hiddenPause_;
+
+  // Pauses or resumes as the window and the page can be seen now.
+  void FollowVisibility();
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 # The browser build (emscripten; scripts/web configures it): the same engine and game, linked into
-# plumwick.html + .js + .wasm + .data, with the content and the fonts packed into the .data file.
+# plumwick.html + .js + .wasm + .data, with the content and the fonts packed into the .data file;
+# beside them what makes it an installable game that plays offline: icons/, manifest.webmanifest,
+# service-worker.js and plumwick-build.json (cmake/WebApp.cmake, after every link).
 #
 # Notes
 # - The libraries come from scripts/web, built for the web into PLUMWICK_WEB_DEPS; Dear ImGui is
@@ -97,7 +99,8 @@ target_link_options(plumwick PRIVATE
   -fexceptions -mtail-call)
 # Coroutines hand over with tail calls, which WebAssembly has as a feature (browsers since 2023).
 target_compile_options(plumwick_engine PUBLIC -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-set_property(TARGET plumwick APPEND PROPERTY LINK_DEPENDS ${web_shell} ${web_pack}.manifest)
+set_property(TARGET plumwick APPEND PROPERTY LINK_DEPENDS ${web_shell} ${web_pack}.manifest
+  ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/cmake/WebApp.cmake)
 
 # The packed folders, gathered again whenever what goes in changes (cmake/WebPack.cmake), which
 # links the page again through the manifest.
@@ -109,3 +112,72 @@ add_custom_target(plumwick_web_pack
   COMMENT "Gathering the content for the page's data file"
   VERBATIM)
 add_dependencies(plumwick plumwick_web_pack)
+
+# Each language's spoken names in a data file of its own (voices-<Language>.data and its loader
+# .js): the page loads the device language's with the game and the others once it runs.
+set(PLUMWICK_WEB_VOICE_LANGUAGES English German French Spanish Russian Ukrainian Polish Finnish Japanese)
+set(web_file_packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
+set(web_voice_files "")
+foreach(language IN LISTS PLUMWICK_WEB_VOICE_LANGUAGES)
+  set(voices "${CMAKE_BINARY_DIR}/voices-${language}")
+  add_custom_command(OUTPUT "${voices}.data" "${voices}.js"
+    COMMAND ${PLUMWICK_WEB_PYTHON} ${web_file_packager} "${voices}.data"
+      --preload "${web_pack}/voices/${language}@/content/build/resources/Voices/${language}"
+      --js-output=${voices}.js --no-node
+    DEPENDS ${web_pack}.manifest
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing the ${language} spoken names" VERBATIM)
+  list(APPEND web_voice_files "${voices}.data" "${voices}.js")
+endforeach()
+add_custom_target(plumwick_web_voices DEPENDS ${web_voice_files})
+add_dependencies(plumwick_web_voices plumwick_web_pack)
+add_dependencies(plumwick plumwick_web_voices)
+
+# The home screen's icons, from the desktop build's square icon (the logo's plum): every size a
+# launcher or a browser asks for, and maskable ones on a full square of colour.
+set(PLUMWICK_WEB_ICON_SIZES 48 72 96 128 144 152 167 180 192 256 384 512)
+set(PLUMWICK_WEB_MASKABLE_SIZES 192 512)
+set(PLUMWICK_WEB_THEME "#1d1530")          # the page's own background, as the loading screen
+set(PLUMWICK_WEB_ICON_BACKGROUND "#f3c54a") # the loading bar's gold, round the plum
+find_program(PLUMWICK_WEB_RSVG_CONVERT rsvg-convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+file(GLOB web_square_icon "${PLUMWICK_WEB_CONTENT}/../icons/hicolor/scalable/apps/*.svg")
+if(NOT web_square_icon)
+  message(FATAL_ERROR "No square icon in ${PLUMWICK_WEB_CONTENT}/../icons: build the desktop's plumwick_content first")
+endif()
+set(web_icons "${CMAKE_BINARY_DIR}/icons")
+set(web_maskable_svg "${CMAKE_BINARY_DIR}/web-maskable.svg")
+add_custom_command(OUTPUT "${web_maskable_svg}"
+  COMMAND ${CMAKE_COMMAND} -DICON=${web_square_icon} -DOUTPUT=${web_maskable_svg}
+    -DBACKGROUND=${PLUMWICK_WEB_ICON_BACKGROUND} -P ${CMAKE_SOURCE_DIR}/cmake/MaskableIcon.cmake
+  DEPENDS ${web_square_icon} ${CMAKE_SOURCE_DIR}/cmake/MaskableIcon.cmake
+  COMMENT "Making the maskable icon" VERBATIM)
+set(web_icon_files "")
+foreach(kind icon maskable)
+  set(svg "${web_square_icon}")
+  set(sizes ${PLUMWICK_WEB_ICON_SIZES})
+  if(kind STREQUAL "maskable")
+    set(svg "${web_maskable_svg}")
+    set(sizes ${PLUMWICK_WEB_MASKABLE_SIZES})
+  endif()
+  foreach(size IN LISTS sizes)
+    set(png "${web_icons}/${kind}-${size}.png")
+    add_custom_command(OUTPUT "${png}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${web_icons}"
+      COMMAND ${PLUMWICK_WEB_RSVG_CONVERT} --format=png --width=${size} --height=${size} --output "${png}.part" "${svg}"
+      COMMAND ${CMAKE_COMMAND} -E rename "${png}.part" "${png}"
+      DEPENDS "${svg}"
+      COMMENT "Rasterising the page's ${size}x${size} ${kind}" VERBATIM)
+    list(APPEND web_icon_files "${png}")
+  endforeach()
+endforeach()
+add_custom_target(plumwick_web_icons DEPENDS ${web_icon_files})
+add_dependencies(plumwick plumwick_web_icons)
+
+# After every link: the manifest, the offline copy's worker with this build's version, the sizes.
+add_custom_command(TARGET plumwick POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DWORKER=${CMAKE_SOURCE_DIR}/web/service-worker.js
+    -DLOCALIZATION=${CMAKE_SOURCE_DIR}/content/resources/Localization
+    "-DICON_SIZES=${PLUMWICK_WEB_ICON_SIZES}" "-DMASKABLE_SIZES=${PLUMWICK_WEB_MASKABLE_SIZES}"
+    -DTHEME=${PLUMWICK_WEB_THEME} -DBACKGROUND=${PLUMWICK_WEB_THEME}
+    "-DVOICE_LANGUAGES=${PLUMWICK_WEB_VOICE_LANGUAGES}" -P ${CMAKE_SOURCE_DIR}/cmake/WebApp.cmake
+  COMMENT "Writing the page's manifest and offline copy" VERBATIM)

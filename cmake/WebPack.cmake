@@ -1,6 +1,9 @@
 # Gathers what the page's data file holds into OUT (run as cmake -P by cmake/Web.cmake):
 #   OUT/source  the content's checked-in files the game reads (JSON), without the SVG art sources
-#   OUT/build   the content the desktop build made (rasterised art, sounds, jigsaw packs)
+#   OUT/build   the content the desktop build made (rasterised art, sounds, jigsaw packs), but the
+#               spoken names
+#   OUT/voices/<Language>  each language's spoken names (resources/Voices/<Language>), packed
+#               one file per language, so that the page loads the others after the game started
 #   OUT/fonts   the font files FONTS, under their own names; those named in SUBSET (file names) cut
 #               down to the characters the content's texts use, plus ASCII, kana and CJK punctuation,
 #               with fontTools' subsetter run by PYTHON (the whole Japanese face is 4 MB compressed;
@@ -34,6 +37,9 @@ foreach(f IN LISTS built_files FONTS)
   string(APPEND manifest "${f} ${t}\n")
 endforeach()
 string(APPEND manifest "subset ${SUBSET}\n")
+# This script too: a change in what goes where gathers again.
+file(TIMESTAMP "${CMAKE_CURRENT_LIST_FILE}" t "%s")
+string(APPEND manifest "${CMAKE_CURRENT_LIST_FILE} ${t}\n")
 if(EXISTS "${OUT}.manifest" AND IS_DIRECTORY "${OUT}")
   file(READ "${OUT}.manifest" previous)
   if(previous STREQUAL manifest)
@@ -47,7 +53,11 @@ foreach(f IN LISTS source_files)
 endforeach()
 
 file(COPY "${BUILT}/" DESTINATION "${OUT}/build" PATTERN "CMakeFiles" EXCLUDE PATTERN "*.cmake" EXCLUDE
-  PATTERN "*.part" EXCLUDE)
+  PATTERN "*.part" EXCLUDE PATTERN "Voices" EXCLUDE)
+file(GLOB voice_languages RELATIVE "${BUILT}/resources/Voices" "${BUILT}/resources/Voices/*")
+foreach(language IN LISTS voice_languages)
+  file(COPY "${BUILT}/resources/Voices/${language}/" DESTINATION "${OUT}/voices/${language}" PATTERN "*.part" EXCLUDE)
+endforeach()
 
 file(MAKE_DIRECTORY "${OUT}/fonts")
 set(texts "${OUT}/font-texts.txt")

@@ -8,8 +8,19 @@
 // - Everything the game keeps lives on the heap (WebGame): main's stack is gone while it runs.
 // - The page learns what happens through Module.plumwickStarted() and Module.plumwickStopped(code)
 //   (web/shell.html); the exit code is the desktop game's (3: the autoplayer did not finish).
+// - The browser calls Frame on every display frame; a frame runs only when the frame pacer wants
+//   one or an event waits. When the next one is further off than a few display frames (a still
+//   screen), the page stops asking for display frames and sleeps on a timer instead, until that
+//   frame is due or the page tells of a touch, a key or a resize (plumwick_wake): a still screen
+//   costs less than a page that only asks for display frames.
+// - When the browser takes the drawing away (a lost WebGL context: plumwick_drawing_lost) no frame
+//   runs any more; the page starts the game again when the drawing comes back.
+// - The page tells the game whether it can be seen (plumwick_page_hidden: a background tab, or
+//   the "turn me" picture over a phone held upright), at once, from its own event: the browser
+//   stops the frames of a hidden tab, so the game could not find out from a frame.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdlib>
 #include <exception>
@@ -55,6 +66,18 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+// A wait longer than this sleeps on a timer rather than on display frames.
+constexpr double kSleepLongerThan = 0.1;
+// The timer wakes this much early, so that the display frame after it is the one due.
+constexpr double kWakeEarly = 0.012;
+long wakeTimer = 0;
+bool drawingLost = false;
+
+void Wake(void*) {
+  wakeTimer = 0;
+  if (!drawingLost) emscripten_resume_main_loop();
+}
+
 std::string BrowserText(const char* script) {
   char* text = emscripten_run_script_string(script);
   return text ? text : "";
@@ -86,6 +109,15 @@ void Stop() {
 
 void Frame(void*) {
   try {
+    if (drawingLost) return;
+    if (!game->loop->FrameDue()) {
+      const double wait = game->loop->DueIn();
+      if (wait > kSleepLongerThan) {
+        emscripten_pause_main_loop();
+        wakeTimer = emscripten_set_timeout(Wake, (wait - kWakeEarly) * 1000, nullptr);
+      }
+      return;
+    }
     if (!game->loop->RunOneFrame()) Stop();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("plumwick stopped: ") + e.what());
@@ -137,6 +169,23 @@ void Start(void*) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plumwick_page_hidden(int hidden) {
+  if (game && game->loop) game->loop->SetPageHidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plumwick_wake() {
+  if (!wakeTimer) return;
+  emscripten_clear_timeout(wakeTimer);
+  Wake(nullptr);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plumwick_drawing_lost() {
+  drawingLost = true;
+  if (wakeTimer) emscripten_clear_timeout(wakeTimer);
+  wakeTimer = 0;
+  emscripten_pause_main_loop();
+}
 
 int main() {
   game = new WebGame;  // kept for the page's life
