@@ -192,7 +192,7 @@ try {
   // The device language's spoken names came with the game, the others after it started.
   await page.waitForFunction(() => document.documentElement.dataset.plumwickVoices === "all", null, {timeout: BOOT});
   check(await page.evaluate(() => ["English", "German", "Japanese"].every((language) =>
-          Module.FS.readdir("/content/build/resources/Voices/" + language).includes("Cat.wav"))),
+          Module.FS.readdir("/content/build/resources/Voices/" + language).includes("Cat.ogg"))),
         "every language's spoken names reach the game");
 
   // A hidden tab is silent: the browser does not even ask for samples; seen again, it sounds.
@@ -242,6 +242,14 @@ try {
   await log.waitFor(/\[Autoplayer\] level 1: stage 1/, LEVEL, "the living picture");
   await page.waitForTimeout(1000);
   await page.screenshot({path: join(shots, "level.png")});
+  check(log.lines.some((l) => /through the platform's own touch events/.test(l)) &&
+        log.lines.filter((l) => /OnBeginDrag/.test(l)).length > 0,
+        "the autoplayer's touches are the page's touch events, and they drag the pieces");
+  // Where the autoplayer found the first slot of the panel, in the canvas's pixels from its
+  // bottom-left corner: the same layout is dragged by the browser's own touch input below.
+  const dragLine = log.lines.find((l) => /\[Autoplayer\] drag the piece of slot \d+ from \(/.test(l)) || "";
+  const slot = (dragLine.match(/from \((\d+), (\d+)\)/) || []).slice(1).map(Number);
+  const canvasPixels = size;  // the canvas while the game ran
   // Hidden in the middle of the level: it pauses as its pause button does, and shows the pause
   // screen when seen again; its resume button goes on.
   log.clear();
@@ -253,9 +261,6 @@ try {
   check(log.lines.some((l) => /the level pauses/.test(l)), "a level hidden pauses as its pause button does", log.lines.join(" | "));
   await page.touchscreen.tap(422 + 60, 195);  // the pause screen's resume button, right of the middle
   await log.waitFor(/\[Autoplayer\] level 1 finished/, LEVEL, "the level finished");
-  check(log.lines.some((l) => /through the platform's own touch events/.test(l)) &&
-        log.lines.filter((l) => /OnBeginDrag/.test(l)).length > 0,
-        "the autoplayer's touches are the page's touch events, and they drag the pieces");
   await page.waitForFunction(() => document.documentElement.dataset.plumwick === "stopped", null, {timeout: BOOT});
   check(await page.evaluate(() => document.documentElement.dataset.plumwickExit) === "0",
         "offline, the autoplayer finishes level 1 and the game stops cleanly");
@@ -263,11 +268,6 @@ try {
   await page.waitForFunction(() => !Module.plumwickSync?.running, null, {timeout: BOOT});
   check(log.errors().length === 0, "no errors while playing", log.errors().join("; "));
 
-  // Where the autoplayer found the first slot of the panel, in the canvas's pixels from its
-  // bottom-left corner: the same layout is dragged by the browser's own touch input below.
-  const dragLine = log.lines.find((l) => /\[Autoplayer\] drag the piece of slot \d+ from \(/.test(l)) || "";
-  const slot = (dragLine.match(/from \((\d+), (\d+)\)/) || []).slice(1).map(Number);
-  const canvasPixels = size;  // the canvas while the game ran
 
   // A reload (still offline) reads the save back: the level counts as passed.
   log.clear();
