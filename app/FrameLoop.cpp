@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,10 @@ bool FrameLoop::RunOneFrame() {
   if (engine::Application::QuitRequested() || StopSignalReceived()) return false;
   if (!pacer_ && !display_.PacesFrames() && !options_.fixedDt) std::this_thread::sleep_until(last_ + kFrame);
   const auto now = Clock::now();
-  const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
+  // A real frame lasts whole microseconds, what a replay file keeps; a replayed one its recorded time.
+  const double dt = static_cast<size_t>(frame_) < options_.frameMicros.size() ? options_.frameMicros[frame_] / 1e6
+                    : options_.fixedDt ? *options_.fixedDt
+                                       : std::round(std::chrono::duration<double>(now - last_).count() * 1e6) / 1e6;
   last_ = now;
   display_.WaitForPresentedFrame();
   engine_.RunFrame(dt);

@@ -56,6 +56,7 @@ const char* UsageText() {
          "  --gizmos              draw the developers' gizmos over the game (colliders, frames, targets, pipes, awake controllers)\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
+         "  --replay FILE         play a run again from its replay file (the data folder's replays/)\n"
          "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
          "  --help                this text\n";
 }
@@ -117,6 +118,8 @@ Options ParseOptions(int argc, char** argv) {
       if (v.empty() || v[0] == '-' || *end != '\0' || n > 0xffffffffull)
         throw std::invalid_argument("--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"");
       o.monkey = static_cast<unsigned>(n);
+    } else if (flag == "--replay") {
+      o.replay = Need(i, argc, argv);
     } else if (flag == "--verbose") {
       o.verbose = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -126,6 +129,8 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (o.monkey && !o.script.empty()) throw std::invalid_argument("--monkey and --script cannot be combined");
+  if (!o.replay.empty() && (o.monkey || !o.script.empty() || o.autoplay || o.seed || o.level))
+    throw std::invalid_argument("--replay plays the recorded run: it cannot be combined with --script, --monkey, --autoplay, --seed or --level");
   return o;
 }
 

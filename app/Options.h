@@ -1,6 +1,7 @@
 // Options: the command-line flags of the game.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct Options {
   bool help = false;
   bool verbose = false;                  // information lines are printed too
   std::optional<unsigned> monkey;        // random touches of this seed, in place of a script
+  std::string replay;                    // a replay file to play again (app/Replay.h)
+  std::vector<uint32_t> frameMicros;     // each frame's time, from a replay
 };
 
 // Parses argv; throws std::invalid_argument with a message naming the bad flag.

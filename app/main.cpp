@@ -12,6 +12,7 @@
 #include "Display.h"
 #include "FrameLoop.h"
 #include "Options.h"
+#include "Replay.h"
 #include "StopSignals.h"
 #include "engine/services/AdvertSdk.h"
 #include "engine/services/ScreenAdvertPresenter.h"
@@ -97,6 +98,7 @@ int Run(const app::Options& options) {
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
   if (options.monkey) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
+  app::RecordRun(options, display.Width(), display.Height());
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
   plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
   engine.Scenes().LoadSceneNow(options.scene);
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
   app::Options options;
   try {
     options = app::ParseOptions(argc, argv);
+    if (!options.replay.empty()) app::PrepareReplay(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "plumwick: %s\n%s", e.what(), app::UsageText());
     return 2;
