@@ -1,5 +1,6 @@
 #include "engine/platform/ReplayFile.h"
 
+#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,19 @@ const char* ActionName(FingerAction action) {
   return "cancel";
 }
 
+// The shortest text that reads back as the same float.
+std::string Number(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// A whole number from lowest to highest. (IsWholeNumberIn lets an unsigned number below a
+// positive lowest through.)
+bool WholeIn(const nlohmann::json& value, int64_t lowest, int64_t highest) {
+  return IsWholeNumberIn(value, lowest, highest) && value.get<int64_t>() >= lowest;
+}
+
 // A replay never runs longer than this many frames (a day at 60 frames a second).
 constexpr int64_t kMostFrames = 60ll * 60 * 60 * 24;
 
@@ -37,15 +51,15 @@ ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
   ReplayFile r;
   r.version = text("version");
   r.language = text("language");
-  if (!doc.contains("seed") || !IsWholeNumberIn(doc["seed"], 0, std::numeric_limits<uint32_t>::max()))
+  if (!doc.contains("seed") || !WholeIn(doc["seed"], 0, std::numeric_limits<uint32_t>::max()))
     fail("seed", "expected a whole number from 0 to 4294967295");
   r.seed = doc["seed"].get<uint32_t>();
-  if (!doc.contains("frames") || !IsWholeNumberIn(doc["frames"], 0, kMostFrames))
+  if (!doc.contains("frames") || !WholeIn(doc["frames"], 0, kMostFrames))
     fail("frames", "expected the number of frames the run lasted");
   r.frames = doc["frames"].get<uint64_t>();
   if (doc.contains("window")) {
     const auto& w = doc["window"];
-    if (!w.is_array() || w.size() != 2 || !IsWholeNumberIn(w[0], 1, 16384) || !IsWholeNumberIn(w[1], 1, 16384))
+    if (!w.is_array() || w.size() != 2 || !WholeIn(w[0], 1, 16384) || !WholeIn(w[1], 1, 16384))
       fail("window", "expected [width, height] in pixels");
     r.windowWidth = w[0].get<int>();
     r.windowHeight = w[1].get<int>();
@@ -74,8 +88,8 @@ ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
     const auto& runs = doc["frameMicros"];
     for (size_t i = 0; i < runs.size(); ++i) {
       const auto& run = runs[i];
-      if (!run.is_array() || run.size() != 2 || !IsWholeNumberIn(run[0], 1, 60'000'000) ||
-          !IsWholeNumberIn(run[1], 1, kMostFrames))
+      if (!run.is_array() || run.size() != 2 || !WholeIn(run[0], 1, 60'000'000) ||
+          !WholeIn(run[1], 1, kMostFrames))
         fail("frameMicros/" + std::to_string(i), "expected [microseconds from 1, frames from 1]");
       const uint64_t count = run[1].get<uint64_t>();
       if (r.frameMicros.size() + count > r.frames) fail("frameMicros/" + std::to_string(i), "more frame times than frames");
@@ -113,7 +127,7 @@ std::string ReplayFile::ToJson() const {
     const TouchScript::Entry& t = touches[i];
     out += std::string(i ? ",\n" : "\n") + "{\"frame\": " + std::to_string(t.frame) +
            ", \"finger\": " + std::to_string(t.event.fingerId) +
-           ", \"x\": " + nlohmann::json(t.event.position.x).dump() + ", \"y\": " + nlohmann::json(t.event.position.y).dump() +
+           ", \"x\": " + Number(t.event.position.x) + ", \"y\": " + Number(t.event.position.y) +
            ", \"action\": \"" + ActionName(t.event.action) + "\"}";
   }
   out += "]}\n";

@@ -28,7 +28,7 @@ class ReplayRecorder : public EngineSystem {
  public:
   static constexpr int kKept = 3;
   static constexpr uint64_t kMostFrames = 108'000;  // half an hour at 60 frames a second
-  static constexpr size_t kMostTouches = 100'000;
+  static constexpr size_t kMostTouches = 50'000;  // with the frames, a file of at most about 4 MB
   static constexpr uint64_t kWriteEvery = 600;
 
   // Moves the older replays of `folder` one place down (the fourth goes), and adds a recorder of
