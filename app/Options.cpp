@@ -57,6 +57,7 @@ const char* UsageText() {
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
          "  --replay FILE         play a run again from its replay file (the data folder's replays/)\n"
+         "  --watch               reload the current scene when a content file changes (rasterises changed SVG art)\n"
          "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
          "  --help                this text\n";
 }
@@ -120,6 +121,8 @@ Options ParseOptions(int argc, char** argv) {
       o.monkey = static_cast<unsigned>(n);
     } else if (flag == "--replay") {
       o.replay = Need(i, argc, argv);
+    } else if (flag == "--watch") {
+      o.watch = true;
     } else if (flag == "--verbose") {
       o.verbose = true;
     } else if (flag == "--help" || flag == "-h") {

@@ -34,6 +34,7 @@ struct Options {
   std::optional<unsigned> monkey;        // random touches of this seed, in place of a script
   std::string replay;                    // a replay file to play again (app/Replay.h)
   std::vector<uint32_t> frameMicros;     // each frame's time, from a replay
+  bool watch = false;                    // reload the scene when its content changes
 };
 
 // Parses argv; throws std::invalid_argument with a message naming the bad flag.

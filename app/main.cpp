@@ -31,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
 #include "game/devtools/ContentChecker.h"
+#include "game/devtools/ContentWatcher.h"
 #include "game/devtools/LevelShortcut.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
@@ -99,6 +100,8 @@ int Run(const app::Options& options) {
   if (options.monkey) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
   app::RecordRun(options, display.Width(), display.Height());
+  if (options.watch)
+    plumwick::ContentWatcher::Install({Application::ContentRoots(), std::filesystem::path(PLUMWICK_BUILD_CONTENT) / "resources"});
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
   plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
   engine.Scenes().LoadSceneNow(options.scene);

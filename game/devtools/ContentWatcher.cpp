@@ -1,0 +1,225 @@
+#include "game/devtools/ContentWatcher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneReader.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/frame/AppStates.h"
+#include "game/frame/Game.h"
+#include "game/frame/Localization.h"
+#include "game/frame/LocalizedText.h"
+#include "game/frame/SaveData.h"
+#include "game/frame/StateManager.h"
+#include "game/frame/UserPref.h"
+
+extern char** environ;
+
+namespace plumwick {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Below(const fs::path& file, const fs::path& folder) {
+  const auto rel = file.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+bool IsLanguageFile(const fs::path& file) { return file.parent_path().filename() == "Localization"; }
+
+}  // namespace
+
+ContentWatcher* ContentWatcher::Install(Settings settings) {
+  engine::SceneObject* holder = engine::SceneObject::Create("ContentWatcher");
+  holder->MarkPersistent();
+  auto* watcher = holder->AddComponent<ContentWatcher>();
+  watcher->SetSettings(std::move(settings));
+  return watcher;
+}
+
+void ContentWatcher::SetSettings(Settings settings) {
+  _settings = std::move(settings);
+  _seen = Look();
+  std::string roots;
+  for (const auto& r : _settings.roots) roots += (roots.empty() ? "" : ", ") + r.string();
+  engine::Log::Notice("[Watch] Watching the content in " + roots);
+}
+
+double ContentWatcher::NextDueIn() const {
+  if (_waitingFor) return 0;
+  return std::max(0.0, _nextScan - engine::Engine::Current().RealTime());
+}
+
+void ContentWatcher::OnUpdate() {
+  if (_waitingFor) {
+    ++_framesSinceReload;
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::Scene* active = engine.Scenes().GetActiveScene();
+    // The new scene is up once it is the active one and nothing is loading any more.
+    if (active && active->Name() == *_waitingFor && !engine.Scenes().Busy() && _framesSinceReload > 1) RestoreCameras();
+    return;
+  }
+  const double now = engine::Engine::Current().RealTime();
+  if (now < _nextScan) return;
+  _nextScan = now + kScanEverySeconds;
+  ScanNow();
+}
+
+std::map<fs::path, ContentWatcher::Stamp> ContentWatcher::Look() const {
+  std::map<fs::path, Stamp> found;
+  for (const fs::path& root : _settings.roots) {
+    for (const char* folder : {"scenes", "resources", "art"}) {
+      std::error_code error;
+      for (auto it = fs::recursive_directory_iterator(root / folder, fs::directory_options::skip_permission_denied, error);
+           !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string ext = it->path().extension().string();
+        if (ext != ".json" && ext != ".svg" && ext != ".png") continue;
+        Stamp stamp{it->last_write_time(error), it->file_size(error)};
+        if (!error) found[it->path()] = stamp;
+      }
+    }
+  }
+  return found;
+}
+
+std::string ContentWatcher::Check(const fs::path& file) {
+  try {
+    const nlohmann::json doc = engine::SceneReader::ParseFile(file, file.string());
+    (void)doc;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  if (IsLanguageFile(file)) {
+    std::unordered_map<std::string, std::string> texts;
+    const std::string fault = Localization::ReadLanguage(engine::Resources::ReadFile(file), texts);
+    if (!fault.empty()) return file.string() + ": " + fault;
+  }
+  return {};
+}
+
+std::string ContentWatcher::Rasterise(const fs::path& svg, const fs::path& png) const {
+  std::error_code error;
+  fs::create_directories(png.parent_path(), error);
+  const std::string part = png.string() + ".part";
+  // The rasteriser is run directly, never through a shell: a file name is only ever a name.
+  std::vector<std::string> words{_settings.rasteriser, "--format=png", "--output", part, svg.string()};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, _settings.rasteriser.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    return svg.string() + ": cannot run " + _settings.rasteriser;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fs::remove(part, error);
+    return svg.string() + ": " + _settings.rasteriser + " cannot rasterise it (a faulty SVG?)";
+  }
+  fs::rename(part, png, error);
+  if (error) return png.string() + ": " + error.message();
+  return {};
+}
+
+bool ContentWatcher::ScanNow() {
+  std::map<fs::path, Stamp> now = Look();
+  std::vector<fs::path> changed;
+  for (const auto& [file, stamp] : now) {
+    auto it = _seen.find(file);
+    if (it == _seen.end() || !(it->second == stamp)) changed.push_back(file);
+  }
+  _seen = std::move(now);
+  if (changed.empty()) return false;
+
+  bool faulty = false;
+  fs::file_time_type savedAt = fs::file_time_type::min();
+  for (const fs::path& file : changed) {
+    std::error_code error;
+    savedAt = std::max(savedAt, fs::last_write_time(file, error));
+    std::string fault;
+    if (file.extension() == ".json") {
+      fault = Check(file);
+    } else if (file.extension() == ".svg") {
+      for (const fs::path& root : _settings.roots) {
+        if (!Below(file, root / "art")) continue;
+        fs::path png = _settings.artOutput / file.lexically_relative(root / "art");
+        png.replace_extension(".png");
+        fault = Rasterise(file, png);
+        // The picture written is this change's, not one of its own.
+        if (fault.empty()) _seen[png] = Stamp{fs::last_write_time(png, error), fs::file_size(png, error)};
+        break;
+      }
+    }
+    if (!fault.empty()) {
+      engine::Log::Error("[Watch] " + fault + " (the last good content stays)");
+      faulty = true;
+    } else {
+      engine::Log::Info("[Watch] Changed: " + file.string());
+    }
+  }
+  if (faulty) return false;
+  Reload(savedAt);
+  return true;
+}
+
+void ContentWatcher::Reload(fs::file_time_type savedAt) {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::Scene* active = engine.Scenes().GetActiveScene();
+  if (!active) return;
+  _cameras.clear();
+  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
+    _cameras[camera->Owner().Name()] = {camera->GetTransform().Position(), camera->OrthographicSize()};
+  _savedAt = savedAt;
+  _waitingFor = active->Name();
+  _framesSinceReload = 0;
+  ++_reloads;
+  // The same state again, which loads its scene anew: a level stays the level it was.
+  StateManager* states = Game::States();
+  IState* state = states ? states->CurrentState() : nullptr;
+  if (state && state->Type() == States::Game && Game::GameState()) {
+    states->SetActiveState(std::make_shared<GameState>(Game::GameState()->Level()));
+  } else if (state && state->Type() == States::Menu) {
+    states->SetActiveState(std::make_shared<MenuState>(false));
+  } else {
+    engine.Scenes().LoadScene(active->Name());
+  }
+}
+
+void ContentWatcher::RestoreCameras() {
+  for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
+    auto it = _cameras.find(camera->Owner().Name());
+    if (it == _cameras.end()) continue;
+    camera->GetTransform().SetPosition(it->second.position);
+    camera->SetOrthographicSize(it->second.size);
+  }
+  // The texts again from the language files, which the reload let go of.
+  if (Localization* localization = Game::Localization(); localization && Game::UserPref()) {
+    const int32_t language = Game::UserPref()->Data().curLang;
+    if (language >= 0 && language < static_cast<int32_t>(Localization::Language::Count)) {
+      localization->Setup(Localization::LanguageName(static_cast<Localization::Language>(language)));
+      for (LocalizedText* text : engine::FindObjectsOfType<LocalizedText>(true)) text->UpdateText();
+    }
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(fs::file_time_type::clock::now() - _savedAt).count();
+  engine::Log::Notice("[Watch] Reloaded " + *_waitingFor + ": " + std::to_string(ms) + " ms from the save to its first frame");
+  _waitingFor.reset();
+}
+
+}  // namespace plumwick
+
+ENGINE_REGISTER_COMPONENT(plumwick::ContentWatcher, "ContentWatcher")
