@@ -27,6 +27,9 @@
 #include "game/frame/SaveData.h"
 #include "game/frame/StateManager.h"
 #include "game/frame/UserPref.h"
+#include "game/interactions/ActionControllerBase.h"
+#include "game/level/Logic.h"
+#include "game/level/SpaceRoot.h"
 
 extern char** environ;
 
@@ -71,7 +74,9 @@ void ContentWatcher::OnUpdate() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::Scene* active = engine.Scenes().GetActiveScene();
     // The new scene is up once it is the active one and nothing is loading any more.
-    if (active && active->Name() == *_waitingFor && !engine.Scenes().Busy() && _framesSinceReload > 1) RestoreCameras();
+    if (!_oldRoot && active && active->Name() == *_waitingFor && !engine.Scenes().Busy() && _framesSinceReload > 1 &&
+        RestoreStage())
+      RestoreCameras();
     return;
   }
   const double now = engine::Engine::Current().RealTime();
@@ -184,8 +189,13 @@ void ContentWatcher::Reload(fs::file_time_type savedAt) {
   _cameras.clear();
   for (engine::Camera* camera : engine::FindObjectsOfType<engine::Camera>(true))
     _cameras[camera->Owner().Name()] = {camera->GetTransform().Position(), camera->OrthographicSize()};
+  _stage = -1;
+  if (SpaceRoot* root = Game::SpaceRoot(); root && root->Logic() && root->Logic()->Initialized())
+    _stage = root->Logic()->CurStageOrder();
   _savedAt = savedAt;
   _waitingFor = active->Name();
+  const std::vector<engine::SceneObject*> roots = active->GetRootObjects();
+  _oldRoot = roots.empty() ? nullptr : roots.front();
   _framesSinceReload = 0;
   ++_reloads;
   // The same state again, which loads its scene anew: a level stays the level it was.
@@ -198,6 +208,26 @@ void ContentWatcher::Reload(fs::file_time_type savedAt) {
   } else {
     engine.Scenes().LoadScene(active->Name());
   }
+}
+
+bool ContentWatcher::RestoreStage() {
+  if (_stage < 0) return true;
+  SpaceRoot* root = Game::SpaceRoot();
+  if (!root || !root->Logic()) return true;  // no level any more
+  if (!root->Level()) return false;          // still loading it
+  Logic* logic = root->Logic();
+  if (!logic->Initialized()) root->FinishPuzzle();
+  // The stages before it end as if their controllers had finished, without their actions.
+  while (logic->CurStageOrder() < _stage) {
+    ActionControllerBase* earliest = nullptr;
+    for (ActionControllerBase* c : logic->Owner().GetComponentsInChildren<ActionControllerBase>(true))
+      if (!c->IsPermanent() && c->StageOrder() < _stage && (!earliest || c->StageOrder() < earliest->StageOrder())) earliest = c;
+    if (!earliest) break;  // the new level has no more stages before it
+    logic->OnActionFinished(earliest);
+  }
+  engine::Log::Notice("[Watch] The living picture is at stage " + std::to_string(logic->CurStageOrder()) + " (it was at " +
+                      std::to_string(_stage) + ")");
+  return true;
 }
 
 void ContentWatcher::RestoreCameras() {

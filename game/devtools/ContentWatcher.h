@@ -2,8 +2,9 @@
 // content folders a few times a second; when a scene, template, sprite, animation, material or
 // language file (JSON under scenes/ or resources/) or an SVG picture under art/ changes, it
 // rebuilds what the change needs (rasterises the SVG into the build's content, as the build
-// does) and reloads the current scene in place: the same state, the same level, and the cameras
-// where they were.
+// does) and reloads the current scene in place: the same state, the same level, the stage of a
+// living picture where the new level still has it (the controllers of the stages before it are
+// taken away unplayed, the puzzle is skipped), and the cameras where they were.
 //
 // Notes
 // - A faulty file is an error in the log and the developer console naming the file and the
@@ -24,6 +25,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 namespace plumwick {
 
@@ -69,6 +72,8 @@ class ContentWatcher : public engine::Component {
   std::map<std::filesystem::path, Stamp> Look() const;
   void Reload(std::filesystem::file_time_type savedAt);
   void RestoreCameras();
+  // True once the reloaded level is set up; then it is brought to the stage it was in.
+  bool RestoreStage();
 
   Settings _settings;
   std::map<std::filesystem::path, Stamp> _seen;
@@ -77,7 +82,9 @@ class ContentWatcher : public engine::Component {
   // A reload under way: the scene it waits for, the cameras to put back, when the file was saved.
   std::optional<std::string> _waitingFor;
   int _framesSinceReload = 0;
+  engine::Ref<engine::SceneObject> _oldRoot;  // a root object of the scene reloaded: gone once the new one is in
   std::map<std::string, CameraPlace> _cameras;
+  int32_t _stage = -1;  // the living picture's stage before the reload; -1: none (the puzzle, no level)
   std::filesystem::file_time_type _savedAt;
 };
 
