@@ -1,6 +1,7 @@
 #include "engine/platform/ReplayFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ const char* ActionName(FingerAction action) {
 
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
+  if (!std::isfinite(value)) return "0";  // JSON has no text for it; no finger is ever there
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);

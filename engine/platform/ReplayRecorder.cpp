@@ -30,7 +30,10 @@ ReplayRecorder* ReplayRecorder::Install(const std::filesystem::path& folder, Rep
 }
 
 ReplayRecorder::ReplayRecorder(std::filesystem::path file, ReplayFile run)
-    : file_(std::move(file)), run_(std::move(run)), lastMouse_(Input::MousePosition()) {
+    : ReplayRecorder(std::move(file), std::move(run), Limits{}) {}
+
+ReplayRecorder::ReplayRecorder(std::filesystem::path file, ReplayFile run, Limits limits)
+    : file_(std::move(file)), run_(std::move(run)), limits_(limits), lastMouse_(Input::MousePosition()) {
   if (Engine::Exists()) lastRealTime_ = Engine::Current().RealTime();
 }
 
@@ -39,7 +42,7 @@ ReplayRecorder::~ReplayRecorder() { Write(); }
 void ReplayRecorder::ReadInput() {
   if (stopped_) return;
   Engine& engine = Engine::Current();
-  if (run_.frames >= kMostFrames || run_.touches.size() >= kMostTouches) {
+  if (run_.frames >= limits_.frames || run_.touches.size() >= limits_.touches) {
     stopped_ = true;
     run_.complete = false;
     Log::Warning("The replay of this run stops at frame " + std::to_string(run_.frames) + ": it is as long as a replay may be");

@@ -10,7 +10,7 @@
 //   the autoplayer).
 // - The file is written every 600 frames and when the recorder goes with its engine, so a run
 //   that crashes still leaves most of itself. It is bounded: after kMostFrames frames or
-//   kMostTouches finger events the recording stops there ("complete": false) and the replay
+//   kMostTouches finger events (or the Limits given) the recording stops there ("complete": false) and the replay
 //   plays up to that point.
 // - It is an engine system added after the input system, so that it reads each frame's touches
 //   once the queue has been applied.
@@ -37,7 +37,13 @@ class ReplayRecorder : public EngineSystem {
   // The replay of the newest run in `folder`.
   static std::filesystem::path Newest(const std::filesystem::path& folder) { return folder / "replay-1.json"; }
 
+  struct Limits {
+    uint64_t frames = kMostFrames;
+    size_t touches = kMostTouches;
+  };
+
   ReplayRecorder(std::filesystem::path file, ReplayFile run);
+  ReplayRecorder(std::filesystem::path file, ReplayFile run, Limits limits);
   ~ReplayRecorder() override;
 
   void ReadInput() override;
@@ -53,6 +59,7 @@ class ReplayRecorder : public EngineSystem {
 
   std::filesystem::path file_;
   ReplayFile run_;
+  Limits limits_;
   Vector2 lastMouse_;
   double lastRealTime_ = 0;
   bool stopped_ = false;

@@ -184,17 +184,30 @@ TEST_F(ReplayTest, ARecordingStopsAtItsSizeLimitAndSaysSo) {
   const std::filesystem::path file = folder.Path() / "long.json";
   Engine engine;
   InputSystem::Install();
-  auto* recorder = static_cast<ReplayRecorder*>(engine.AdoptSystem(std::make_unique<ReplayRecorder>(file, ReplayFile{})));
-  for (uint64_t f = 0; f < ReplayRecorder::kMostFrames + 10; ++f) {
-    // A finger that never rests, at a frame time that never repeats twice in a row.
-    if (f % 4 == 0) Input::Queue({0, {static_cast<float>(f % 1000) + 0.37f, 5}, f == 0 ? FingerAction::Down : FingerAction::Move});
-    engine.RunFrame(0.016 + static_cast<double>(f % 7) * 1e-6);
-  }
-  recorder->Write();
-  const ReplayFile back = ReplayFile::Load(file);
-  EXPECT_EQ(back.frames, ReplayRecorder::kMostFrames);
-  EXPECT_FALSE(back.complete);
-  EXPECT_LE(std::filesystem::file_size(file), 4u << 20) << "bounded";
+  // The limits are small here; the game's own (half an hour, 50,000 events) work the same way.
+  auto run = [&](ReplayRecorder::Limits limits, int fingers, uint64_t frames) {
+    auto* recorder = static_cast<ReplayRecorder*>(engine.AdoptSystem(std::make_unique<ReplayRecorder>(file, ReplayFile{}, limits)));
+    for (uint64_t f = 0; f < frames; ++f) {
+      for (int finger = 0; finger < fingers; ++finger)
+        Input::Queue({finger, {static_cast<float>(f) + 0.37f, 5.0f + finger}, f == 0 ? FingerAction::Down : FingerAction::Move});
+      // Frame times that never repeat twice in a row.
+      engine.RunFrame(0.016 + static_cast<double>(f % 7) * 1e-6);
+    }
+    recorder->Write();
+    engine.RemoveSystem(recorder);
+    return ReplayFile::Load(file);
+  };
+  ReplayFile frames = run({.frames = 700, .touches = 100'000}, 1, 800);
+  EXPECT_EQ(frames.frames, 700u) << "stops at the frame limit";
+  EXPECT_FALSE(frames.complete);
+  Input::Reset();
+  ReplayFile touches = run({.frames = 100'000, .touches = 2'000}, 10, 300);
+  EXPECT_EQ(touches.frames, 200u) << "ten fingers moving every frame reach 2,000 events in 200 frames";
+  EXPECT_FALSE(touches.complete);
+  EXPECT_EQ(TouchScript::Load(file).Entries().size(), 2'000u);
+  // The game's limits keep a file of frame times and events like these within a few megabytes.
+  const double perFrame = static_cast<double>(std::filesystem::file_size(file)) / touches.frames;
+  EXPECT_LT(perFrame * ReplayRecorder::kMostTouches / 10, 4.0 * (1 << 20));
 }
 
 }  // namespace
