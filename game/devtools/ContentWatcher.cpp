@@ -1,5 +1,6 @@
 #include "game/devtools/ContentWatcher.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -127,14 +128,27 @@ std::string ContentWatcher::Rasterise(const fs::path& svg, const fs::path& png) 
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // What the rasteriser says goes into the error, which the console shows.
+  const std::string said = part + ".log";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, _settings.rasteriser.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+  const int spawned = posix_spawnp(&pid, _settings.rasteriser.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    fs::remove(said, error);
     return svg.string() + ": cannot run " + _settings.rasteriser;
+  }
   int status = 0;
   waitpid(pid, &status, 0);
+  std::string message = engine::Resources::ReadFile(said);
+  fs::remove(said, error);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fs::remove(part, error);
-    return svg.string() + ": " + _settings.rasteriser + " cannot rasterise it (a faulty SVG?)";
+    message = message.substr(0, message.find('\n'));
+    return svg.string() + ": " + _settings.rasteriser + " cannot rasterise it" + (message.empty() ? "" : ": " + message);
   }
   fs::rename(part, png, error);
   if (error) return png.string() + ": " + error.message();
