@@ -23,6 +23,8 @@
 #include "engine/render/Camera.h"
 #include "game/frame/AppStates.h"
 #include "game/frame/Game.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/PreloaderType.h"
 #include "game/frame/Localization.h"
 #include "game/frame/LocalizedText.h"
 #include "game/frame/SaveData.h"
@@ -42,6 +44,10 @@ namespace {
 bool Below(const fs::path& file, const fs::path& folder) {
   const auto rel = file.lexically_relative(folder);
   return !rel.empty() && *rel.begin() != "..";
+}
+
+engine::Routine SetUpLevel(int32_t level) {
+  if (SpaceRoot* root = Game::SpaceRoot()) co_await root->SetLevel(level);
 }
 
 bool IsLanguageFile(const fs::path& file) { return file.parent_path().filename() == "Localization"; }
@@ -215,8 +221,16 @@ void ContentWatcher::Reload(fs::file_time_type savedAt) {
   // The same state again, which loads its scene anew: a level stays the level it was.
   StateManager* states = Game::States();
   IState* state = states ? states->CurrentState() : nullptr;
-  if (state && state->Type() == States::Game && Game::GameState()) {
-    states->SetActiveState(std::make_shared<GameState>(Game::GameState()->Level()));
+  if (state && state->Type() == States::Game && Game::GameState() && Game::Manager()) {
+    // The game state stays; its scene and level are set up again as it sets them up, without
+    // the loading curtain (a level builder wants to see the change at once).
+    const int32_t level = Game::GameState()->Level();
+    // Back into a living picture the way the parents' switch skips the puzzle (not saved).
+    if (_stage >= 0 && Game::UserPref()) {
+      _skipPuzzleWas = Game::UserPref()->Data().skipPuzzle;
+      Game::UserPref()->Data().skipPuzzle = true;
+    }
+    Game::Manager()->LoadScene(States::Game, PreloaderType::None, [level]() { return SetUpLevel(level); });
   } else if (state && state->Type() == States::Menu) {
     states->SetActiveState(std::make_shared<MenuState>(false));
   } else {
@@ -229,6 +243,8 @@ bool ContentWatcher::RestoreStage() {
   SpaceRoot* root = Game::SpaceRoot();
   if (!root || !root->Logic()) return true;  // no level any more
   if (!root->Level()) return false;          // still loading it
+  if (_skipPuzzleWas && Game::UserPref()) Game::UserPref()->Data().skipPuzzle = *_skipPuzzleWas;
+  _skipPuzzleWas.reset();
   Logic* logic = root->Logic();
   if (!logic->Initialized()) root->FinishPuzzle();
   // The stages before it end as if their controllers had finished, without their actions.

@@ -84,6 +84,7 @@ class ContentWatcher : public engine::Component {
   int _framesSinceReload = 0;
   engine::Ref<engine::SceneObject> _oldRoot;  // a root object of the scene reloaded: gone once the new one is in
   std::map<std::string, CameraPlace> _cameras;
+  std::optional<bool> _skipPuzzleWas;  // the parents' switch while a reload skips the puzzle
   int32_t _stage = -1;  // the living picture's stage before the reload; -1: none (the puzzle, no level)
   std::filesystem::file_time_type _savedAt;
 };
