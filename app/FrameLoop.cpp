@@ -1,6 +1,7 @@
 #include "FrameLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -32,7 +33,10 @@ bool FrameLoop::RunOneFrame() {
   const auto now = Clock::now();
   // Time that passed unseen does not happen in the game: the frame after it is an ordinary one.
   if (wasHidden && !hiddenPause_.Hidden()) last_ = now - kFrame;
-  const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
+  // A real frame lasts whole microseconds, what a replay file keeps; a replayed one its recorded time.
+  const double dt = static_cast<size_t>(frame_) < options_.frameMicros.size() ? options_.frameMicros[frame_] / 1e6
+                    : options_.fixedDt ? *options_.fixedDt
+                                       : std::round(std::chrono::duration<double>(now - last_).count() * 1e6) / 1e6;
   last_ = now;
   display_.WaitForPresentedFrame();
   engine_.RunFrame(dt);

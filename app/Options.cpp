@@ -61,6 +61,8 @@ const char* UsageText() {
          "  --monkey-frames F     with --level and --autoplay: the monkey plays F frames of the level (its\n"
          "                        puzzle and picture, pausing and resuming, never leaving), then the\n"
          "                        autoplayer must finish it\n"
+         "  --replay FILE         play a run again from its replay file (the data folder's replays/)\n"
+         "  --watch               reload the current scene when a content file changes (rasterises changed SVG art)\n"
          "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
          "  --help                this text\n";
 }
@@ -136,6 +138,10 @@ Options ParseOptions(int argc, char** argv) {
       if (v.empty() || v[0] == '-' || *end != '\0' || n > 0xffffffffull)
         throw std::invalid_argument("--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"");
       o.monkey = static_cast<unsigned>(n);
+    } else if (flag == "--replay") {
+      o.replay = Need(i, argc, argv);
+    } else if (flag == "--watch") {
+      o.watch = true;
     } else if (flag == "--verbose") {
       o.verbose = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -147,6 +153,8 @@ Options ParseOptions(int argc, char** argv) {
   if (o.monkey && !o.script.empty()) throw std::invalid_argument("--monkey and --script cannot be combined");
   if (o.monkeyFrames && !(o.monkey && o.autoplay && o.level))
     throw std::invalid_argument("--monkey-frames needs --monkey, --autoplay and --level");
+  if (!o.replay.empty() && (o.monkey || !o.script.empty() || o.autoplay || o.seed || o.level))
+    throw std::invalid_argument("--replay plays the recorded run: it cannot be combined with --script, --monkey, --autoplay, --seed or --level");
   return o;
 }
 

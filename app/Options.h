@@ -1,6 +1,7 @@
 // Options: the command-line flags of the game.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct Options {
   bool verbose = false;                  // information lines are printed too
   std::optional<unsigned> monkey;        // random touches of this seed, in place of a script
   std::optional<int> monkeyFrames;       // with --autoplay: the monkey plays this many frames of the level first
+  std::string replay;                    // a replay file to play again (app/Replay.h)
+  std::vector<uint32_t> frameMicros;     // each frame's time, from a replay
+  bool watch = false;                    // reload the scene when its content changes
 };
 
 // Parses argv; throws std::invalid_argument with a message naming the bad flag.

@@ -13,6 +13,7 @@
 #include "EventFeed.h"
 #include "FrameLoop.h"
 #include "Options.h"
+#include "Replay.h"
 #include "StopSignals.h"
 #include "engine/services/AdvertSdk.h"
 #include "engine/services/ScreenAdvertPresenter.h"
@@ -31,6 +32,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
 #include "game/devtools/ContentChecker.h"
+#include "game/devtools/ContentWatcher.h"
 #include "game/devtools/LevelShortcut.h"
 #include "game/devtools/OverlayControllerComponent.h"
 #include "engine/render/gui/Gizmos.h"
@@ -102,6 +104,9 @@ int Run(const app::Options& options) {
   const bool chaos = options.monkey && options.autoplay && options.level;
   if (options.monkey && !chaos) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
+  app::RecordRun(options, display.Width(), display.Height());
+  if (options.watch)
+    plumwick::ContentWatcher::Install({Application::ContentRoots(), std::filesystem::path(PLUMWICK_BUILD_CONTENT) / "resources"});
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
   plumwick::Autoplayer* autoplayer = nullptr;
   if (options.autoplay) {
@@ -158,6 +163,7 @@ int main(int argc, char** argv) {
   app::Options options;
   try {
     options = app::ParseOptions(argc, argv);
+    if (!options.replay.empty()) app::PrepareReplay(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "plumwick: %s\n%s", e.what(), app::UsageText());
     return 2;

@@ -59,3 +59,4 @@ install(CODE "
   set(PLUMWICK_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
   set(PLUMWICK_DESKTOP_FILE_VALIDATE \"${PLUMWICK_DESKTOP_FILE_VALIDATE}\")")
 install(SCRIPT "${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake")
+include(cmake/Package.cmake)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -40,7 +41,7 @@ Texture* DotTexture() {
 
 float ParticleSystem::Random01() {
   if (!seeded_) {
-    random_.seed(seed ? seed : static_cast<uint32_t>(InstanceId() * 2654435761u + 1));
+    random_.seed(seed ? seed : Random::EffectSeed());
     seeded_ = true;
   }
   return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);

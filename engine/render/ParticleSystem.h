@@ -19,10 +19,10 @@
 // "maxParticles" (1000), "emitterSize" ([w, h]: particles are born at random points of a box
 // of that size centred on the emitter, in its local space; [0, 0]: at its origin), "sprite"
 // (resource path; none: a soft round dot), "worldSpace"
-// (particles stay where they were emitted when the emitter moves; true), "seed" (0: from the
-// instance), "ambient" (the effect is background motion, like a chimney's smoke or falling snow,
-// which the frame loop may show at a lower rate: AmbientMotion.h; false), and the renderer's
-// fields.
+// (particles stay where they were emitted when the emitter moves; true), "seed" (0: drawn from
+// the engine's effect seeds when the system first needs a number), "ambient" (the effect is
+// background motion, like a chimney's smoke or falling snow, which the frame loop may show at a
+// lower rate: AmbientMotion.h; false), and the renderer's fields.
 //
 // Notes
 // - Simulation runs in the per-frame update with scaled game time: a time scale of 0 freezes it.
@@ -30,8 +30,9 @@
 //   clone of a template plays at once). Disabling it clears its particles and stops it.
 // - A non-looping system stops emitting after `duration`; bursts fire once per cycle when the
 //   cycle's clock passes their time (a burst at 0 fires in the first frame).
-// - Each system draws its random numbers from its own generator, so effects never change the
-//   game's random sequence.
+// - Each system draws its random numbers from its own generator, seeded from the engine's random
+//   source (Random::EffectSeed): a run with a given seed sprays the same every time, and effects
+//   never change the game's random sequence.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "SceneRenderSupport.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/render/AmbientMotion.h"
 #include "engine/render/ParticleSystem.h"
@@ -186,6 +187,29 @@ TEST_F(Particles, AnEffectMarkedAmbientMovesAmbientlyWithWhatItCarries) {
   EXPECT_TRUE(InAmbientMotion(*smoke));
   EXPECT_TRUE(InAmbientMotion(smoke->GetTransform().GetChild(0)->Owner()));
   EXPECT_FALSE(InAmbientMotion(*splash));
+}
+
+// The sparkles of a seeded run are the same every time, whatever else the scene holds (they used
+// to follow the object's instance id), and spraying them leaves the game's own sequence alone.
+TEST_F(Particles, AnUnseededSprayFollowsTheEngineSeedNotTheObjectsInstance) {
+  auto spray = [&](int objectsBefore) {
+    for (int i = 0; i < objectsBefore; ++i) SceneObject::Create("Other");
+    ParticleSystem* ps = Make(0, 2);
+    ps->randomness = 0.5f;
+    ps->spreadAngle = 360;
+    ps->Emit(8);
+    std::vector<Vector3> velocities;
+    for (const auto& p : ps->Particles()) velocities.push_back(p.velocity);
+    return velocities;
+  };
+  Random::InitState(42);
+  const std::vector<Vector3> first = spray(0);
+  const float gameNumber = Random::Value();
+  Random::InitState(42);
+  EXPECT_EQ(spray(5), first) << "five more objects before it change nothing";
+  EXPECT_EQ(Random::Value(), gameNumber) << "the spray drew nothing from the game's sequence";
+  Random::InitState(43);
+  EXPECT_NE(spray(0), first) << "another seed, another spray";
 }
 
 class ParticleDrawing : public SceneRenderTest {};

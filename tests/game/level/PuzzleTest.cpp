@@ -8,11 +8,13 @@
 #include <regex>
 #include <set>
 
+#include "engine/core/Find.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadMesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -252,8 +254,10 @@ TEST_F(PuzzleTest, PlacedPiecesShowExactlyThePictureTheyWereCutFrom) {
   }
   ASSERT_EQ(board->ItemToPlace(), 0);
 
-  // The pieces alone, as the puzzle camera sees them.
+  // The pieces alone, as the puzzle camera sees them: without the background and without the
+  // landing sparkles, which would be drawn over the compared pixels.
   engine::SceneObject::Find("SpaceRoot/PuzzleCamera/Background")->SetActive(false);
+  for (engine::ParticleSystem* sparkles : engine::FindObjectsOfType<engine::ParticleSystem>()) sparkles->SetEnabled(false);
   engine::RenderTexture target(1280, 720);
   engine::Camera* camera = root->PuzzleCamera();
   camera->SetTargetTexture(&target);
