@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetVerbose(options.verbose);
   app::InstallStopSignals();
+  engine::SetJsonStopCheck(app::StopSignalReceived);  // a long parse at start-up gives way to a stop
   int code = 1;
   try {
     code = Run(options);
