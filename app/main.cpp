@@ -30,6 +30,7 @@
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
+#include "game/frame/BrokenSceneScreen.h"
 #include "game/devtools/ContentChecker.h"
 #include "game/devtools/LevelShortcut.h"
 #include "engine/render/gui/Gizmos.h"
@@ -100,7 +101,11 @@ int Run(const app::Options& options) {
   engine::InputSystem::Install();
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
   plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
-  engine.Scenes().LoadSceneNow(options.scene);
+  try {
+    engine.Scenes().LoadSceneNow(options.scene);
+  } catch (const engine::SceneFileError& e) {
+    plumwick::BrokenSceneScreen::Show(options.scene, e.what());
+  }
 
   app::FrameLoop loop(options, display, engine);
   while (loop.RunOneFrame()) loop.WaitForNextFrame();
@@ -118,6 +123,7 @@ int Run(const app::Options& options) {
     autoplayStatus = 3;
   }
   engine.Shutdown();
+  if (plumwick::BrokenSceneScreen::Shown()) return 1;  // the screen and the log named the damage
   if (screenshotsWritten < options.screenshots.size()) {
     for (const auto& request : options.screenshots)
       if (static_cast<uint64_t>(request.frame) >= engine.FrameCount())
