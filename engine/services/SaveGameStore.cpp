@@ -239,8 +239,29 @@ bool SaveGameStore::SaveText(std::string_view name, std::string_view text) const
   SyncFolder(target.parent_path());
 #ifdef __EMSCRIPTEN__
   web::FlushPersistentStorage();  // a page's files are in memory until copied to IndexedDB
+  web::AnnounceSavedFile(target.filename().c_str(), std::string(text).c_str());
 #endif
   return true;
+}
+
+namespace {
+SaveGameStore::ChangedElsewhereHandler& ChangedElsewhere() {
+  static SaveGameStore::ChangedElsewhereHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SaveGameStore::SetChangedElsewhereHandler(ChangedElsewhereHandler handler) {
+  ChangedElsewhere() = std::move(handler);
+#ifdef __EMSCRIPTEN__
+  web::SetSavedElsewhereHandler([](const char* fileName, const char* text) {
+    std::string name = fileName;
+    if (name.size() <= std::strlen(kExtension) || name.compare(name.size() - std::strlen(kExtension), std::string::npos, kExtension) != 0)
+      return;
+    name.resize(name.size() - std::strlen(kExtension));
+    if (ChangedElsewhere() && IsValidName(name)) ChangedElsewhere()(name, text);
+  });
+#endif
 }
 
 SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name, bool stopOnRequest) const {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,12 @@ class SaveGameStore {
 
   // Far above any real save (a few kilobytes), far below what would strain a small device.
   static constexpr uintmax_t kMaxSaveFileBytes = 16u << 20;
+
+  // What the process does when another instance of the game that shares its saves (a second tab
+  // of the page) announces a save: called with the name (without ".json") and the file's text.
+  // Only the page has such announcements; elsewhere the handler is kept and never called.
+  using ChangedElsewhereHandler = std::function<void(const std::string& name, const std::string& text)>;
+  static void SetChangedElsewhereHandler(ChangedElsewhereHandler handler);
 
   static bool IsValidName(std::string_view name);
   // The compact text Save writes for value; throws nlohmann's type_error for a string that is

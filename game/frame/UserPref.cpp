@@ -1,10 +1,15 @@
 #include "game/frame/UserPref.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "game/frame/AppStates.h"
+#include "game/frame/Game.h"
+#include "game/frame/StateManager.h"
 
 namespace plumwick {
 
@@ -13,7 +18,27 @@ void UserPref::Init() {
   _onSaved = [](const SaveData&, bool) {};
   _saveData = SaveData();
   _store.RemoveStaleTemporaryFiles();
+#ifdef __EMSCRIPTEN__
+  // One record for the page's whole life: the handler never outlives it.
+  engine::SaveGameStore::SetChangedElsewhereHandler([this](const std::string& name, const std::string& text) {
+    if (name == _fileName) TakeInSavedElsewhere(text);
+  });
+#endif
   Load();
+}
+
+void UserPref::TakeInSavedElsewhere(const std::string& text) {
+  SaveData::Json value;
+  if (!engine::ParseJsonText(text, value, false).empty()) return;
+  std::vector<std::string> faults;
+  SaveData theirs = SaveData::Salvage(value, faults);
+  const SaveData::Json before = _saveData.ToJson()["levelData"];
+  _saveData.MergeProgressFrom(theirs);
+  if (_saveData.ToJson()["levelData"] == before) return;  // nothing new: no save, no echo
+  Save();
+  StateManager* states = Game::States();
+  if (states && states->CurrentState() && states->CurrentState()->Type() == States::Menu)
+    states->SetActiveState(std::make_shared<MenuState>(false));
 }
 
 void UserPref::Load() {

@@ -14,6 +14,7 @@
 //   defaults for the rest. The file stays as it was until the next save, which first keeps it
 //   beside as "gameData.json.damaged-<date>" (and does not write when it cannot keep it).
 // - A stop request that cuts reading the file short leaves the file alone: this run never saves.
+// - On the page, a save of another tab reaches this one (TakeInSavedElsewhere).
 // - A failed write is logged and swallowed: the game goes on with the record in memory.
 #pragma once
 
@@ -39,6 +40,11 @@ class UserPref {
   void Load();
   // Writes the record to the file, synchronously.
   void Save();
+
+  // Takes in a save that another tab of the page made (the save file's text): its progress joins
+  // the record; when that adds anything, the record is saved, so that the kept save holds both,
+  // and a menu on show is drawn anew with the new progress. On the page Init arranges this.
+  void TakeInSavedElsewhere(const std::string& text);
 
   SaveData& Data() { return _saveData; }
   const SaveData& Data() const { return _saveData; }

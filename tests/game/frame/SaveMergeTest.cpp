@@ -239,3 +239,32 @@ TEST(SaveMerge, OnlyTheNewestDamagedCopiesAreKept) {
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"{damaged 3", "{damaged 4", "{damaged 5"}));
 }
+
+TEST(SaveMerge, ASaveOfAnotherTabJoinsTheRecordAndIsKeptOnlyWhenItAddsProgress) {
+  TempFolder folder;
+  UserPref mine;
+  mine.Init();
+  mine.Data().SetLevelPassed(2);
+  mine.Data().curLang = 5;
+  mine.Save();
+  std::vector<bool> saves;
+  mine.SetSavedHandler([&](const SaveData&, bool written) { saves.push_back(written); });
+
+  SaveData theirs;
+  theirs.SetLevelPassed(2);
+  theirs.SetLevelPassed(7);
+  theirs.curLang = 1;
+  mine.TakeInSavedElsewhere(engine::SaveGameStore::ToText(theirs.ToJson()));
+  EXPECT_EQ(StatusOf(mine.Data(), 7), State::JustOpened);
+  EXPECT_EQ(mine.Data().curLang, 5) << "this tab's settings stay";
+  EXPECT_EQ(saves, std::vector<bool>{true}) << "the kept save holds both tabs' progress";
+
+  mine.TakeInSavedElsewhere(engine::SaveGameStore::ToText(theirs.ToJson()));  // the echo of its own save
+  mine.TakeInSavedElsewhere("{damaged");
+  EXPECT_EQ(saves.size(), 1u) << "nothing new: nothing saved";
+
+  UserPref next;
+  next.Init();
+  EXPECT_EQ(StatusOf(next.Data(), 7), State::JustOpened);
+  EXPECT_EQ(StatusOf(next.Data(), 2), State::JustOpened);
+}
