@@ -82,7 +82,8 @@ void Logic::WatchForAStuckStage() {
   int32_t next = std::numeric_limits<int32_t>::max();
   for (ActionControllerBase* controller : Owner().GetComponentsInChildren<ActionControllerBase>(true)) {
     if (controller->IsPermanent()) continue;
-    if (controller->StageOrder() == _curStageOrder && controller->Owner().ActiveInHierarchy()) return;  // awake
+    // A controller of the stage, even on an object that something is still to show, is the stage's.
+    if (controller->StageOrder() == _curStageOrder) return;
     if (controller->StageOrder() > _curStageOrder) next = std::min(next, controller->StageOrder());
   }
   if (next != std::numeric_limits<int32_t>::max()) {

@@ -12,8 +12,8 @@
 // - The timer counts scaled game time: a paused game holds it. kStopped means stopped.
 // - Controllers below a stage logic do no per-frame work before Init: a level's objects get one
 //   frame while its scene is taken over, before the puzzle hides them or the stages are applied.
-// - A damaged level never leaves the child in a picture where nothing wakes: when no controller
-//   of the current stage is awake for kStuckWait seconds and the animal has not been revealed,
+// - A damaged level never leaves the child in a picture where nothing wakes: when the current
+//   stage has no controller for kStuckWait seconds and the animal has not been revealed,
 //   the error is logged and the next stage that has controllers wakes, or, with none left, the
 //   level shows its final panel. An action delay past kLongestActionDelay is logged and cut to
 //   kStuckWait when the picture starts.
