@@ -76,7 +76,9 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
       int bits = 0;
       FieldCodec<int>::Read(v, bits, ctx);
       if (bits != 16 && bits != 32) ctx.Fail("expected 16 or 32 (bits per pixel on the GPU)");
-      if (bits == 16 && texture.HasAlphaChannel())
+      if (texture.IsStandIn())
+        ;  // the broken picture is already named; its stand-in keeps its format
+      else if (bits == 16 && texture.HasAlphaChannel())
         // Nothing is lost: the picture is shown as it always was, only not in less memory.
         Log::Error(ctx.file + ": colorDepth 16 would drop the alpha channel of the picture \"" +
                    texture.Name() + "\"; it stays at 32 bits");
