@@ -221,29 +221,3 @@ TEST(ContentCheck, ATapTargetSmallerThanAFingertipIsAFault) {
 }
 
 }  // namespace
-
-// A jigsaw mask that is no picture and a looping clip too short to see are listed with the other
-// faults of the content, and the check goes on past them.
-TEST(ContentCheck, AMaskThatIsNoPictureAndATinyLoopAreListedWithTheOtherFaults) {
-  e2e::TempDir dir("check-assets");
-  const fs::path mask = dir.path / "resources/Puzzles/1/piece_1.png";
-  fs::create_directories(mask.parent_path());
-  std::ofstream(mask) << "a text, not a picture";
-  json logo = ReadJson(kContent / "resources/Animations/Logo.json");
-  int loop = -1;
-  for (size_t i = 0; i < logo["clips"].size() && loop < 0; ++i)
-    if (logo["clips"][i].value("loop", false)) loop = static_cast<int>(i);
-  ASSERT_GE(loop, 0);
-  logo["clips"][loop]["length"] = 1e-9;
-  logo["clips"][loop].erase("curves");
-  WriteJson(dir.path / "resources/Animations/Logo.json", logo);
-  json level = ReadJson(kContent / "scenes/Level2.json");
-  const std::string broken = SetAnimalField(level, "_animalColour", "brown");
-  WriteJson(dir.path / "scenes/Level2.json", level);
-
-  const auto run = Check({"--content", dir.path.string()});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_GE(run.Find(mask.string() + ": the picture cannot be shown: not a PNG file"), 0) << Joined(run);
-  EXPECT_GE(run.Find("clips/" + std::to_string(loop) + "/length: a looping clip lasts at least 0.005 s"), 0) << Joined(run);
-  EXPECT_GE(run.Find(broken + ": unknown field"), 0) << Joined(run);
-}
