@@ -47,7 +47,10 @@ void UserPref::Load() {
   _loadInterrupted = false;
   auto loaded = _store.Load(_fileName);
   using Status = engine::SaveGameStore::LoadResult::Status;
-  const std::string keptNote = ", until a save keeps it beside as " + _fileName + ".json.damaged-<date>";
+  // True of a file: a save keeps it beside itself first (and of anything else: no save replaces it).
+  const bool regular = std::filesystem::is_regular_file(FilePath());
+  const std::string keptNote = regular ? ", and a save keeps it beside as " + _fileName + ".json.damaged-<date> first"
+                                       : ", and no save replaces it";
   if (loaded.status == Status::Missing) {
     Write(data);  // the normal first start
   } else if (loaded.status == Status::Interrupted) {
