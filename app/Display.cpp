@@ -24,6 +24,11 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
   if (options.headless && options.screenshots.empty()) {
     device_ = engine::CreateNullGpuDevice();
     if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
+    // Touches pushed as the platform's own events need SDL's event queue, even with no window.
+    if (options.autoplayPlatform && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+      eventsOnly_ = true;
+      events_ = std::make_unique<EventFeed>(engine::IntSize{headlessWidth_, headlessHeight_});
+    }
     return;
   }
   engine::WindowDesc desc;
@@ -53,6 +58,8 @@ Display::~Display() {
   deferred_.reset();
   device_.reset();
   window_.reset();
+  events_.reset();
+  if (eventsOnly_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }

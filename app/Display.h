@@ -67,6 +67,7 @@ class Display {
   std::unique_ptr<EventFeed> events_;
   std::unique_ptr<engine::PartialPresent> partial_;
   bool visible_ = false;
+  bool eventsOnly_ = false;  // SDL's event queue without a window (touches pushed as platform events)
   bool presented_ = false;
   int headlessWidth_ = 0, headlessHeight_ = 0;
 };

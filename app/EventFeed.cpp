@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -14,6 +18,63 @@ using engine::FingerEvent;
 using engine::Input;
 using engine::Vector2;
 
+bool EventFeed::PushTouch(const FingerEvent& event, engine::IntSize drawable) {
+  // The platform's ids of the game's fingers now down.
+  static std::map<int, SDL_FingerID> down;
+  static SDL_FingerID nextId = 1001;
+  SDL_FingerID id = 0;
+  if (event.action == FingerAction::Down) {
+    id = nextId++;
+    down[event.fingerId] = id;
+  } else {
+    auto it = down.find(event.fingerId);
+    if (it == down.end()) return false;
+    id = it->second;
+    if (event.action != FingerAction::Move) down.erase(it);
+  }
+#ifdef __EMSCRIPTEN__
+  // In a browser a real touch is a DOM touch event on the canvas, which SDL turns into its
+  // finger events: the pushed touch is one too, at the canvas's CSS pixels.
+  const char* type = event.action == FingerAction::Down   ? "touchstart"
+                     : event.action == FingerAction::Move ? "touchmove"
+                     : event.action == FingerAction::Up   ? "touchend"
+                                                          : "touchcancel";
+  const float fx = std::clamp(event.position.x / std::max(drawable.width, 1), 0.0f, 1.0f);
+  const float fy = std::clamp(1 - event.position.y / std::max(drawable.height, 1), 0.0f, 1.0f);
+  return EM_ASM_INT({
+    const canvas = Module.canvas;
+    if (!canvas || typeof Touch === "undefined") return 0;
+    const box = canvas.getBoundingClientRect();
+    const x = box.left + $1 * box.width;
+    const y = box.top + $2 * box.height;
+    const touch = new Touch({identifier: $0, target: canvas, clientX: x, clientY: y, pageX: x + window.scrollX,
+                             pageY: y + window.scrollY, screenX: x, screenY: y, force: 1});
+    const type = UTF8ToString($3);
+    const ending = type === "touchend" || type === "touchcancel";
+    canvas.dispatchEvent(new TouchEvent(type, {touches: ending ? [] : [touch], targetTouches: ending ? [] : [touch],
+                                               changedTouches: [touch], bubbles: true, cancelable: true}));
+    return 1;
+  }, static_cast<int>(id), fx, fy, type) != 0;
+#else
+  constexpr SDL_TouchID kDevice = 0x70757368;  // a made-up touch device
+  SDL_Event e{};
+  switch (event.action) {
+    case FingerAction::Down: e.type = SDL_FINGERDOWN; break;
+    case FingerAction::Move: e.type = SDL_FINGERMOTION; break;
+    case FingerAction::Up:
+    case FingerAction::Cancel: e.type = SDL_FINGERUP; break;
+  }
+  e.tfinger.timestamp = SDL_GetTicks();
+  e.tfinger.touchId = kDevice;
+  e.tfinger.fingerId = id;
+  const float w = static_cast<float>(std::max(drawable.width, 1)), h = static_cast<float>(std::max(drawable.height, 1));
+  e.tfinger.x = std::clamp(event.position.x / w, 0.0f, 1.0f);
+  e.tfinger.y = std::clamp(1 - event.position.y / h, 0.0f, 1.0f);
+  e.tfinger.pressure = event.action == FingerAction::Up || event.action == FingerAction::Cancel ? 0.0f : 1.0f;
+  return SDL_PushEvent(&e) == 1;
+#endif
+}
+
 void EventFeed::Pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
@@ -21,7 +82,7 @@ void EventFeed::Pump() {
 }
 
 Vector2 EventFeed::MouseToScreen(int x, int y) const {
-  const engine::IntSize size = window_.Size(), drawable = window_.DrawableSize();
+  const engine::IntSize size = window_ ? window_->Size() : size_, drawable = DrawableSize();
   const float sx = size.width > 0 ? static_cast<float>(drawable.width) / size.width : 1;
   const float sy = size.height > 0 ? static_cast<float>(drawable.height) / size.height : 1;
   // Row y from the top is row (height - 1 - y) from the bottom.
@@ -29,7 +90,7 @@ Vector2 EventFeed::MouseToScreen(int x, int y) const {
 }
 
 Vector2 EventFeed::TouchToScreen(float x, float y) const {
-  const engine::IntSize drawable = window_.DrawableSize();
+  const engine::IntSize drawable = DrawableSize();
   return {x * drawable.width, (1 - y) * drawable.height};
 }
 
@@ -57,8 +118,8 @@ void EventFeed::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       // Uncovered, resized, shown again: what the window shows may be gone.
       redrawAsked_ = true;
-      if (window_.HandleEvent(event)) {
-        const engine::IntSize d = window_.DrawableSize();
+      if (window_ && window_->HandleEvent(event)) {
+        const engine::IntSize d = window_->DrawableSize();
         engine::Screen::SetSize(d.width, d.height);
       }
       break;
@@ -96,8 +157,8 @@ void EventFeed::Handle(const SDL_Event& event) {
       FlushKey();
       const SDL_Keycode key = event.key.keysym.sym;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-      if (!event.key.repeat && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
-        window_.SetFullscreen(!window_.IsFullscreen());
+      if (window_ && !event.key.repeat && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+        window_->SetFullscreen(!window_->IsFullscreen());
       }
       pendingKey_ = engine::KeyEvent{static_cast<int>(key), {}};
       break;

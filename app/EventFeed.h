@@ -9,6 +9,9 @@
 //   from touches are ignored, so one touch never counts twice.
 // - Touch fingers get small ids from 1 upwards, reused after they lift; 0 is the mouse's.
 // - F11 and Alt+Enter switch fullscreen; they still reach the game as keys.
+// - Without a window (a headless run) it reads SDL's event queue all the same, for a frame of a
+//   fixed size: touches pushed into that queue (PushTouch) come through it exactly as a touch
+//   screen's would.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +27,16 @@ namespace app {
 
 class EventFeed {
  public:
-  explicit EventFeed(engine::Window& window) : window_(window) {}
+  explicit EventFeed(engine::Window& window) : window_(&window) {}
+  // A feed with no window, for a frame of `size` pixels.
+  explicit EventFeed(engine::IntSize size) : size_(size) {}
+
+  // Pushes a finger event of the game (screen pixels from the bottom-left of a drawable area of
+  // `drawable` pixels) into SDL's event queue as the platform's own touch: a finger event of a
+  // made-up touch device with normalised coordinates, and a finger id of its own for every
+  // finger that goes down (never the game's id). False when SDL refused it. In a browser it is
+  // a DOM touch event dispatched on the canvas instead, which SDL reads as a real touch.
+  static bool PushTouch(const engine::FingerEvent& event, engine::IntSize drawable);
 
   // Handles every pending event; resizes go to Screen, a quit to Application::Quit.
   void Pump();
@@ -43,7 +55,10 @@ class EventFeed {
   int FingerIdFor(int64_t sdlFinger, bool allocate);
   void FlushKey();
 
-  engine::Window& window_;
+  engine::IntSize DrawableSize() const { return window_ ? window_->DrawableSize() : size_; }
+
+  engine::Window* window_ = nullptr;
+  engine::IntSize size_;
   bool mouseDown_ = false;
   std::map<int64_t, int> fingers_;  // SDL finger id -> the game's finger id
   std::optional<engine::KeyEvent> pendingKey_;  // waits for the text its press may type

@@ -53,9 +53,14 @@ const char* UsageText() {
          "  --no-ads              never show adverts\n"
          "  --level N             go from the menu straight to level N, as its icon does\n"
          "  --autoplay            play the level as a child would, then quit (non-zero if it cannot be finished)\n"
+         "  --autoplay=platform   the same, its touches pushed as the platform's own finger events\n"
          "  --gizmos              draw the developers' gizmos over the game (colliders, frames, targets, pipes, awake controllers)\n"
+         "  --devtools            the developer console opens from a 2 s hold on the bottom-left corner or the ` key\n"
          "  --check-content       check all content (scenes, templates, texts, levels), print every fault, quit\n"
          "  --monkey SEED         random taps, drags, long holds and several fingers, in every scene\n"
+         "  --monkey-frames F     with --level and --autoplay: the monkey plays F frames of the level (its\n"
+         "                        puzzle and picture, pausing and resuming, never leaving), then the\n"
+         "                        autoplayer must finish it\n"
          "  --verbose             also print the information lines (start-up details, adverts, analytics, tools)\n"
          "  --help                this text\n";
 }
@@ -106,8 +111,22 @@ Options ParseOptions(int argc, char** argv) {
       o.level = static_cast<int>(n);
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--autoplay=platform") {
+      o.autoplay = true;
+      o.autoplayPlatform = true;
+    } else if (flag.rfind("--autoplay=", 0) == 0) {
+      throw std::invalid_argument("--autoplay takes no value or \"=platform\", not \"" + flag + "\"");
+    } else if (flag == "--monkey-frames") {
+      std::string v = Need(i, argc, argv);
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > 10000000)
+        throw std::invalid_argument("--monkey-frames needs a number of frames (1 or more), not \"" + v + "\"");
+      o.monkeyFrames = static_cast<int>(n);
     } else if (flag == "--gizmos") {
       o.gizmos = true;
+    } else if (flag == "--devtools") {
+      o.devtools = true;
     } else if (flag == "--check-content") {
       o.checkContent = true;
     } else if (flag == "--monkey") {
@@ -126,6 +145,8 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (o.monkey && !o.script.empty()) throw std::invalid_argument("--monkey and --script cannot be combined");
+  if (o.monkeyFrames && !(o.monkey && o.autoplay && o.level))
+    throw std::invalid_argument("--monkey-frames needs --monkey, --autoplay and --level");
   return o;
 }
 

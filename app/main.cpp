@@ -10,6 +10,7 @@
 
 #include "ContentLocation.h"
 #include "Display.h"
+#include "EventFeed.h"
 #include "FrameLoop.h"
 #include "Options.h"
 #include "StopSignals.h"
@@ -33,6 +34,7 @@
 #include "game/frame/BrokenSceneScreen.h"
 #include "game/devtools/ContentChecker.h"
 #include "game/devtools/LevelShortcut.h"
+#include "game/devtools/OverlayControllerComponent.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
 #include "engine/platform/LargeBlocks.h"
@@ -96,11 +98,27 @@ int Run(const app::Options& options) {
   engine::RenderSystem::Install(display.Device());
   engine::GuiPass::Install(display.Device());
   engine::Gizmos::SetEnabled(options.gizmos);
+  OverlayControllerComponent::SetDevToolsEnabled(options.devtools || PLUMWICK_DEVTOOLS_BUILD);
   if (!options.script.empty()) engine::PlayTouchScript(engine::TouchScript::Load(options.script));
-  if (options.monkey) engine::PlayMonkey(*options.monkey);
+  // With a level and the autoplayer the monkey's chaos is the autoplayer's: in the level only.
+  const bool chaos = options.monkey && options.autoplay && options.level;
+  if (options.monkey && !chaos) engine::PlayMonkey(*options.monkey);
   engine::InputSystem::Install();
   if (options.level) plumwick::LevelShortcut::Install(*options.level);
-  plumwick::Autoplayer* autoplayer = options.autoplay ? plumwick::Autoplayer::Install() : nullptr;
+  plumwick::Autoplayer* autoplayer = nullptr;
+  if (options.autoplay) {
+    plumwick::Autoplayer::Settings settings;
+    if (options.autoplayPlatform)
+      settings.touch = [&display](const engine::FingerEvent& e) {
+        if (!app::EventFeed::PushTouch(e, {display.Width(), display.Height()}))
+          engine::Log::Warning("[Autoplayer] the platform refused a touch event: " + std::string(SDL_GetError()));
+      };
+    if (chaos) {
+      settings.chaosSeed = *options.monkey;
+      settings.chaosFrames = options.monkeyFrames.value_or(600);
+    }
+    autoplayer = plumwick::Autoplayer::Install(settings);
+  }
   try {
     engine.Scenes().LoadSceneNow(options.scene);
   } catch (const engine::SceneFileError& e) {

@@ -5,7 +5,8 @@
 # fixed window — all threads together and the main thread alone.
 #   bench/idle_cpu.sh [BUILD_DIR] [SETTLE_S] [WINDOW_S] [RUNS]     (defaults: build 10 20 1)
 # With BEFORE=path/to/an/earlier/plumwick both menus are measured with that build too, in turn
-# with this one. With more than one run, each line is printed as it comes and the medians
+# with this one. With LEVELS="1 5 10" the living picture of each of those levels is measured too,
+# left alone (the puzzle switched off in the save, so the picture lives from the start). With more than one run, each line is printed as it comes and the medians
 # follow.
 set -euo pipefail
 build=${1:-build}
@@ -85,7 +86,18 @@ for clip in anim["clips"]:
             curve["keys"] = curve["keys"][:1]
 json.dump(anim, open(sys.argv[2], "w"))
 PY
+# A save with the puzzle switched off: a level opened with --level shows its living picture at once.
+level_save() {
+  mkdir -p "$1"
+  printf '%s' '{"useMagnet":true,"liteDrag":true,"skipPuzzle":true,"smallPuzzle":false,"rateUsShow":false,"rateUsClicked":false,"playCount":3,"giftProgress":0,"puzzleIndex":0,"smallPuzzleIndex":-1,"curLang":0,"levelRectPosition":0.0,"levelData":{"keys":[],"values":[]}}' >"$1/gameData.json"
+}
 for run in $(seq "$runs"); do
+  for level in ${LEVELS:-}; do
+    [ -n "$before" ] && level_save "$work/level$level-0" &&
+      measure "level $level left alone (before)" "$before" --no-ads --data-dir "$work/level$level-0" --level "$level"
+    level_save "$work/level$level"
+    measure "level $level left alone" "$game" --no-ads --data-dir "$work/level$level" --level "$level"
+  done
   measure "bare 60 fps window" "$bare"
   [ -n "$before" ] && measure "menu left alone (before)" "$before" --no-ads --data-dir "$work/data0"
   measure "menu left alone" "$game" --no-ads --data-dir "$work/data"

@@ -15,6 +15,25 @@ target_compile_definitions(plumwick PRIVATE PLUMWICK_INSTALLED_CONTENT="${PLUMWI
 
 install(TARGETS plumwick RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
+# The installed game carries no debug sections: they are two thirds of the binary. The build keeps
+# them in plumwick.debug beside its own binary, which the installed one names (.gnu_debuglink), and
+# `cmake --install build --component debug` puts that file where a debugger looks for it: under
+# lib/debug/ followed by the binary's folder (/usr/lib/debug/usr/bin for the prefix /usr).
+set(PLUMWICK_DEBUG_FILE "$<TARGET_FILE:plumwick>.debug")
+add_custom_command(TARGET plumwick POST_BUILD
+  COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:plumwick>" "${PLUMWICK_DEBUG_FILE}"
+  VERBATIM)
+install(CODE "
+  set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:plumwick>\")
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --strip-all
+                          \"--add-gnu-debuglink=${PLUMWICK_DEBUG_FILE}\" \"\${installed}\"
+                  RESULT_VARIABLE stripped)
+  if(NOT stripped EQUAL 0)
+    message(FATAL_ERROR \"cannot strip \${installed}\")
+  endif()")
+install(FILES "${PLUMWICK_DEBUG_FILE}" DESTINATION "lib/debug${CMAKE_INSTALL_FULL_BINDIR}"
+        COMPONENT debug EXCLUDE_FROM_ALL)
+
 # The checked-in content without what only the build reads (the SVG art it rasterises, its
 # CMake files), then the generated content without the build's own files.
 install(DIRECTORY "${PLUMWICK_SOURCE_CONTENT}/" DESTINATION "${PLUMWICK_INSTALL_CONTENT_DIR}"

@@ -1,6 +1,6 @@
 # Jigsaw packs, cut at build time by tools/jigsaw into ${PLUMWICK_BUILD_CONTENT}/resources:
 #   Puzzles/<n>.json, SmallPuzzles/<n>.json       the pack templates the puzzle board loads
-#   Puzzles/<n>/piece_<k>.png, SmallPuzzles/...   one mask per piece
+#   Puzzles/<n>/piece_<k>.png, SmallPuzzles/...   one mask per piece, recompressed by optipng
 # The list below must name exactly the packs the tool makes; the tool refuses to run otherwise.
 # Every file is written under a temporary name and renamed when complete, the masks before their
 # template, so a complete template always has its masks.
@@ -20,9 +20,13 @@ foreach(set IN ITEMS Puzzles SmallPuzzles)
   endforeach()
 endforeach()
 
+find_program(PLUMWICK_OPTIPNG optipng REQUIRED)
 add_custom_command(OUTPUT ${jigsaw_templates}
   COMMAND plumwick_jigsaw ${jigsaw_resources} ${jigsaw_names}
-  DEPENDS plumwick_jigsaw
+  COMMAND ${CMAKE_COMMAND} -D OPTIPNG=${PLUMWICK_OPTIPNG}
+          "-DFOLDERS=${jigsaw_resources}/Puzzles;${jigsaw_resources}/SmallPuzzles"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/optimise_pngs.cmake
+  DEPENDS plumwick_jigsaw ${CMAKE_CURRENT_SOURCE_DIR}/optimise_pngs.cmake
   COMMENT "Cutting the jigsaw packs"
   VERBATIM)
 

@@ -51,6 +51,8 @@ Options OptionsFromPageAddress(const std::string& query) {
     const bool hasValue = equals != std::string::npos;
     if (kSwitches.count(name) && !hasValue) {
       args.push_back("--" + name);
+    } else if (name == "autoplay" && hasValue && Decode(part.substr(equals + 1)) == "platform") {
+      args.push_back("--autoplay=platform");  // its touches as the page's own touch events
     } else if (kValued.count(name) && hasValue) {
       args.push_back("--" + name);
       args.push_back(Decode(part.substr(equals + 1)));

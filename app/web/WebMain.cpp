@@ -35,6 +35,7 @@
 #include "engine/render/gui/GuiPass.h"
 #include "engine/services/AdvertSdk.h"
 #include "engine/services/ScreenAdvertPresenter.h"
+#include "app/EventFeed.h"
 #include "game/devtools/Autoplayer.h"
 #include "game/devtools/LevelShortcut.h"
 
@@ -114,7 +115,15 @@ void Start(void*) {
     engine::GuiPass::Install(display.Device());
     engine::InputSystem::Install();
     if (options.level) plumwick::LevelShortcut::Install(*options.level);
-    if (options.autoplay) game->autoplayer = plumwick::Autoplayer::Install();
+    if (options.autoplay) {
+      plumwick::Autoplayer::Settings settings;
+      if (options.autoplayPlatform)
+        settings.touch = [&display](const engine::FingerEvent& e) {
+          if (!app::EventFeed::PushTouch(e, {display.Width(), display.Height()}))
+            engine::Log::Warning("[Autoplayer] the page refused a touch event");
+        };
+      game->autoplayer = plumwick::Autoplayer::Install(settings);
+    }
     game->engine->Scenes().LoadSceneNow(options.scene);
     game->loop = std::make_unique<app::FrameLoop>(game->options, display, *game->engine);
   } catch (const std::exception& e) {

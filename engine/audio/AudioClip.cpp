@@ -170,7 +170,9 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
       Log::Error("Audio clip \"" + name + "\": cannot decode " + file.string() + ": not a WAV or OGG sound");
       return nullptr;
     }
-    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, MixingFrames(frames, frequency)));
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, MixingFrames(frames, frequency)));
+    if (static_cast<double>(frames) <= kDecodedWholeSeconds * frequency) clip->DecodeWhole();
+    return clip;
   }
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
@@ -192,7 +194,10 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
 std::unique_ptr<AudioClip> AudioClip::LoadResource(const std::string& path) {
   for (const char* extension : {"", ".ogg", ".wav"}) {
     std::filesystem::path file = Application::FindContent(std::filesystem::path("resources") / (path + extension));
-    if (!file.empty()) return LoadFile(file, path);
+    if (file.empty()) continue;
+    if (std::unique_ptr<AudioClip> clip = LoadFile(file, path)) return clip;
+    Log::Warning("Audio clip \"" + path + "\": plays as silence");
+    return std::unique_ptr<AudioClip>(new AudioClip(path, std::vector<int16_t>{}));
   }
   return nullptr;
 }

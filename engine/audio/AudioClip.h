@@ -6,12 +6,17 @@
 // - `Length()` is exact: the frames in the mixing format (decoded, or from an OGG file's header)
 //   divided by the mixing frequency.
 // - Loading never waits for the sound card: it starts opening the audio device in the background
-//   (AudioDevice.h) and decodes without it. A WAV file is decoded at once (it is short and cheap);
-//   an OGG file (music) only has its header read, so its length is known. A voice plays it from a
-//   stream of its own (ClipStream.h), decoded a piece at a time ahead of the mixer, so a playing
-//   track holds about a second of samples whatever its length. Only asking for the samples
-//   themselves (Samples(), Chunk(): tests and tools) decodes the whole file, on the calling thread;
-//   from then on voices play the clip from memory.
+//   (AudioDevice.h) and decodes without it. A WAV file, and an OGG file of at most
+//   kDecodedWholeSeconds (effects, calls, spoken names), is decoded at once: a voice starts it in
+//   the frame it is asked for, and a sound of a second needs no stream. A longer OGG file (music)
+//   only has its header read, so its length is known. A voice plays it from a stream of its own
+//   (ClipStream.h), decoded a piece at a time ahead of the mixer, so a playing track holds about a
+//   second of samples whatever its length. Only asking for the samples themselves (Samples(),
+//   Chunk(): tests and tools) decodes the whole file, on the calling thread; from then on voices
+//   play the clip from memory.
+// - A sound file that is there but cannot be decoded (truncated, not a sound) is an error in the
+//   log naming it, and LoadResource gives a silent clip in its place: whatever names the sound
+//   (a scene, a level) goes on without it.
 // - Clips are engine-owned assets (game code holds Ref<AudioClip>). Destroying a clip stops the
 //   voices still playing it. A loaded clip that no handle names stays in the resource cache while
 //   a voice plays it (a sound that outlives its object plays to its end).
@@ -37,8 +42,11 @@ class AudioClip : public Object {
   static std::unique_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
   // The resource "resources/<path>" in the content roots, tried as given, then with ".ogg" and
   // ".wav" ("Sounds/pop", "Music/menu_1"). The clip's name is `path`. Null without a log line when
-  // no root holds the file (the caller decides whether that is a fault).
+  // no root holds the file (the caller decides whether that is a fault); a silent clip (no frames)
+  // when the file is there but cannot be decoded, with an error naming it.
   static std::unique_ptr<AudioClip> LoadResource(const std::string& path);
+  // OGG files up to this long are decoded whole when loaded; longer ones are streamed.
+  static constexpr double kDecodedWholeSeconds = 10.0;
   // Interleaved samples (1 or 2 channels, any rate), converted to the mixing format. Float samples
   // are -1..1. Null with a log line when the arguments make no sound format.
   static std::unique_ptr<AudioClip> FromSamples(std::string name, std::span<const int16_t> samples, int frequency,

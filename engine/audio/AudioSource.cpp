@@ -1,10 +1,44 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/core/Resources.h"
 
 namespace engine {
+
+namespace {
+std::array<float, 2>& GroupVolumes() {
+  static std::array<float, 2> volumes{1.0f, 1.0f};
+  return volumes;
+}
+// The sources that have a voice, so a group's volume reaches them at once (main thread only).
+std::vector<AudioSource*>& Playing() {
+  static std::vector<AudioSource*> playing;
+  return playing;
+}
+void Forget(AudioSource* source) { std::erase(Playing(), source); }
+}  // namespace
+
+AudioSource::~AudioSource() {
+  Stop();
+  Forget(this);
+}
+
+void AudioSource::SetGroupVolume(Group group, float volume) {
+  GroupVolumes()[static_cast<size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  for (AudioSource* source : Playing())
+    if (source->group_ == group && source->voice_ != kNoVoice)
+      AudioDevice::Instance().SetVolume(source->voice_, source->HeardVolume());
+}
+
+float AudioSource::GroupVolume(Group group) { return GroupVolumes()[static_cast<size_t>(group)]; }
+
+void AudioSource::SetGroup(Group group) {
+  group_ = group;
+  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, HeardVolume());
+}
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {
   if (clip.Get() == clip_.Get()) return;
@@ -19,17 +53,21 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, volume_);
+  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, HeardVolume());
 }
 
 void AudioSource::Play() {
   Stop();
   if (!clip_) return;
-  voice_ = AudioDevice::Instance().Play(*clip_, volume_, loop_);
+  voice_ = AudioDevice::Instance().Play(*clip_, HeardVolume(), loop_);
+  if (voice_ != kNoVoice) Playing().push_back(this);
 }
 
 void AudioSource::Stop() {
-  if (voice_ != kNoVoice) AudioDevice::Instance().Stop(voice_);
+  if (voice_ != kNoVoice) {
+    AudioDevice::Instance().Stop(voice_);
+    Forget(this);
+  }
   voice_ = kNoVoice;
 }
 

@@ -4,6 +4,9 @@
 // Notes
 // - The volume reads back exactly as set (clamped to 0..1) and reaches the voice at once.
 // - Disabling or destroying the source stops its voice.
+// - Each source belongs to a group (effects unless told otherwise); a group's volume scales what
+//   its sources play, at once for the ones playing (a player's music and sound switches). The
+//   source's own volume still reads back as set.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +18,16 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
+  enum class Group { Effects = 0, Music = 1 };
+
+  ~AudioSource() override;
+
+  // 0..1, 1 for both at start; reaches the voices of the group's playing sources at once.
+  static void SetGroupVolume(Group group, float volume);
+  static float GroupVolume(Group group);
+  Group GetGroup() const { return group_; }
+  void SetGroup(Group group);
+
   Ref<AudioClip> Clip() const { return clip_; }
   // Changing the clip stops what was playing.
   void SetClip(const Ref<AudioClip>& clip);
@@ -26,6 +39,8 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  // The voice playing now (kNoVoice when none): its volume is the source's times its group's.
+  VoiceId PlayingVoice() const { return voice_; }
 
   static void Describe(TypeDescription<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip_).Field("loop", &AudioSource::loop_).Field("volume", &AudioSource::volume_);
@@ -41,7 +56,10 @@ class AudioSource : public Component {
   bool loop_ = false;
   float volume_ = 1.0f;
   bool playOnCreate_ = false;
+  Group group_ = Group::Effects;
   VoiceId voice_ = kNoVoice;
+
+  float HeardVolume() const { return volume_ * GroupVolume(group_); }
 };
 
 }  // namespace engine

@@ -1,23 +1,20 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace engine {
 namespace {
 
-// What SDL_MixAudioFormat does for 16-bit samples at full volume: add, then clip.
-void AddClipped(Uint8* out, const Uint8* in, int length) {
+// Adds 16-bit samples into the wide sum, where no overlap can overflow.
+void AddWide(int32_t* sum, const Uint8* in, int length) {
   const int count = length / static_cast<int>(sizeof(int16_t));
   for (int i = 0; i < count; ++i) {
-    int16_t a, b;
-    std::memcpy(&a, out + i * sizeof(int16_t), sizeof a);
+    int16_t b;
     std::memcpy(&b, in + i * sizeof(int16_t), sizeof b);
-    const int sum = std::clamp(int{a} + int{b}, int{std::numeric_limits<int16_t>::min()},
-                               int{std::numeric_limits<int16_t>::max()});
-    const auto clipped = static_cast<int16_t>(sum);
-    std::memcpy(out + i * sizeof(int16_t), &clipped, sizeof clipped);
+    sum[i] += b;
   }
 }
 
@@ -37,7 +34,7 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
-void MixChannel(int index, MixerChannel& channel, Uint8* out, int length, std::vector<Uint8>& scratch) {
+void MixChannel(int index, MixerChannel& channel, int32_t* out, int length, std::vector<Uint8>& scratch) {
   int done = 0;
   while (channel.chunk && done < length) {
     const size_t left = channel.chunk->length - channel.position;
@@ -45,7 +42,7 @@ void MixChannel(int index, MixerChannel& channel, Uint8* out, int length, std::v
     if (scratch.size() < static_cast<size_t>(stretch)) scratch.resize(static_cast<size_t>(stretch));
     std::memcpy(scratch.data(), channel.chunk->bytes + channel.position, static_cast<size_t>(stretch));
     for (const MixerChannel::Effect& effect : channel.effects) effect.function(index, scratch.data(), stretch, effect.state);
-    AddClipped(out + done, scratch.data(), stretch);
+    AddWide(out + done / static_cast<int>(sizeof(int16_t)), scratch.data(), stretch);
     done += stretch;
     channel.position += static_cast<size_t>(stretch);
     if (channel.position < channel.chunk->length) continue;
@@ -62,10 +59,29 @@ void MixChannel(int index, MixerChannel& channel, Uint8* out, int length, std::v
 
 }  // namespace
 
-void MixChannels(std::span<MixerChannel> channels, Uint8* out, int length, std::vector<Uint8>& scratch) {
-  std::memset(out, 0, static_cast<size_t>(length));
+void Limiter::Process(const int32_t* sum, Uint8* out, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    const int32_t left = sum[2 * f], right = sum[2 * f + 1];
+    const float peak = static_cast<float>(std::max(std::abs(left), std::abs(right)));
+    // The gain drops at once to what keeps this frame under the ceiling, and comes back slowly.
+    gain_ = std::min(1.0f, gain_ + (1.0f - gain_) * kRelease);
+    if (peak * gain_ > kCeiling) gain_ = kCeiling / peak;
+    for (int c = 0; c < 2; ++c) {
+      const float limited = static_cast<float>(sum[2 * f + c]) * gain_;
+      const auto sample = static_cast<int16_t>(std::clamp(std::lround(limited), -static_cast<long>(kCeiling),
+                                                          static_cast<long>(kCeiling)));
+      std::memcpy(out + (2 * f + c) * sizeof(int16_t), &sample, sizeof sample);
+    }
+  }
+}
+
+void MixChannels(std::span<MixerChannel> channels, Uint8* out, int length, std::vector<Uint8>& scratch,
+                 MixBus& bus) {
+  const size_t samples = static_cast<size_t>(length) / sizeof(int16_t);
+  bus.sum.assign(samples, 0);
   for (size_t i = 0; i < channels.size(); ++i)
-    if (!channels[i].paused) MixChannel(static_cast<int>(i), channels[i], out, length, scratch);
+    if (!channels[i].paused) MixChannel(static_cast<int>(i), channels[i], bus.sum.data(), length, scratch);
+  bus.limiter.Process(bus.sum.data(), out, static_cast<int>(samples / 2));
 }
 
 Mixer& Mixer::Instance() {
@@ -88,6 +104,8 @@ std::string Mixer::Open(int frequency, SDL_AudioFormat format, int channels, int
   if (device == 0) return SDL_GetError();
   spec_ = obtained;
   scratch_.assign(obtained.size, 0);
+  bus_.sum.reserve(obtained.size / sizeof(int16_t));
+  bus_.limiter = Limiter();
   device_ = device;
   SDL_PauseAudioDevice(device_, 0);
   return {};
@@ -105,7 +123,7 @@ void Mixer::Close() {
 
 void Mixer::Callback(void* mixer, Uint8* stream, int length) {
   auto& self = *static_cast<Mixer*>(mixer);
-  MixChannels(self.channels_, stream, length, self.scratch_);
+  MixChannels(self.channels_, stream, length, self.scratch_, self.bus_);
   if (self.postMix_) self.postMix_(self.postMixState_, stream, length);
 }
 

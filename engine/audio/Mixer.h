@@ -10,8 +10,10 @@
 // - An effect is handed one stretch of its channel's chunk at a time, and a stretch never runs past
 //   the end of the chunk: when a pass ends inside a buffer, the effect is called again for the
 //   next pass (Voice.h counts passes by that).
-// - Channels are added to the output one after the other, each clipped to 16 bits as it is added
-//   (a chunk played alone is heard exactly as it is).
+// - Channels are summed in 32 bits (no overlap can overflow), then a limiter brings the sum under
+//   a ceiling a little below full scale: its gain drops at once on a frame that would go over and
+//   comes back to 1 over about a tenth of a second. Overlapping sounds never clip; a mix that
+//   stays under the ceiling is heard exactly as it is.
 // - Failing calls return false (or -1) and leave the reason in SDL_GetError.
 // - `MixChannels` is the mixing step itself, a plain function of the channels, so it can be run
 //   without a device.
@@ -53,10 +55,32 @@ struct MixerChannel {
   std::vector<Effect> effects;   // in the order they were added
 };
 
-// Fills `out` (`length` bytes, whole frames) with the sum of the channels that play and are not
-// paused, advancing each; a channel whose last pass is over goes idle and loses its effects.
-// `scratch` holds a stretch while the effects work on it (grown when too small).
-void MixChannels(std::span<MixerChannel> channels, Uint8* out, int length, std::vector<Uint8>& scratch);
+// The peak limiter of the mix: a stereo frame's gain falls at once to what keeps it at or under
+// kCeiling, and rises back towards 1 by kRelease of the distance each frame afterwards.
+class Limiter {
+ public:
+  static constexpr float kCeiling = 31000.0f;  // about -0.5 dB: headroom for the converter
+  static constexpr float kRelease = 0.0005f;   // per frame: most of the way back in about 0.1 s at 44.1 kHz
+
+  // Writes `frames` stereo frames of 16-bit samples from the wide sums.
+  void Process(const int32_t* sum, Uint8* out, int frames);
+  float Gain() const { return gain_; }
+
+ private:
+  float gain_ = 1.0f;
+};
+
+// What the mix keeps between buffers: the wide sum and the limiter's gain.
+struct MixBus {
+  std::vector<int32_t> sum;
+  Limiter limiter;
+};
+
+// Fills `out` (`length` bytes, whole frames) with the limited sum of the channels that play and
+// are not paused, advancing each; a channel whose last pass is over goes idle and loses its
+// effects. `scratch` holds a stretch while the effects work on it (grown when too small).
+void MixChannels(std::span<MixerChannel> channels, Uint8* out, int length, std::vector<Uint8>& scratch,
+                 MixBus& bus);
 
 class Mixer {
  public:
@@ -98,6 +122,7 @@ class Mixer {
   SDL_AudioSpec spec_{};
   std::vector<MixerChannel> channels_;
   std::vector<Uint8> scratch_;
+  MixBus bus_;
   PostMix postMix_ = nullptr;
   void* postMixState_ = nullptr;
 };

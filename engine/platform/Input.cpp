@@ -37,6 +37,13 @@ const Touch& Input::GetTouch(int index) {
   return S().touches[index];
 }
 
+const Touch* Input::PrimaryTouch() {
+  const Touch* found = nullptr;
+  for (const Touch& t : Touches())
+    if (t.primary && (!found || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) found = &t;
+  return found;
+}
+
 const std::vector<Touch>& Input::Touches() { return S().blocked ? S().none : S().touches; }
 void Input::SetBlocked(bool blocked) { S().blocked = blocked; }
 bool Input::Blocked() { return S().blocked; }
@@ -78,7 +85,10 @@ void Input::BeginFrame() {
     switch (e.action) {
       case FingerAction::Down:
         if (!t) {
-          s.touches.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began});
+          const bool primaryDown = std::any_of(s.touches.begin(), s.touches.end(), [](const Touch& o) {
+            return o.primary && o.phase != TouchPhase::Ended && o.phase != TouchPhase::Canceled;
+          });
+          s.touches.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began, !primaryDown});
           begunNow.push_back(e.fingerId);
         }
         break;

@@ -7,6 +7,10 @@
 //   down reads Began in that frame, then Stationary or Moved, and Ended in the frame it lifted;
 //   an ended finger is gone from the list the frame after.
 // - A down and an up within one frame both count: the touch reads Began, then Ended next frame.
+// - The primary finger is the one that went down while no other primary finger was down (lifted
+//   fingers do not count); it stays primary until it lifts. A finger that goes down beside it is
+//   not primary for its whole life, even after the primary one lifts. Which platform id a finger
+//   has (the mouse is 0, touch screens count from 1) plays no part.
 #pragma once
 
 #include <deque>
@@ -26,6 +30,7 @@ struct Touch {
   Vector2 position;
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+  bool primary = false;  // the first finger down of its gesture
 };
 
 enum class FingerAction { Down, Move, Up, Cancel };
@@ -47,6 +52,9 @@ class Input {
   static int TouchCount();
   static const Touch& GetTouch(int index);
   static const std::vector<Touch>& Touches();
+  // The primary finger's touch (see the notes), or nullptr when none is in the list. In the frame
+  // one primary finger lifts and the next goes down, the lifting one is given.
+  static const Touch* PrimaryTouch();
   // The last position of finger 0 (or the mouse), kept after it lifts.
   static Vector2 MousePosition();
 

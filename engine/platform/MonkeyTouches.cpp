@@ -14,8 +14,15 @@
 namespace engine {
 
 void MonkeyTouches::Queue(int finger, Vector2 position, int action) {
-  Input::Queue(FingerEvent{finger, position, static_cast<FingerAction>(action)});
+  const FingerEvent event{finger, position, static_cast<FingerAction>(action)};
+  if (sink_) sink_(event);
+  else Input::Queue(event);
   ++queued_;
+}
+
+void MonkeyTouches::LiftAll() {
+  for (const Finger& f : down_) Queue(f.id, f.position, static_cast<int>(FingerAction::Up));
+  down_.clear();
 }
 
 Vector2 MonkeyTouches::Anywhere(int width, int height) {
@@ -32,6 +39,10 @@ void MonkeyTouches::Press(int width, int height) {
   int id = 0;
   while (std::any_of(down_.begin(), down_.end(), [id](const Finger& f) { return f.id == id; })) ++id;
   Finger f{id, Gesture::Tap, 0, Anywhere(width, height), {}};
+  for (int tries = 0; allowed_ && !allowed_(f.position); ++tries) {
+    if (tries == 10) return;
+    f.position = Anywhere(width, height);
+  }
   const int kind = Between(0, 99);
   if (kind < 55) {
     f.gesture = Gesture::Tap;

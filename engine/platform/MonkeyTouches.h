@@ -6,14 +6,19 @@
 // - The same seed gives the same gestures frame by frame (its own random generator, so the
 //   game's random numbers are not disturbed).
 // - Fingers get the smallest free id from 0 (0 is also the mouse's); at most kMaxFingers are down.
-// - Positions are screen pixels anywhere on the screen, edges included.
+// - Positions are screen pixels anywhere on the screen, edges included, unless the owner says
+//   where a finger may not go down (a press there is tried elsewhere, or skipped).
+// - The events go into the input queue, or to the owner's sink (which may hand them to the
+//   platform's own event queue).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 
@@ -21,13 +26,19 @@ class MonkeyTouches {
  public:
   static constexpr int kMaxFingers = 5;
 
-  explicit MonkeyTouches(uint32_t seed) : random_(seed) {}
+  using Sink = std::function<void(const FingerEvent&)>;
+  using Allowed = std::function<bool(Vector2)>;
+
+  explicit MonkeyTouches(uint32_t seed, Sink sink = {}, Allowed allowed = {})
+      : random_(seed), sink_(std::move(sink)), allowed_(std::move(allowed)) {}
 
   // Queues this frame's finger events for a screen of the given size.
   void Step(int screenWidth, int screenHeight);
 
   uint64_t EventsQueued() const { return queued_; }
   int FingersDown() const { return static_cast<int>(down_.size()); }
+  // Lifts every finger still down.
+  void LiftAll();
 
  private:
   enum class Gesture { Tap, Drag, Hold };
@@ -46,6 +57,8 @@ class MonkeyTouches {
   void Queue(int finger, Vector2 position, int action);
 
   std::mt19937 random_;
+  Sink sink_;
+  Allowed allowed_;
   std::vector<Finger> down_;
   int pause_ = 0;  // frames without a finger before the next gesture
   uint64_t queued_ = 0;

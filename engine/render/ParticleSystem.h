@@ -20,7 +20,9 @@
 // of that size centred on the emitter, in its local space; [0, 0]: at its origin), "sprite"
 // (resource path; none: a soft round dot), "worldSpace"
 // (particles stay where they were emitted when the emitter moves; true), "seed" (0: from the
-// instance), and the renderer's fields.
+// instance), "ambient" (the effect is background motion, like a chimney's smoke or falling snow,
+// which the frame loop may show at a lower rate: AmbientMotion.h; false), and the renderer's
+// fields.
 //
 // Notes
 // - Simulation runs in the per-frame update with scaled game time: a time scale of 0 freezes it.
@@ -105,8 +107,10 @@ class ParticleSystem : public Renderer {
   Ref<Sprite> sprite;
   bool worldSpace = true;
   uint32_t seed = 0;
+  bool ambient = false;
 
   void Draw(QuadRenderer& out) override;
+  bool MovesAmbiently() const override { return ambient; }
 
   static void Describe(TypeDescription<ParticleSystem>& t) {
     t.Base<Renderer>();
@@ -120,7 +124,7 @@ class ParticleSystem : public Renderer {
     t.Field("bursts", &ParticleSystem::bursts).Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("emitterSize", &ParticleSystem::emitterSize);
     t.Field("sprite", &ParticleSystem::sprite).Field("worldSpace", &ParticleSystem::worldSpace);
-    t.Field("seed", &ParticleSystem::seed);
+    t.Field("seed", &ParticleSystem::seed).Field("ambient", &ParticleSystem::ambient);
   }
 
  protected:

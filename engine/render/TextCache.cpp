@@ -77,7 +77,21 @@ RenderedText TextCache::Rasterise(std::string_view text, int pixelSize, int wrap
   }
   TTF_Font* face = font->AtSize(pixelSize);
   TTF_SetFontWrappedAlign(face, WrappedAlign(alignment));
-  const std::string utf8(text);
+  std::string utf8(text);
+  // Japanese breaks by its own rules (TextLayout); the rasteriser then only follows the breaks.
+  if (wrapWidth > 0 && HasCjk(text)) {
+    std::string broken;
+    bool first = true;
+    for (const std::string& line : BreakLines(text, static_cast<float>(wrapWidth), [face](std::string_view piece) {
+           int w = 0, h = 0;
+           const std::string part(piece);
+           return TTF_SizeUTF8(face, part.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+         })) {
+      broken += (first ? "" : "\n") + line;
+      first = false;
+    }
+    utf8 = broken;
+  }
   SDL_Surface* rendered =
       TTF_RenderUTF8_Blended_Wrapped(face, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
   if (!rendered) throw FontError("Text: cannot rasterise \"" + utf8 + "\": " + TTF_GetError());

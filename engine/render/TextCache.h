@@ -7,7 +7,7 @@
 // - Font choice per string: the main face (DejaVu Sans) unless it lacks glyphs that the Japanese
 //   face (IPAGothic) has; then the whole string is set in the Japanese face, which also covers
 //   Latin letters and digits, so a line never mixes two faces.
-// - `wrapWidth` > 0 breaks lines at spaces (and CJK characters) to fit that many pixels;
+// - `wrapWidth` > 0 breaks lines at spaces (and Japanese by its rules, TextLayout) to fit that many pixels;
 //   "\n" always breaks. Wrapped lines line up by the alignment.
 // - The cache holds at most `capacity` strings; the least recently used one goes first, and the
 //   handles to its texture go empty. Callers keep the key, not the texture, and ask again.

@@ -27,7 +27,29 @@ bool WindowShown() {
          (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) == 0;
 }
 
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+constexpr bool kPlatformHasStore = true;
+#else
+constexpr bool kPlatformHasStore = false;
+#endif
+
+bool& StoreAvailable() {
+  static bool available = kPlatformHasStore;
+  return available;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
 }  // namespace
+
+bool LinkOpener::HasStore() { return StoreAvailable(); }
+void LinkOpener::SetHasStore(bool hasStore) { StoreAvailable() = hasStore; }
+
+bool LinkOpener::CanServe(const std::string& url) {
+  if (StartsWith(url, "https://") || StartsWith(url, "http://")) return true;
+  if (StartsWith(url, "market:") || StartsWith(url, "itms-apps:")) return HasStore();
+  return false;
+}
 
 void LinkOpener::SetMode(Mode mode) { CurrentMode() = mode; }
 LinkOpener::Mode LinkOpener::GetMode() { return CurrentMode(); }
@@ -35,6 +57,10 @@ LinkOpener::Mode LinkOpener::GetMode() { return CurrentMode(); }
 void LinkOpener::Open(const std::string& url) {
   if (url.empty()) {
     Log::Warning("An empty link was not opened");
+    return;
+  }
+  if (!CanServe(url)) {
+    Log::Warning("A link this platform cannot open was not opened: " + url);
     return;
   }
   const Mode mode = CurrentMode();

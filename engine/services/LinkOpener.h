@@ -12,6 +12,9 @@
 //   as one argument, never a shell. When the platform cannot open it (a desktop has no handler
 //   for "market:" links) a warning is logged and nothing else happens.
 // - Every link asked for is logged ("Link recorded, not opened: ..." when recorded).
+// - A link this platform cannot serve is never opened nor recorded: a store's own links
+//   ("market:", "itms-apps:") need the platform's store, which the desktop and the browser page
+//   do not have. Callers ask CanServe first and do not offer such a link at all.
 #pragma once
 
 #include <string>
@@ -22,6 +25,12 @@ namespace engine {
 class LinkOpener {
  public:
   enum class Mode { Auto, Record, Open };
+
+  // Web addresses (http, https) everywhere; a store's links only where the platform has a store.
+  static bool CanServe(const std::string& url);
+  // Whether the platform has an app store; tests play a store platform with it.
+  static bool HasStore();
+  static void SetHasStore(bool hasStore);
 
   static void SetMode(Mode mode);
   static Mode GetMode();

@@ -23,6 +23,18 @@ Rect ScreenAdvertPresenter::CloseButtonRect(int screenWidth, int screenHeight) {
   return {screenWidth - margin - side, screenHeight - margin - side, side, side};
 }
 
+Rect ScreenAdvertPresenter::CoverUv(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight) {
+  if (pictureWidth <= 0 || pictureHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return {0, 0, 1, 1};
+  const float picture = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
+  const float screen = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+  if (screen > picture) {
+    const float height = picture / screen;
+    return {0, (1 - height) / 2, 1, height};
+  }
+  const float width = screen / picture;
+  return {(1 - width) / 2, 0, width, 1};
+}
+
 bool ScreenAdvertPresenter::Begin(AdvertShowing& advert) {
   picture_ = Resources::Load<Texture>(advert.Picture());
   closeButton_ = Resources::Load<Texture>("Adverts/Close");
@@ -58,6 +70,7 @@ void ScreenAdvertPresenter::DrawScreen(QuadRenderer& out, int screenWidth, int s
   if (!open_) return;
   Quad background = Quad::FromRect({0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
   background.texture = picture_.Get();
+  background.uv = CoverUv(picture_->Width(), picture_->Height(), screenWidth, screenHeight);
   out.Submit(background);
   if (closeVisible_ && closeButton_) {
     Quad close = Quad::FromRect(CloseButtonRect(screenWidth, screenHeight));

@@ -1,6 +1,9 @@
 // ScreenAdvertPresenter: shows a house advert in the window — its picture over the whole screen,
 // above every camera and canvas, and a close button in the top-right corner once the advert lets
 // the viewer close it. While the advert is up, touches do not reach the game.
+//
+// The picture covers the screen without being stretched: a screen of another shape (a tablet
+// held upright) shows its middle part, cut evenly from both sides or from top and bottom.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -24,6 +27,8 @@ class ScreenAdvertPresenter : public AdvertPresenter, public ScreenDrawer {
 
   // The close button's place on a screen of this size, in pixels from the bottom-left.
   static Rect CloseButtonRect(int screenWidth, int screenHeight);
+  // The part of a picture of this size (texture coordinates) that covers the screen unstretched.
+  static Rect CoverUv(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
 
  private:
   Ref<Texture> picture_;

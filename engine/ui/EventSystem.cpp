@@ -73,7 +73,7 @@ void EventSystem::Process() {
     switch (t.phase) {
       case TouchPhase::Began:
         if (pointers_.count(t.fingerId)) Release(t.fingerId, t.position, true);
-        if (Working()) Press(t);
+        if (Working() && t.primary) Press(t);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary:
@@ -97,6 +97,7 @@ void EventSystem::Press(const Touch& touch) {
   SceneObject* downTarget = FindEventHandler<IPointerDownHandler>(hit);
   PointerState state;
   state.data.pointerId = id;
+  state.data.primary = touch.primary;
   state.data.position = touch.position;
   state.data.pressPosition = touch.position;
   state.data.hovered = hit;

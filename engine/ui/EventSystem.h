@@ -14,6 +14,9 @@
 //   cancelled   as lifted, without the click
 //
 // Notes
+// - Only the primary finger (the first one down of a gesture, see Input) is handled; a finger
+//   that goes down beside it reaches no element, so it can neither steal nor end a drag, a
+//   press or a scroll under way.
 // - Only the current event system (the one enabled last) works. While its object is inactive or
 //   it is disabled, no interface input is processed; when it stops, the gestures under way end
 //   (end-drag and pointer-up, no click), so that no control is left holding a finger. A finger
@@ -39,7 +42,7 @@ class EventSystem : public Component {
   // The event system at work, or nullptr when none is enabled on an active object.
   static EventSystem* Current();
 
-  // True while the finger `pointerId` of the touch list is over a raycast-target element of an
+  // True while the finger with id `pointerId` of the touch list is over a raycast-target element of an
   // enabled canvas (and this event system works).
   bool IsPointerOverUi(int pointerId = 0) const;
   // The element (the scene object of the raycast-target graphic) frontmost under a screen

@@ -23,7 +23,8 @@ namespace engine {
 class SceneObject;
 
 struct PointerEventData {
-  int pointerId = 0;        // the finger's id (0: the first finger, or the mouse)
+  int pointerId = 0;        // the finger's platform id (0: the mouse; touch fingers from 1)
+  bool primary = true;      // the first finger down of its gesture (the event system sends no other)
   Vector2 position;         // where the finger is now
   Vector2 delta;            // how far it moved since the last frame
   Vector2 pressPosition;    // where it went down

@@ -12,6 +12,8 @@ namespace plumwick {
 void MusicManager::OnCreate() {
   Owner().MarkPersistent();
   _audioSource = GetComponent<engine::AudioSource>();
+  // The parents' music switch reaches this source alone; the effects switch leaves it alone.
+  if (_audioSource) _audioSource->SetGroup(engine::AudioSource::Group::Music);
   if (!Game::Music()) Game::Set::Music(this);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/Game.h"
 #include "game/frame/GameManager.h"
@@ -17,6 +18,7 @@
 #include "game/interactions/ActionControllerBase.h"
 #include "game/level/DragPuzzleItem.h"
 #include "game/level/IngameUI.h"
+#include "game/level/PauseUI.h"
 #include "game/level/Logic.h"
 #include "game/level/Puzzle.h"
 #include "game/level/SpaceRoot.h"
@@ -29,6 +31,8 @@ Autoplayer* g_current = nullptr;
 // How long the autoplayer looks at a new puzzle, and at the revealed animal, before it acts.
 constexpr double kLookSeconds = 1.0;
 constexpr double kAnimalSeconds = 2.0;
+// Frames without any game time passing before a run counts as stuck.
+constexpr int kFrozenFrames = 3000;
 
 double Now() { return engine::Engine::Current().GameTime(); }
 
@@ -71,9 +75,13 @@ Autoplayer* Autoplayer::Install(Settings settings) {
 
 Autoplayer* Autoplayer::Current() { return g_current; }
 
-Autoplayer::Autoplayer(Settings settings) : _settings(settings) {
+Autoplayer::Autoplayer(Settings settings) : _settings(settings), _chaosUnused(std::max(0, settings.chaosFrames)) {
   g_current = this;
-  Say("on: plays the level through the touch queue");
+  Say(std::string("on: plays the level through ") +
+      (_settings.touch ? "the platform's own touch events" : "the touch queue") +
+      (_settings.chaosFrames > 0 ? ", after " + std::to_string(_settings.chaosFrames) +
+                                       " frames of the monkey's chaos of seed " + std::to_string(_settings.chaosSeed)
+                                 : std::string()));
 }
 
 Autoplayer::~Autoplayer() {
@@ -90,6 +98,11 @@ void Autoplayer::EnterPhase(Phase phase) {
 
 void Autoplayer::Fail(const std::string& where) {
   _failure = "[Autoplayer] FAILED: " + LevelText() + " cannot be finished: " + where;
+  if (_settings.chaosFrames > 0)
+    _failure += " (after the monkey's chaos of seed " + std::to_string(_settings.chaosSeed) + ", " +
+                std::to_string(_settings.chaosFrames) + " frames; replay: --level " + std::to_string(_level) +
+                " --monkey " + std::to_string(_settings.chaosSeed) + " --monkey-frames " +
+                std::to_string(_settings.chaosFrames) + " --autoplay" + (_settings.touch ? "=platform" : "") + ")";
   engine::Log::Error(_failure);
   _phase = Phase::Failed;
   if (_settings.quitWhenDone) engine::Application::Quit();
@@ -116,7 +129,7 @@ bool Autoplayer::PlayGesture() {
   }
   if (_nextStep < _gesture.steps.size()) {
     const TouchStep& step = _gesture.steps[_nextStep++];
-    engine::Input::Queue({0, step.screen, step.action});
+    Touch({0, step.screen, step.action});
     _waitFrames = std::max(0, step.framesAfter - 1);
     return true;
   }
@@ -135,8 +148,17 @@ void Autoplayer::EndFrame() {
     Fail("no way back to the menu within " + std::to_string(static_cast<int>(_settings.levelTimeLimit)) + " s");
     return;
   }
+  // The limits count game time: a game left paused would wait for good without this.
+  _frozenFrames = Now() == _lastNow ? _frozenFrames + 1 : 0;
+  _lastNow = Now();
+  if (_frozenFrames > kFrozenFrames) {
+    const std::string stage = _phase == Phase::Stages ? "stage " + std::to_string(_stage) : std::string("stage puzzle");
+    Fail(stage + ", the game time stood still for " + std::to_string(kFrozenFrames) + " frames (left paused?)");
+    return;
+  }
   switch (_phase) {
     case Phase::WaitForLevel: StepWaitForLevel(); break;
+    case Phase::Chaos: StepChaos(); break;
     case Phase::Puzzle: StepPuzzle(); break;
     case Phase::Stages: StepStages(); break;
     case Phase::Final: StepFinal(); break;
@@ -145,10 +167,24 @@ void Autoplayer::EndFrame() {
   }
 }
 
+void Autoplayer::Touch(const engine::FingerEvent& event) const {
+  if (_settings.touch) _settings.touch(event);
+  else engine::Input::Queue(event);
+}
+
 void Autoplayer::StepWaitForLevel() {
+  if (PlayGesture()) return;
   SpaceRoot* root = Game::SpaceRoot();
   if (!root || !root->Level() || !SceneSettled() || !LoadingScreenGone()) return;
   _level = root->CurrentLevel();
+  if (_settings.chaosFrames > 0 && !_monkey && _chaosUnused == _settings.chaosFrames) {
+    // Half the chaos in the puzzle, the rest in the living picture.
+    plumwick::Puzzle* dealt = root->Puzzle();
+    const bool puzzle = dealt && dealt->ItemToPlace() > 0;
+    StartChaos(puzzle ? _settings.chaosFrames / 2 : _settings.chaosFrames, puzzle ? "puzzle" : "picture");
+    return;
+  }
+  if (ResumeIfPaused()) return;
   plumwick::Puzzle* puzzle = root->Puzzle();
   if (puzzle && puzzle->ItemToPlace() > 0) {
     Say(LevelText() + ": the puzzle is dealt, " + std::to_string(puzzle->ItemToPlace()) + " pieces");
@@ -157,6 +193,127 @@ void Autoplayer::StepWaitForLevel() {
     Say(LevelText() + ": no puzzle, the living picture starts");
     EnterPhase(Phase::Stages);
   }
+}
+
+bool Autoplayer::ChaosMayPress(engine::Vector2 screen) {
+  engine::SceneObject* hit = engine::EventSystem::RaycastAll(screen);
+  for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+    const std::string& name = t->Owner().Name();
+    // Pauses are the chaos's own; the final panel's buttons leave the level.
+    if (name == "PauseButton" || name == "Final" || name == "PauseCanvas") return false;
+    if (name == "BackButton") {
+      // Once, never twice within the window in which a second press leaves.
+      if (Now() - _lastBackPress < IngameUI::kBackWindow + 1) return false;
+      _lastBackPress = Now();
+      return true;
+    }
+  }
+  return true;
+}
+
+bool Autoplayer::ResumeIfPaused() {
+  SpaceRoot* root = Game::SpaceRoot();
+  PauseUI* pause = root ? root->PauseMenu() : nullptr;
+  if (!pause || !pause->Owner().ActiveInHierarchy()) return false;
+  // Left paused (a resume after the chaos did not take): resume first, as a child would.
+  if (engine::SceneObject* resume = FindChild(&pause->GetTransform(), "ResumeButton")) {
+    Say("resume the paused game");
+    Gesture tap = Gesture::Tap(InterfaceScreenCentre(*resume));
+    tap.settleFrames = 10;
+    StartGesture(std::move(tap));
+    PlayGesture();
+  }
+  return true;
+}
+
+void Autoplayer::StartChaos(int frames, const char* where) {
+  Say(LevelText() + ": the monkey's chaos of seed " + std::to_string(_settings.chaosSeed) + " in the " + where +
+      " for " + std::to_string(frames) + " frames");
+  if (!_monkey)
+    _monkey = std::make_unique<engine::MonkeyTouches>(
+        _settings.chaosSeed, [this](const engine::FingerEvent& e) { Touch(e); },
+        [this](engine::Vector2 p) { return ChaosMayPress(p); });
+  if (_chaosRandom == 0) _chaosRandom = _settings.chaosSeed * 2654435761u + 1;
+  _chaosFramesLeft = frames;
+  _chaosUnused -= frames;
+  EnterPhase(Phase::Chaos);
+}
+
+void Autoplayer::StepChaos() {
+  SpaceRoot* root = Game::SpaceRoot();
+  if (!root || !root->Level()) return Fail("the game scene went away during the monkey's chaos");
+  IngameUI* ui = root->IngameMenu();
+  const bool finalUp = ui && ui->Final() && ui->Final()->Owner().ActiveInHierarchy();
+  if (--_chaosFramesLeft <= 0 || finalUp) return EndChaos();
+  if (PlayGesture()) return;  // a pause or a resume tap under way
+  auto chance = [this](uint32_t oneIn) {
+    _chaosRandom = _chaosRandom * 1664525u + 1013904223u;
+    return (_chaosRandom >> 8) % oneIn == 0;
+  };
+  PauseUI* pause = root->PauseMenu();
+  if (_pausedFrames >= 0) {
+    if (_pausedFrames-- > 0) return;
+    _pausedFrames = -1;
+    if (engine::SceneObject* resume = pause ? FindChild(&pause->GetTransform(), "ResumeButton") : nullptr;
+        resume && pause->Owner().ActiveInHierarchy()) {
+      Say("chaos: resume");
+      StartGesture(Gesture::Tap(InterfaceScreenCentre(*resume)));
+      PlayGesture();
+    }
+    return;
+  }
+  // Quick hands on the puzzle: a piece flicked from its slot in a few frames, onto its place or
+  // anywhere, often just after another one (what random touches alone almost never do).
+  if (plumwick::Puzzle* puzzle = root->Puzzle(); puzzle && puzzle->ItemToPlace() > 0 && _monkey->FingersDown() == 0 &&
+                                                  chance(6)) {
+    std::vector<DragPuzzleItem*> slots;
+    for (const engine::Ref<DragPuzzleItem>& slot : puzzle->ActivePuzzleButtons())
+      if (slot && slot->GetDragged() && slot->Owner().ActiveInHierarchy()) slots.push_back(slot.Get());
+    if (!slots.empty()) {
+      DragPuzzleItem* slot = slots[(_chaosRandom >> 4) % slots.size()];
+      const engine::Vector2 size = ScreenSize();
+      const engine::Vector2 to = chance(2) ? ScreenOf(slot->DragTarget())
+                                           : engine::Vector2{static_cast<float>((_chaosRandom >> 6) % 1000) / 1000 * size.x,
+                                                             static_cast<float>((_chaosRandom >> 16) % 1000) / 1000 * size.y};
+      Gesture flick = Gesture::Drag(InterfaceScreenCentre(slot->Owner()), to, 2 + static_cast<int>((_chaosRandom >> 3) % 5));
+      flick.settleFrames = 0;
+      StartGesture(std::move(flick));
+      PlayGesture();
+      return;
+    }
+  }
+  if (_monkey->FingersDown() == 0 && ui && chance(300))
+    if (engine::SceneObject* button = FindChild(&ui->GetTransform(), "PauseButton");
+        button && button->ActiveInHierarchy()) {
+      Say("chaos: pause");
+      StartGesture(Gesture::Tap(InterfaceScreenCentre(*button)));
+      PlayGesture();
+      _pausedFrames = 20 + static_cast<int>((_chaosRandom >> 4) % 60);
+      return;
+    }
+  _monkey->Step(engine::Screen::Width(), engine::Screen::Height());
+}
+
+void Autoplayer::EndChaos() {
+  if (_monkey) {
+    _monkey->LiftAll();
+    Say("chaos over after " + std::to_string(_monkey->EventsQueued()) + " finger events; the autoplayer takes over");
+  }
+  _pausedFrames = -1;
+  // A pause or resume tap cut short still lifts its finger.
+  if (_nextStep > 0 && _nextStep < _gesture.steps.size() && _gesture.steps.back().action == engine::FingerAction::Up)
+    Touch({0, _gesture.steps.back().screen, engine::FingerAction::Up});
+  _gesture = Gesture{};
+  // A frame for the lifts to land before anything else touches.
+  Gesture wait = Gesture::Wait(2);
+  StartGesture(std::move(wait));
+  SpaceRoot* root = Game::SpaceRoot();
+  plumwick::Puzzle* puzzle = root ? root->Puzzle() : nullptr;
+  if (puzzle && puzzle->ItemToPlace() > 0) EnterPhase(Phase::WaitForLevel);
+  // The chaos laid the last piece itself: the puzzle phase waits for the picture, which gets the
+  // rest of the chaos.
+  else if (_chaosUnused > 0) EnterPhase(Phase::Puzzle);
+  else EnterPhase(Phase::Stages);
 }
 
 void Autoplayer::StepPuzzle() {
@@ -168,10 +325,13 @@ void Autoplayer::StepPuzzle() {
     if (_settling && puzzle && puzzle->ItemToPlace() < _piecesBefore) _waitFrames = 0;
     return;
   }
+  // Left paused by the chaos, the puzzle's finish would wait for good.
+  if (_settings.chaosFrames > 0 && ResumeIfPaused()) return;
   if (!puzzle || puzzle->ItemToPlace() <= 0) {
     // The last piece is in: the board hands over to the living picture after its finish.
     if (root->Logic() && (!root->PuzzleCamera() || !root->PuzzleCamera()->Owner().ActiveSelf())) {
       Say(LevelText() + ": the picture is assembled");
+      if (_chaosUnused > 0) return StartChaos(_chaosUnused, "picture");
       EnterPhase(Phase::Stages);
     }
     return;
@@ -222,7 +382,7 @@ void Autoplayer::StepStages() {
     Say(LevelText() + ": the final panel shows \"" + (ui->FinalText() ? ui->FinalText()->Text() : std::string()) + "\"");
     // A gesture cut short here still lifts its finger: a finger left down would swallow the next tap.
     if (_nextStep > 0 && _nextStep < _gesture.steps.size() && _gesture.steps.back().action == engine::FingerAction::Up)
-      engine::Input::Queue({0, _gesture.steps.back().screen, engine::FingerAction::Up});
+      Touch({0, _gesture.steps.back().screen, engine::FingerAction::Up});
     _gesture = Gesture{};
     EnterPhase(Phase::Final);
     return;
@@ -239,6 +399,7 @@ void Autoplayer::StepStages() {
     if (_settling && (!_controller || _controller->Started())) _waitFrames = 0;
     return;
   }
+  if (_settings.chaosFrames > 0 && ResumeIfPaused()) return;
   if (Now() - _stageStart > _settings.stageTimeLimit) {
     return Fail("stage " + std::to_string(_stage) + ", controller " +
                 (_controllerText.empty() ? std::string("(no awake controller to touch)") : _controllerText) +

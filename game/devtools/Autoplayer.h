@@ -11,14 +11,26 @@
 //   and the controller (or the puzzle slot), Failed() true, and a quit request. The app turns
 //   that into a non-zero exit status.
 // - Limits count game time (a fixed frame time makes a run repeatable).
+// - Its touches go into the touch queue, or to the settings' `touch` sink (the app pushes them
+//   into the platform's own event queue, so that they cross every layer a real touch crosses).
+// - Chaos first (`chaosFrames` > 0): once the level is there, a monkey of `chaosSeed` plays that
+//   many frames of it — several fingers, fast taps, drags dropped anywhere — and now and then the
+//   autoplayer pauses and resumes the game. The monkey never presses the pause button itself, nor
+//   back twice within its window, nor anything of the final panel, so it never leaves the level.
+//   Then every finger lifts and the autoplayer must finish the level; a failure then names the
+//   seed, the frames and the command that replays it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/MonkeyTouches.h"
 #include "game/devtools/AutoplayStrategy.h"
 
 namespace plumwick {
@@ -32,9 +44,12 @@ class Autoplayer : public engine::EngineSystem, public AutoplayView {
     float stageTimeLimit = 90.0f;   // seconds of game time for one stage (or the whole puzzle)
     float levelTimeLimit = 600.0f;  // seconds of game time from the first frame to the menu
     bool quitWhenDone = true;       // ask the application to quit when done or failed
+    std::function<void(const engine::FingerEvent&)> touch;  // where touches go; the touch queue when empty
+    uint32_t chaosSeed = 0;
+    int chaosFrames = 0;            // frames of the monkey's chaos before the autoplayer plays
   };
 
-  enum class Phase { WaitForLevel, Puzzle, Stages, Final, Leaving, Done, Failed };
+  enum class Phase { WaitForLevel, Chaos, Puzzle, Stages, Final, Leaving, Done, Failed };
 
   // Adds an autoplayer to the current engine (which owns it) and returns it.
   static Autoplayer* Install(Settings settings);
@@ -67,6 +82,15 @@ class Autoplayer : public engine::EngineSystem, public AutoplayView {
   bool PlayGesture();
   void StartGesture(Gesture gesture);
   void StepWaitForLevel();
+  void StartChaos(int frames, const char* where);
+  // Taps resume when the game is paused; true then.
+  bool ResumeIfPaused();
+  void StepChaos();
+  void EndChaos();
+  // Whether the monkey may put a finger down at a screen point.
+  bool ChaosMayPress(engine::Vector2 screen);
+  // Hands one finger event on, to the touch queue or to the sink.
+  void Touch(const engine::FingerEvent& event) const;
   void StepPuzzle();
   void StepStages();
   void StepFinal();
@@ -104,6 +128,16 @@ class Autoplayer : public engine::EngineSystem, public AutoplayView {
   int _finalFrames = 0;
   bool _animalTapped = false;
   double _listenUntil = 0;  // game time when the tapped animal's call and name are over
+
+  // The chaos.
+  std::unique_ptr<engine::MonkeyTouches> _monkey;
+  int _chaosFramesLeft = 0;
+  int _chaosUnused = 0;        // chaos frames not yet played
+  int _pausedFrames = -1;      // frames left in a chaos pause; -1 while not paused by the chaos
+  double _lastBackPress = -1e9;
+  uint32_t _chaosRandom = 0;
+  double _lastNow = -1;
+  int _frozenFrames = 0;
 };
 
 }  // namespace plumwick

@@ -1,5 +1,7 @@
 #include "game/devtools/ContentChecker.h"
 
+#include "game/devtools/ButtonClearance.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -369,6 +371,8 @@ std::vector<ContentFault> ContentChecker::Check(const std::vector<fs::path>& roo
   engine::Engine& engine = engine::Engine::Current();
   engine::Scene* scratch = engine.Scenes().CreateScene("ContentCheck");
   static const std::regex kLevel(R"(scenes/Level[0-9]+\.json)");
+  ButtonClearance clearance;  // the game scene's buttons, read before the levels (G before L)
+  bool haveButtons = false;
 
   auto checkFile = [&](const fs::path& file, bool isTemplate, bool isLevel) {
     json doc;
@@ -390,6 +394,8 @@ std::vector<ContentFault> ContentChecker::Check(const std::vector<fs::path>& roo
     FaultFinder finder(file.string(), doc, faults);
     std::vector<engine::SceneObject*> roots = finder.Build(scratch, isTemplate);
     if (faults.size() == before) CheckFingerSizes(file.string(), roots, faults);
+    if (!isTemplate && file.filename() == "Game.json") haveButtons = clearance.ReadButtons(roots);
+    if (isLevel && haveButtons && faults.size() == before) clearance.Check(file.string(), roots, faults);
     for (engine::SceneObject* root : roots) engine::DestroyImmediate(root);
   };
 

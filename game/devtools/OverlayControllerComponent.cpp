@@ -3,12 +3,23 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 #include "engine/render/gui/Gizmos.h"
 #include "engine/render/gui/GuiPass.h"
 #include "engine/ui/UiMethods.h"
 #include "game/devtools/ConsoleController.h"
+
+namespace {
+bool& DevTools() {
+  static bool enabled = false;
+  return enabled;
+}
+}  // namespace
+
+void OverlayControllerComponent::SetDevToolsEnabled(bool enabled) { DevTools() = enabled; }
+bool OverlayControllerComponent::DevToolsEnabled() { return DevTools(); }
 
 void OverlayControllerComponent::OnCreate() { Owner().MarkPersistent(); }
 
@@ -20,7 +31,10 @@ void OverlayControllerComponent::Flip(engine::Transform* object) {
   if (object) object->Owner().SetActive(!object->Owner().ActiveSelf());
 }
 
-void OverlayControllerComponent::ToggleConsole() { Flip(Console.Get()); }
+void OverlayControllerComponent::ToggleConsole() {
+  Flip(Console.Get());
+  if (Console) engine::Log::Info(Console->Owner().ActiveSelf() ? "[Overlay] Console shown" : "[Overlay] Console hidden");
+}
 void OverlayControllerComponent::ToggleTouches() { Flip(Touches.Get()); }
 void OverlayControllerComponent::ToggleFps() { Flip(Fps.Get()); }
 void OverlayControllerComponent::ToggleGizmos() { engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled()); }
@@ -37,18 +51,27 @@ bool OverlayControllerComponent::CheckMousePosition() const {
 void OverlayControllerComponent::OnGui() {
   engine::GuiPass* gui = engine::GuiPass::Current();
   if (!gui) return;
+  if (!DevToolsEnabled()) {
+    _hold = false;
+    _holdTime = 0;
+    return;
+  }
   using Type = engine::GuiPass::EventType;
   for (engine::GuiPass::Event& e : gui->Events()) {
     if (e.used) continue;
     if (e.type == Type::KeyDown && e.keyCode == BACK_QUOTE_KEY) ToggleConsole();
-    if (e.type == Type::PointerUp) _hold = false;
-    else if (e.type == Type::PointerDown && CheckMousePosition()) _hold = true;
+    if (e.type == Type::PointerUp) {
+      _hold = false;
+      _holdTime = 0;
+    } else if (e.type == Type::PointerDown && CheckMousePosition()) {
+      _hold = true;
+    }
     if (e.keyCode == BACK_QUOTE_KEY) e.used = true;
   }
 }
 
 void OverlayControllerComponent::OnUpdate() {
-  if (!_hold) return;
+  if (!_hold || !DevToolsEnabled()) return;
   if (!CheckMousePosition()) {
     _holdTime = 0;
     _hold = false;

@@ -4,9 +4,14 @@
 // the console toggle the touch markers, the frame-time counter, triple game speed and gizmos.
 //
 // Notes
+// - Both ways in work only while the developer tools are enabled (SetDevToolsEnabled): what
+//   children get leaves them off, so a thumb resting in the corner or a key pressed opens
+//   nothing. The game turns them on with --devtools, or always in a build configured with
+//   PLUMWICK_DEVTOOLS (the developers' and sanitizer builds); tests turn them on themselves.
 // - The hold counts scaled game time: while the game is paused (time scale 0) it never toggles.
 // - A hold starts only with a press inside the corner; a press that slides into it does not
-//   count, and leaving the corner or lifting ends the hold. After a toggle a new press is needed.
+//   count, and leaving the corner or lifting ends the hold and forgets its time, so short taps
+//   never add up to a hold. After a toggle a new press is needed.
 // - Toggle time: TOGGLE_TIME (1 s) in a debug build (compiled without NDEBUG: the Debug and
 //   sanitizer builds), TOGGLE_NON_DEBUG_TIME (2 s) in a release build (RelWithDebInfo, Release).
 // - Fields: "Console", "Touches", "Fps" (transforms of the console panel, the touch markers'
@@ -35,6 +40,10 @@ class OverlayControllerComponent : public engine::Component {
   engine::Ref<engine::Transform> Fps;
   // Which toggle time applies; the build's own unless a test plays the other build.
   bool debugBuild = IS_DEBUG_BUILD;
+
+  // Off until the game (or a test) turns the developer tools on; shared by every overlay.
+  static void SetDevToolsEnabled(bool enabled);
+  static bool DevToolsEnabled();
 
   ConsoleController* GetConsoleController() const;
   void ToggleConsole();

@@ -27,7 +27,7 @@ class Config {
   static constexpr std::string_view tryMoreLinkIOS{"tryMoreLinkIOS"};
   static constexpr std::string_view feedAdsLaunchWait{"feedAdsLaunchWait"};
 
-  // Fills the store with the built-in values (the Android link names the application identifier).
+  // Fills the store with the built-in values (the more-apps link is the developer's store page).
   void Init();
 
   template <class T>

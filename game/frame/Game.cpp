@@ -13,6 +13,7 @@
 #include "game/frame/StateManager.h"
 #include "game/frame/UserPref.h"
 #include "engine/audio/AudioSource.h"
+#include "game/audio/SoundSettings.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
@@ -100,6 +101,7 @@ void Game::Init() {
   s.states->Init();
   s.userPref = std::make_unique<plumwick::UserPref>();
   s.userPref->Init();
+  SoundSettings::Apply(s.userPref->Data());
   s.config = std::make_unique<plumwick::Config>();
   s.config->Init();
   s.advertising = std::make_unique<plumwick::Advertising>();
@@ -137,6 +139,7 @@ plumwick::UserPref* Game::UserPrefForTests() {
 void Game::ResetForTests() {
   S() = Services();
   Singleton<GiftManager>::ResetForTests();
+  SoundSettings::Apply(SaveData{});
 }
 
 }  // namespace plumwick

@@ -164,6 +164,9 @@ SaveData::Json SaveData::ToJson() {
   json["smallPuzzleIndex"] = smallPuzzleIndex;
   json["curLang"] = curLang;
   json["levelRectPosition"] = FloatMember(levelRectPosition);
+  json["showAdverts"] = showAdverts;
+  json["musicOn"] = musicOn;
+  json["soundsOn"] = soundsOn;
   json["levelData"] = Json{{"keys", levelData.keys}, {"values", std::move(values)}};
   return json;
 }
@@ -183,6 +186,9 @@ SaveData SaveData::FromJson(const Json& json) {
   ReadMember(json, "smallPuzzleIndex", data.smallPuzzleIndex, ReadInt);
   ReadMember(json, "curLang", data.curLang, ReadInt);
   ReadMember(json, "levelRectPosition", data.levelRectPosition, ReadFloat);
+  ReadMember(json, "showAdverts", data.showAdverts, ReadBool);
+  ReadMember(json, "musicOn", data.musicOn, ReadBool);
+  ReadMember(json, "soundsOn", data.soundsOn, ReadBool);
   if (auto it = json.find("levelData"); it != json.end()) ReadLevelData(*it, data.levelData);
   return data;
 }

@@ -59,6 +59,9 @@ class SaveData {
   int32_t smallPuzzleIndex = -1;  // the same for the small sets
   int32_t curLang = 10;         // chosen language; 10 (Language None) = not chosen yet
   float levelRectPosition = 0.0f;  // the level chosen last; the level chooser scrolls back to it
+  bool showAdverts = true;      // house adverts between levels (a parent can turn them off)
+  bool musicOn = true;          // the background music is heard
+  bool soundsOn = true;         // effect sounds are heard
   LevelStatusDictionary levelData = LevelStatusDictionary::New<LevelStatusDictionary>();
 
   // Records level as passed (JustOpened) unless it already has an entry. Does not save.

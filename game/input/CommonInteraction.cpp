@@ -4,6 +4,7 @@
 #include "game/frame/Game.h"
 #include "game/frame/Scope.h"
 #include "game/input/InputHit.h"
+#include "game/input/InputManager.h"
 
 namespace plumwick {
 
@@ -18,6 +19,9 @@ void CommonInteraction::Active() {
 }
 
 void CommonInteraction::Deactive() {
+  // A gesture under way ends while its release can still reach the object (a drag lets go, a
+  // rub stops its sound), rather than staying stuck until the input comes back.
+  InputManager::EndAllGestures();
   EventSystem::EventManager* events = Game::Events();
   events->Unregister(kOnInputDown, EventHandler::Of(this, &CommonInteraction::OnInputDown), Scope::INPUT);
   events->Unregister(kOnInputUp, EventHandler::Of(this, &CommonInteraction::OnInputUp), Scope::INPUT);

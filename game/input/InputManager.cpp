@@ -33,17 +33,68 @@ constexpr float kNoPressStart = -std::numeric_limits<float>::infinity();
 
 }  // namespace
 
+namespace {
+
+// The touch of the finger touch 0 follows, or nullptr.
+const engine::Touch* TrackedTouch() {
+  if (InputManager::trackedFinger < 0) return nullptr;
+  for (const engine::Touch& t : engine::Input::Touches())
+    if (t.fingerId == InputManager::trackedFinger && t.primary) return &t;
+  return nullptr;
+}
+
+// What touch 0 reads: the followed finger, or the primary one while none is followed yet (before
+// the manager's first update of a gesture, or with no manager at all).
+const engine::Touch* TouchZero() {
+  return InputManager::trackedFinger >= 0 ? TrackedTouch() : engine::Input::PrimaryTouch();
+}
+
+}  // namespace
+
 bool InputManager::GetTouchDown(int32_t touchID) {
-  if (engine::Input::TouchCount() <= touchID) return false;
-  return engine::Input::GetTouch(touchID).phase != engine::TouchPhase::Canceled;
+  if (touchID != 0) return false;
+  const engine::Touch* t = TouchZero();
+  return t && t->phase != engine::TouchPhase::Canceled;
 }
 
 engine::Vector3 InputManager::GetTouchPosition(int32_t touchID) {
   if (touchID < 0 || touchID >= touchCount)
     throw std::out_of_range("InputManager.GetTouchPosition: touch " + std::to_string(touchID) +
                             " is not handled (handled: below " + std::to_string(touchCount) + ")");
-  if (engine::Input::TouchCount() > touchID) touchPos[touchID] = engine::Input::GetTouch(touchID).position;
+  if (const engine::Touch* t = TouchZero()) touchPos[touchID] = t->position;
   return {touchPos[touchID].x, touchPos[touchID].y, 0};
+}
+
+namespace {
+
+std::vector<InputManager*>& EnabledManagers() {
+  static std::vector<InputManager*> managers;
+  return managers;
+}
+
+}  // namespace
+
+void InputManager::OnEnable() { EnabledManagers().push_back(this); }
+
+void InputManager::OnDisable() {
+  std::erase(EnabledManagers(), this);
+  EndGesture();
+}
+
+void InputManager::EndAllGestures() {
+  for (InputManager* manager : std::vector<InputManager*>(EnabledManagers())) manager->EndGesture();
+}
+
+void InputManager::EndGesture() {
+  InputHit& record = _clickResults[0];
+  if (!record.active || _gestureEnded || !Game::Events()) return;
+  _gestureEnded = true;
+  if (engine::SceneObject* pressed = record.clickedObject.Get()) {
+    InputHit hit = record;
+    hit.clickPosition = GetTouchPosition(0);
+    hit.active = false;
+    SendEvent(kOnInputUp, pressed, hit);
+  }
 }
 
 void InputManager::OnStart() {
@@ -52,14 +103,29 @@ void InputManager::OnStart() {
 }
 
 void InputManager::OnUpdate() {
+  if (!TrackedTouch()) {
+    // The followed finger is gone: the gesture ends this frame, and a new primary finger is
+    // taken only once it has (never in the same frame, so a lift is never skipped).
+    if (_clickResults[0].active) trackedFinger = -1;
+    else if (const engine::Touch* primary = engine::Input::PrimaryTouch()) trackedFinger = primary->fingerId;
+    else trackedFinger = -1;
+  }
   for (int32_t i = 0; i < touchCount; ++i) {
     engine::EventSystem* ui = engine::EventSystem::Current();
-    const bool overUi = ui && ui->IsPointerOverUi(i);
+    const bool overUi = ui && trackedFinger >= 0 && ui->IsPointerOverUi(trackedFinger);
     const bool down = GetTouchDown(i);
     const engine::Vector3 position = GetTouchPosition(i);
     engine::SceneObject* hitObject = GetFrontmostRaycastHit({position.x, position.y});
 
     InputHit& record = _clickResults[i];
+    if (_gestureEnded) {
+      // The finger of a gesture cut short: nothing until it has lifted.
+      if (down) continue;
+      _gestureEnded = false;
+      record = InputHit{};
+      record.activeStartTime = kNoPressStart;
+      continue;
+    }
     if (down) record.activePosition = position;
     if (down == record.active) continue;
 

@@ -15,7 +15,11 @@ void TouchComponent::OnTouch(engine::Vector3 position) {
 }
 
 engine::Routine TouchComponent::HideLater() {
-  co_await engine::WaitSeconds(TOUCH_DISAPPEAR_DELAY);
+  // Real time: on the pause screen (time scale 0) a lifted finger's ring must still go, or it
+  // stands frozen where the finger left the glass.
+  const float due = engine::Time::RealtimeSinceStartup() + TOUCH_DISAPPEAR_DELAY;
+  engine::WaitUntil lifted([due] { return engine::Time::RealtimeSinceStartup() >= due; });
+  co_await lifted;
   Owner().SetActive(false);
 }
 

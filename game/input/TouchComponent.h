@@ -1,5 +1,6 @@
 // Touch markers: a marker sprite follows each finger, drawn by the overlay camera, and hides
-// shortly after the finger lifts. TouchesComponent moves marker i to touch i every frame.
+// shortly after the finger lifts (0.3 s of real time, so that it goes on the pause screen too).
+// TouchesComponent moves marker i to touch i every frame.
 #pragma once
 
 #include <vector>

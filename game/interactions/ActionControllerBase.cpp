@@ -69,10 +69,17 @@ void ActionControllerBase::StartActions() {
   for (ActionBase* action : Owner().GetComponentsInChildren<ActionBase>(false)) _activeActions.emplace_back(action);
   // Walk a copy: an instant action takes itself out of the list while it is being started.
   const std::vector<engine::Ref<ActionBase>> run = _activeActions;
+  Logic* logic = StageLogic();
+  const engine::Ref<ActionControllerBase> self(this);
   for (const engine::Ref<ActionBase>& action : run)
     if (action) action->Action([this](ActionBase* finished) { OnFinishAction(finished); });
+  if (!self) return;
   CheckFinish();
-  if (Logic* logic = StageLogic()) logic->OnActionStarted(this);
+  // A run whose every action was instant has finished already and its finish went to the stage
+  // logic (which may have removed this controller): a start reported after it would stop the
+  // hint timer for good.
+  if (!self || !_started) return;
+  if (logic) logic->OnActionStarted(this);
 }
 
 void ActionControllerBase::OnFinishAction(ActionBase* action) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/interactions/Baloon.h"
+#include "game/interactions/HintHand.h"
 
 namespace plumwick {
 
@@ -9,11 +11,18 @@ void ClickActionController::OnTouchDown() {
   if (!_started) StartActions();
 }
 
+bool ClickActionController::HasNotify() {
+  const Baloon* balloon = GetComponent<Baloon>();
+  return !balloon || !balloon->clicked;
+}
+
 void ClickActionController::ShowNotify(engine::Animator* notify) {
   engine::Log::Info("ShowNotify = " + Owner().Name());
-  if (!notify) return;  // a level without a hint object still plays
-  notify->GetTransform().SetPosition(GetTransform().Position());
-  notify->Play(notifyAnimName, -1, 0);
+  if (const Baloon* balloon = GetComponent<Baloon>()) {
+    HintHand::Tap(notify, TouchCenter(), balloon->speed);
+    return;
+  }
+  HintHand::Tap(notify, GetTransform().Position());
 }
 
 }  // namespace plumwick

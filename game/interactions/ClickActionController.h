@@ -13,7 +13,8 @@ class ClickActionController : public ActionControllerBase {
  public:
   inline static const std::string notifyAnimName = "Notify_Click";
 
-  bool HasNotify() override { return true; }
+  // A balloon that has popped offers no hint; one still rising is tapped by a hand rising with it.
+  bool HasNotify() override;
   void ShowNotify(engine::Animator* notify) override;
 
   static void Describe(engine::TypeDescription<ClickActionController>& t) { t.Base<ActionControllerBase>(); }

@@ -2,8 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/UiMethods.h"
+#include "game/interactions/HintHand.h"
 
 namespace plumwick {
+
+void DamageActionController::ShowNotify(engine::Animator* notifyObject) { HintHand::Tap(notifyObject, TouchCenter()); }
 
 void DamageActionController::OnDamage(float damage) {
   _damage -= damage;

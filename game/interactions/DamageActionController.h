@@ -10,6 +10,9 @@ namespace plumwick {
 
 class DamageActionController : public ActionControllerBase {
  public:
+  // The hint: a hand tapping the controller.
+  bool HasNotify() override { return true; }
+  void ShowNotify(engine::Animator* notifyObject) override;
   void OnDamage(float damage);
   float Damage() const { return _damage; }
 

@@ -1,5 +1,7 @@
 #include "game/interactions/DirtActionController.h"
 
+#include "game/interactions/HintHand.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/interactions/DirtMask.h"
@@ -52,6 +54,10 @@ void DirtActionController::DoUpdate() {
     _lastTouchPosition = p;
   }
   if (_state == State::Stay && _clearPercent >= _clearThreshold) StartRoutine(Finish());
+}
+
+void DirtActionController::ShowNotify(engine::Animator* notifyObject) {
+  if (_dirtRenderer) HintHand::Rub(notifyObject, _dirtRenderer->WorldBounds());
 }
 
 void DirtActionController::DrawRag(engine::Vector3 ragPos) {

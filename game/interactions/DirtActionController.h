@@ -53,6 +53,9 @@ class DirtActionController : public ActionControllerBase {
   void DrawRag(engine::Vector3 ragPos);
 
   State CurrentState() const { return _state; }
+  // The hint: a hand rubbing over the dirt, while there is dirt to rub.
+  bool HasNotify() override { return _state == State::Stay && _dirtRenderer; }
+  void ShowNotify(engine::Animator* notifyObject) override;
   bool Dragging() const { return _draging; }
   engine::Texture* MaskTexture() const { return _dirtTexture.get(); }
   const std::vector<engine::Color>& MaskPixels() const { return _dirtPixels; }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/frame/Game.h"
+#include "game/interactions/HintHand.h"
 #include "game/interactions/SineInTrack.h"
 #include "game/tween/Utils.h"
 
@@ -39,6 +40,20 @@ engine::Routine RotateCirclesController::RotateCircle(engine::Ref<Circle> circle
     _state = State::WaitForFinish;
     StartActions();
   }
+}
+
+void RotateCirclesController::ShowNotify(engine::Animator* notifyObject) {
+  constexpr float tolerance = 8 * std::numeric_limits<float>::denorm_min();
+  Circle* first = nullptr;
+  for (const engine::Ref<Circle>& circle : _circles) {
+    if (!circle) continue;
+    if (!first) first = circle.Get();
+    if (std::fabs(circle->GetTransform().Rotation().z) > tolerance) {
+      first = circle.Get();
+      break;
+    }
+  }
+  HintHand::Tap(notifyObject, first ? first->GetTransform().Position() : TouchCenter());
 }
 
 bool RotateCirclesController::CheckForMatch() const {

@@ -36,6 +36,9 @@ class RotateCirclesController : public ActionControllerBase {
   bool CheckForMatch() const;
 
   State CurrentState() const { return _state; }
+  // The hint: a hand tapping the first circle that is not upright (or the first one, when all are).
+  bool HasNotify() override { return _state == State::Stay; }
+  void ShowNotify(engine::Animator* notifyObject) override;
   const std::vector<engine::Ref<Circle>>& Circles() const { return _circles; }
 
   static void Describe(engine::TypeDescription<RotateCirclesController>& t) {

@@ -1,11 +1,13 @@
 #include "game/interactions/WaterAndPipesController.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/frame/Game.h"
+#include "game/interactions/HintHand.h"
 #include "game/interactions/SineInTrack.h"
 
 namespace plumwick {
@@ -86,6 +88,23 @@ void WaterAndPipesController::FindPipeNeighbors(Route& route, int depthLevel, Pi
   if (right && pipe->Right() && right->Left()) FindPipeNeighbors(route, d, right, Pipe::Direction::Left);
   if (top && pipe->Top() && top->Bottom()) FindPipeNeighbors(route, d, top, Pipe::Direction::Bottom);
   if (bottom && pipe->Bottom() && bottom->Top()) FindPipeNeighbors(route, d, bottom, Pipe::Direction::Top);
+}
+
+void WaterAndPipesController::ShowNotify(engine::Animator* notifyObject) {
+  const Route& route = MakeRoute();
+  // The water does not even enter the inlet's pipe: that one. Else the first dry pipe next to the
+  // water, and when every pipe it could reach is wet, the outlet's pipe (it must turn).
+  Pipe* hinted = route.empty() ? GetPipe(_cellStart.cellPos) : nullptr;
+  for (Pipe* pipe : Pipes()) {
+    if (hinted) break;
+    if (FindPipeInRoute(route, pipe, -1)) continue;
+    for (const auto& depth : route)
+      for (const engine::Ref<Pipe>& wet : depth)
+        if (wet && std::abs(wet->CellPos().x - pipe->CellPos().x) + std::abs(wet->CellPos().y - pipe->CellPos().y) == 1)
+          hinted = pipe;
+  }
+  if (!hinted) hinted = GetPipe(_cellEnd.cellPos);
+  HintHand::Tap(notifyObject, hinted ? hinted->GetTransform().Position() : TouchCenter());
 }
 
 bool WaterAndPipesController::AddPipeToRoute(Route& route, int depthLevel, Pipe* pipeToAdd) {

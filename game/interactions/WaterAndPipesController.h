@@ -78,6 +78,11 @@ class WaterAndPipesController : public ActionControllerBase {
   static bool FindPipeInRoute(const Route& route, const Pipe* pipe, int depthLevel);
 
   State CurrentState() const { return _state; }
+  // The hint: a hand tapping the first pipe out of place — the inlet's pipe when the water does
+  // not enter it, else the first dry pipe (in hierarchy order) next to the water, else the
+  // outlet's pipe.
+  bool HasNotify() override { return _state == State::Stay; }
+  void ShowNotify(engine::Animator* notifyObject) override;
   const CellStartEnd& CellStart() const { return _cellStart; }
   const CellStartEnd& CellEnd() const { return _cellEnd; }
 

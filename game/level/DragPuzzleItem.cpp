@@ -14,6 +14,7 @@
 #include "game/frame/SaveData.h"
 #include "game/frame/UserPref.h"
 #include "game/level/Puzzle.h"
+#include "game/level/SnapDistance.h"
 #include "game/level/SpaceRoot.h"
 #include "game/presentation/RendererLayer.h"
 #include "game/tween/Utils.h"
@@ -42,7 +43,7 @@ TweenParam MaterialTo(TweenType type, const char* property, float endValue, floa
   return p;
 }
 
-bool IsPrimaryPointer(const engine::PointerEventData& data) { return data.pointerId <= 0; }
+bool IsPrimaryPointer(const engine::PointerEventData& data) { return data.primary; }
 
 Puzzle* Board() {
   SpaceRoot* root = Game::SpaceRoot();
@@ -58,7 +59,8 @@ void UpdateLayerOrder(engine::Transform* piece, int order) {
 
 float DragPuzzleItem::MaxDistanceToItem() const {
   Puzzle* board = Board();
-  return board ? board->MaxDistanceToItem() : Puzzle::kDefaultMaxDistanceToItem;
+  return SnapDistance(_origScale, _mainCamera.Get(),
+                      board ? board->MaxDistanceToItem() : Puzzle::kDefaultMaxDistanceToItem);
 }
 
 engine::Vector3 DragPuzzleItem::GetButtonPosition() const {
@@ -204,7 +206,10 @@ engine::Routine DragPuzzleItem::DraggedToTarget(float time) {
 engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
   co_await engine::WaitSeconds(waitTime);
   _pending = {};
-  if (!_dragObject) co_return;
+  if (!_dragObject) {
+    Release();
+    co_return;
+  }
   engine::Vector3 slot = GetButtonPosition();
   engine::Vector3 scale = _dragObject->LossyScale();
   tween.clear();
@@ -217,6 +222,8 @@ engine::Routine DragPuzzleItem::SmartWait(float waitTime) {
   CatchInputs(false);
   _dragState = ItemState::Back;
   StartTimed("DraggedToBack", 0.5f);
+  // No longer busy: a place left empty above it meanwhile can take the piece now.
+  if (Puzzle* board = Board()) board->PassPiecesUp();
 }
 
 engine::Routine DragPuzzleItem::DraggedToBack(float time) {
@@ -233,6 +240,7 @@ void DragPuzzleItem::ChangeItem(DragPuzzleItem* item) {
     Release();
     return;
   }
+  if (item->Busy() || item == this) return;
   _dragObject = item->_dragObject;
   _dragTarget = item->_dragTarget;
   _buttonScale = item->_buttonScale;
@@ -250,9 +258,15 @@ void DragPuzzleItem::ChangeItem(DragPuzzleItem* item) {
 }
 
 void DragPuzzleItem::Release() {
-  // The piece's new owner moves it from now on; a movement of this slot must not pull it back.
+  // The piece's new owner moves it from now on; a movement or a wait of this slot must not pull
+  // it back, nor leave the slot catching touches for a piece it no longer has.
   tween.clear();
   _dragObject.Reset();
+  if (!_pending.name.empty()) StopTimed(_pending.name.c_str());
+  _pending = {};
+  _interrupted = false;
+  CatchInputs(false);
+  _dragState = ItemState::Stay;
 }
 
 void DragPuzzleItem::ActiveShadow(bool shadow) {

@@ -10,8 +10,8 @@
 //   ToTarget  flying into its place, or landed there
 //
 // Notes
-// - Only the first finger (pointer id 0 or less: the mouse counts too) drags; others are ignored,
-//   so at most one piece moves under a finger.
+// - Only the primary finger (the first one down of a gesture, whatever its platform id) drags;
+//   others are ignored, so at most one piece moves under a finger.
 // - A drop counts when the piece's centre is strictly closer to its place than the board's snap
 //   distance; with the magnet on, coming within half of it ends the drag at once, and the real
 //   end of that gesture is ignored.
@@ -51,7 +51,8 @@ class DragPuzzleItem : public engine::Component,
   int32_t _id = 0;
 
   int32_t Id() const { return _id; }
-  // The snap distance, asked of the board every time.
+  // The snap distance of this piece as the screen shows it now (SnapDistance.h); the board's
+  // value is its floor.
   float MaxDistanceToItem() const;
   ItemState State() const { return _dragState; }
   // The piece, or nullptr when the slot holds none.
@@ -59,13 +60,23 @@ class DragPuzzleItem : public engine::Component,
   // The piece's place in the world (z 0).
   engine::Vector3 DragTarget() const { return _dragTarget; }
   engine::Vector3 ButtonScale() const { return _buttonScale; }
+  // The piece's size while it rests in the slot; the panel's layout sets it to fit the slot.
+  void SetButtonScale(engine::Vector3 scale) { _buttonScale = scale; }
   engine::Vector3 OrigScale() const { return _origScale; }
 
   // Takes a freshly dealt piece: remembers its place and full size, fits it into the slot.
   void InitItem(engine::Transform* obj, engine::Vector3 target, engine::Vector2 scaleKoef);
   // Takes over the piece of `item` (which lets go of it) and flies it here; with no item or an
-  // empty one, lets go of its own piece.
+  // empty one, lets go of its own piece. A piece under a finger, waiting for a new grab or flying
+  // into its place (a busy item) is never taken: nothing changes then.
   void ChangeItem(DragPuzzleItem* item);
+  // The piece is under a finger, waits for a new grab, or flies into (or has reached) its place.
+  bool Busy() const {
+    return _dragState == ItemState::Drag || _dragState == ItemState::Wait || _dragState == ItemState::ToTarget;
+  }
+  // Lets go of the piece and of everything the slot was doing with it: the slot rests, empty,
+  // with its normal touch area.
+  void Release();
 
   void OnBeginDrag(const engine::PointerEventData& data) override;
   void OnDrag(const engine::PointerEventData& data) override;
@@ -94,8 +105,6 @@ class DragPuzzleItem : public engine::Component,
   void SetDraggedPosition(const engine::PointerEventData& data);
   void ActiveShadow(bool shadow);
   void CatchInputs(bool flag);
-  // Lets go of the piece; the movements this slot was making with it stop.
-  void Release();
 
   engine::Routine DraggedToBack(float time);
   engine::Routine DraggedToTarget(float time);

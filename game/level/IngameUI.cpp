@@ -40,11 +40,11 @@ void IngameUI::OnAnimalClick() {
   if (!sound) return;
   if (_animalSound) sound->Play(_animalSound, 1.0f);
   StopRoutine("SayName");
-  if (_animalVoice) StartRoutine("SayName", SayName(_animalSound ? _animalSound->Length() : 0.0f));
+  if (_animalVoice) StartRoutine("SayName", SayName(_animalSound ? _animalSound->Length() + kNameAfterCall : 0.0f));
 }
 
 float IngameUI::AnimalVoiceSeconds() const {
-  return (_animalSound ? _animalSound->Length() : 0.0f) + (_animalVoice ? _animalVoice->Length() : 0.0f);
+  return (_animalSound ? _animalSound->Length() + kNameAfterCall : 0.0f) + (_animalVoice ? _animalVoice->Length() : 0.0f);
 }
 
 engine::Routine IngameUI::SayName(float afterSeconds) {

@@ -22,6 +22,9 @@ class IngameUI : public engine::Component {
   static constexpr const char* openTransitionName = "Open";
   // How long a first back press waits for the second one, in seconds of game time.
   static constexpr float kBackWindow = 2.0f;
+  // A breath between the animal's call and its name, more than one mixing buffer, so that the
+  // name never starts over the call's end wherever the tap falls between buffers.
+  static constexpr float kNameAfterCall = 0.05f;
 
   // The container of the puzzle slots (DragPuzzleItem), in hierarchy order.
   engine::Transform* PuzzleItems() const { return _puzzleItems.Get(); }

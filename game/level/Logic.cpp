@@ -1,5 +1,7 @@
 #include "game/level/Logic.h"
 
+#include "engine/core/Log.h"
+
 #include <vector>
 
 #include <algorithm>
@@ -108,6 +110,7 @@ void Logic::UpdateHotify() {
     if (controller->StageOrder() == _curStageOrder && controller->HasNotify()) candidates.push_back(controller);
   if (candidates.empty()) return;
   ActionControllerBase* chosen = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+  engine::Log::Info("Hint: " + chosen->Owner().Name() + " (" + std::string(chosen->TypeName()) + ")");
   chosen->ShowNotify(_notify.Get());
   ResetNotify();
 }

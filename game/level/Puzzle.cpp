@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -116,16 +117,25 @@ engine::Transform* Puzzle::ClonePack(const std::string& path) {
   return nullptr;
 }
 
+bool Puzzle::DealsSmallPacks() const {
+  if (Game::UserPref()->Data().smallPuzzle) return true;
+  SpaceRoot* root = Game::SpaceRoot();
+  int32_t level = root ? root->CurrentLevel() : 0;
+  return level >= 1 && level <= kSmallPackLevels;
+}
+
 engine::Transform* Puzzle::GetPuzzlePack() {
   const SaveData& save = Game::UserPref()->Data();
-  bool small = save.smallPuzzle;
+  bool small = DealsSmallPacks();
   int32_t n = GiftManager::Instance()->GetOpenedPuzzleCount(small);
   int32_t index = small ? save.smallPuzzleIndex : save.puzzleIndex;
+  // A new save's small index is -1: no pack chosen, the same as 0.
+  if (small && index == -1) index = 0;
   int32_t number = index == 0 ? engine::Random::Range(0, n) + 1 : index;
   if (engine::Transform* pack = ClonePack(PackPath(small, number))) return pack;
   if (index == 0) return nullptr;
-  // A stored pack number that names no pack (a new save's small index is -1): a random one of
-  // the same set keeps the child's puzzle.
+  // A stored pack number that names no pack: a random one of the same set keeps the child's
+  // puzzle.
   engine::Log::Error("Puzzle pack \"" + PackPath(small, number) + "\" of " + LevelName() +
                      " is missing; a random pack is dealt instead");
   return ClonePack(PackPath(small, engine::Random::Range(0, n) + 1));
@@ -201,10 +211,25 @@ void Puzzle::InitPuzzles() {
     engine::Vector2 koef{1, 1};
     if (auto* item = shape->Owner().GetComponent<PuzzleItem>()) koef = item->scaleKoef;
     slot->Owner().SetActive(true);
+    if (_slotBox > 0) slot->SetButtonScale({_slotBox, _slotBox, 0});
     slot->InitItem(piece, shape->Position(), koef);
     shape->Owner().SetActive(false);
   }
   if (n == 0) SkipPuzzle();
+}
+
+void Puzzle::SetSlotBox(float box) {
+  if (box <= 0 || box == _slotBox) return;
+  const float old = _slotBox;
+  _slotBox = box;
+  if (old <= 0) return;
+  // The window changed under a dealt puzzle: every piece keeps its proportions in its new slot.
+  for (const engine::Ref<DragPuzzleItem>& slot : _activePuzzleButtons) {
+    if (!slot || !slot->GetDragged()) continue;
+    const engine::Vector3 fitted = slot->ButtonScale() * (box / old);
+    slot->SetButtonScale(fitted);
+    if (slot->State() == DragPuzzleItem::ItemState::Stay) slot->GetDragged()->SetLocalScale(fitted);
+  }
 }
 
 void Puzzle::SkipPuzzle() {
@@ -227,20 +252,33 @@ void Puzzle::OnItemInPlace(DragPuzzleItem* puzzleItem) {
   }
   if (const auto* clip = PickOne(_audioPutItem)) Game::Play2dSound(*clip, 1);
 
-  if (--_itemToPlace <= 0) {
+  // The slot forgets the placed piece (it stays in its place) and is free for the panel again.
+  puzzleItem->Release();
+  if (_itemToPlace <= 0) return;  // the finish is under way already
+  if (--_itemToPlace == 0) {
     StartRoutine("FinishPuzzle", FinishPuzzle());
     return;
   }
+  PassPiecesUp();
+}
+
+void Puzzle::PassPiecesUp() {
+  if (_itemToPlace <= 0) return;
   std::sort(_activePuzzleButtons.begin(), _activePuzzleButtons.end(),
             [](const engine::Ref<DragPuzzleItem>& a, const engine::Ref<DragPuzzleItem>& b) { return a->Id() < b->Id(); });
-  // Every piece below the landed one moves up one slot; the last slot is left empty.
-  DragPuzzleItem* current = puzzleItem;
-  for (size_t i = static_cast<size_t>(puzzleItem->Id()) + 1; i < _activePuzzleButtons.size(); ++i) {
-    DragPuzzleItem* next = _activePuzzleButtons[i].Get();
-    current->ChangeItem(next);
-    current = next;
+  std::deque<DragPuzzleItem*> empty;  // empty resting slots, top first
+  for (const engine::Ref<DragPuzzleItem>& ref : _activePuzzleButtons) {
+    DragPuzzleItem* slot = ref.Get();
+    if (!slot) continue;
+    if (!slot->GetDragged()) {
+      if (!slot->Busy()) empty.push_back(slot);
+    } else if (!slot->Busy() && !empty.empty()) {
+      DragPuzzleItem* above = empty.front();
+      empty.pop_front();
+      above->ChangeItem(slot);
+      empty.push_back(slot);
+    }
   }
-  current->ChangeItem(nullptr);
 }
 
 engine::Routine Puzzle::FinishPuzzle() {

@@ -3,7 +3,8 @@
 // puzzle pack into random slots of the side panel; each piece shows, through its own material's
 // offset and scale, exactly the part of that one picture that lies at its place. It plays the
 // pick-up and landing sounds and particles, passes the remaining pieces up the panel after each
-// landing, and after the last one fades out and hands the level to the host.
+// landing (never one that a finger holds or that is on its way into its place), and after the
+// last one fades out and hands the level to the host, once.
 //
 // Content it relies on
 // - Packs "Puzzles/<n>" (n = 1..23) and "SmallPuzzles/<n>" (1..10): templates with a child
@@ -15,6 +16,8 @@
 // - The slots: DragPuzzleItem components below IngameUI::PuzzleItems, `_id` = their position.
 //
 // Notes
+// - The small packs are dealt when the save's smallPuzzle is on and in the first levels
+//   (kSmallPackLevels); a new save's small index -1 means "any small pack".
 // - A pack that cannot be loaded is logged; the board then tries a random pack of the same set,
 //   and when there is none at all the level goes straight on to its living picture.
 // - The frozen picture is a temporary render texture; it goes back to the pool on
@@ -39,6 +42,9 @@ namespace plumwick {
 class Puzzle : public engine::Component {
  public:
   static constexpr float kDefaultMaxDistanceToItem = 0.2f;
+  // Levels 1 to this one deal the small packs (two to six big pieces) whatever the parents chose:
+  // a child's first puzzles are the easiest.
+  static constexpr int32_t kSmallPackLevels = 3;
 
   // Particle templates; one is cloned where a piece lands.
   std::vector<engine::Ref<engine::Transform>> _itemOnPlaceParticle;
@@ -53,12 +59,23 @@ class Puzzle : public engine::Component {
   void InitPuzzles();
   // A new clone of the pack the save data asks for, or nullptr when it cannot be loaded.
   engine::Transform* GetPuzzlePack();
+  // Small packs: the parents' "fewer, bigger pieces" (the save's smallPuzzle) or a first level.
+  bool DealsSmallPacks() const;
 
   void OnItemTake(DragPuzzleItem* puzzleItem);
   void OnItemInPlace(DragPuzzleItem* puzzleItem);
+  // Every piece resting in the panel (or flying back to it) moves up into the nearest empty slot
+  // above it; a busy slot (its piece under a finger, waiting for a new grab or flying into its
+  // place) keeps its piece, and the pieces below it pass it by. Runs after each landing and each
+  // time a slot stops being busy.
+  void PassPiecesUp();
   engine::Routine FinishPuzzle();
 
   float MaxDistanceToItem() const { return _maxDistanceToItem; }
+  // The square box (world units) a piece resting in a slot fits into, as the panel's layout
+  // gives it; the pieces already resting are refitted. 0 (no layout) keeps the slots' own size.
+  void SetSlotBox(float box);
+  float SlotBox() const { return _slotBox; }
   int32_t ItemToPlace() const { return _itemToPlace; }
   const std::vector<engine::Ref<DragPuzzleItem>>& ActivePuzzleButtons() const { return _activePuzzleButtons; }
   engine::RenderTexture* FrozenImage() const { return _renderTexture.Get(); }
@@ -92,6 +109,7 @@ class Puzzle : public engine::Component {
   std::vector<engine::Ref<engine::AudioClip>> _audioPutItem;
   engine::Ref<engine::AudioClip> _audioPuzzleFinish;
   float _maxDistanceToItem = kDefaultMaxDistanceToItem;
+  float _slotBox = 0;
   int32_t _itemToPlace = 0;
   std::vector<engine::Ref<DragPuzzleItem>> _activePuzzleButtons;
   engine::Ref<engine::RenderTexture> _renderTexture;

@@ -10,7 +10,10 @@
 namespace plumwick {
 
 void TryMoreButton::OnEnable() {
-  if (Game::UserPref()->Data().playCount < _showOnPlayCount) Owner().SetActive(false);
+  // A link the platform cannot open (a store's, on the desktop or the browser page) is not offered.
+  if (Game::UserPref()->Data().playCount < _showOnPlayCount ||
+      !engine::LinkOpener::CanServe(Game::Config()->GetTryMoreLink()))
+    Owner().SetActive(false);
 }
 
 engine::Routine TryMoreButton::ShowMoreApps() {

@@ -2,6 +2,8 @@
 // parents' button it must be held for 2 seconds; then it opens the configured more-apps link.
 //
 // The start count reaches the save file only with a save, so a run that never saved does not count.
+// Where the platform cannot open the configured link (a store's link on the desktop or the
+// browser page) the button is not shown at all.
 #pragma once
 
 #include <cstdint>

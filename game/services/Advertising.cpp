@@ -9,6 +9,7 @@
 #include "engine/services/AdvertSdk.h"
 #include "game/frame/Config.h"
 #include "game/frame/Game.h"
+#include "game/frame/UserPref.h"
 #include "game/services/AdsUnit.h"
 #include "game/services/Analytics.h"
 #include "game/services/VistraAds.h"
@@ -56,6 +57,11 @@ void Advertising::AddUnit(std::unique_ptr<AdsUnit> unit) {
 }
 
 void Advertising::ShowAds() {
+  // A parent who turned the adverts off never sees one, whatever the schedule says.
+  if (const UserPref* pref = Game::UserPref(); pref && !pref->Data().showAdverts) {
+    engine::Log::Info("No advert: the parents turned adverts off");
+    return;
+  }
   const Schedule schedule = ReadSchedule();
   engine::Log::Info("Try to show Ads. adsInAppFrequency = " + std::to_string(schedule.frequency) +
                     ", adsInterval = " + FloatText(schedule.interval));

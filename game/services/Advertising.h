@@ -4,6 +4,8 @@
 // interval), both read from the configuration at every call. The ready units are used in turn.
 //
 // Notes
+// - With the parents' adverts switch off (the saved showAdverts) ShowAds shows nothing and counts
+//   nothing.
 // - A frequency of 0 or less behaves like 1. Pausing (time scale 0) holds the interval.
 // - A failed or skipped advert still resets both counters; when no unit is ready nothing is
 //   shown, and the next call tries again (the count test then passes at once).

@@ -94,7 +94,7 @@ TEST_F(EventFeedTest, TheMouseIsFingerZeroWhileItsLeftButtonIsDown) {
   EXPECT_EQ(Input::TouchCount(), 0) << "moving after the release is no touch";
 }
 
-TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnored) {
+TEST_F(EventFeedTest, TouchesAreFingersFromOneTheFirstDownIsPrimaryAndTheirMadeUpMouseEventsAreIgnored) {
   feed_->Handle(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f));
   feed_->Handle(Button(SDL_MOUSEBUTTONDOWN, 32, 16, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
   feed_->Handle(Finger(SDL_FINGERDOWN, 2002, 0.0f, 1.0f));
@@ -104,6 +104,8 @@ TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnore
   ASSERT_NE(Find(2), nullptr);
   EXPECT_EQ(Find(1)->position, (Vector2{32, 48}));
   EXPECT_EQ(Find(2)->position, (Vector2{0, 0}));
+  EXPECT_TRUE(Find(1)->primary) << "a touch screen's first finger is primary, whatever its id";
+  EXPECT_FALSE(Find(2)->primary) << "a finger down beside it is not";
   feed_->Handle(Finger(SDL_FINGERMOTION, 1001, 0.75f, 0.5f));
   feed_->Handle(Finger(SDL_FINGERUP, 1001, 0.75f, 0.5f));
   Frame();
@@ -116,6 +118,8 @@ TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnore
   EXPECT_EQ(Input::TouchCount(), 2);
   EXPECT_NE(Find(1), nullptr) << "the lifted finger's id is given to the next one";
   EXPECT_EQ(Find(1)->phase, TouchPhase::Began);
+  EXPECT_TRUE(Find(1)->primary) << "the next finger down after the primary one lifted is primary";
+  EXPECT_FALSE(Find(2)->primary) << "a finger never becomes primary while it is down";
 }
 
 TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {
@@ -144,6 +148,36 @@ TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {
   quit.type = SDL_QUIT;
   feed_->Handle(quit);
   EXPECT_TRUE(Application::QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The autoplayer's platform touches: pushed into SDL's queue as a touch device's finger events
+// with normalised coordinates and ids of their own, they come back through the feed as a touch
+// screen's fingers (from 1), where they were.
+TEST_F(EventFeedTest, PushedTouchesComeBackAsATouchScreensFingers) {
+  feed_->Pump();  // whatever the window said so far
+  Frame();
+  const engine::IntSize drawable = window_->DrawableSize();
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {16, 48}, FingerAction::Down}, drawable));
+  feed_->Pump();
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "a touch screen's finger, not the mouse";
+  EXPECT_TRUE(Input::GetTouch(0).primary);
+  EXPECT_NEAR(Input::GetTouch(0).position.x, 16, 1e-3f);
+  EXPECT_NEAR(Input::GetTouch(0).position.y, 48, 1e-3f);
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Move}, drawable));
+  ASSERT_TRUE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Up}, drawable));
+  feed_->Pump();
+  Frame();
+  ASSERT_NE(Find(1), nullptr);
+  EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
+  EXPECT_NEAR(Find(1)->position.x, 40, 1e-3f);
+  EXPECT_NEAR(Find(1)->position.y, 8, 1e-3f);
+  EXPECT_FALSE(app::EventFeed::PushTouch({0, {40, 8}, FingerAction::Move}, drawable)) << "that finger is up";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::vector<float> ReadCapture(const std::filesystem::path& file) {
 
 // A sound as the game mixes it (the same decoding and conversion), left channel.
 std::vector<float> ReadClip(const std::string& resource) {
-  const auto file = std::filesystem::path(PLUMWICK_BUILD_CONTENT) / "resources" / (resource + ".wav");
+  const auto file = std::filesystem::path(PLUMWICK_BUILD_CONTENT) / "resources" / (resource + ".ogg");
   auto clip = engine::AudioClip::LoadFile(file, resource);
   if (!clip) return {};
   auto samples = clip->Samples();

@@ -11,7 +11,7 @@ namespace {
 const char* kFirstStartFile =
     R"({"useMagnet":true,"liteDrag":true,"skipPuzzle":false,"smallPuzzle":false,"rateUsShow":false,)"
     R"("rateUsClicked":false,"playCount":0,"giftProgress":0,"puzzleIndex":0,"smallPuzzleIndex":-1,"curLang":0,)"
-    R"("levelRectPosition":0.0,"levelData":{"keys":[],"values":[]}})";
+    R"("levelRectPosition":0.0,"showAdverts":true,"musicOn":true,"soundsOn":true,"levelData":{"keys":[],"values":[]}})";
 
 // The boot's log lines, each after the one before.
 void ExpectBootToTheMenu(const e2e::GameRun& run, int from) {

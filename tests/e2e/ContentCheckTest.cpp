@@ -221,3 +221,34 @@ TEST(ContentCheck, ATapTargetSmallerThanAFingertipIsAFault) {
 }
 
 }  // namespace
+
+// The pause and back buttons sit in the top-right corner: nothing a child acts on, and no
+// balloon's way up, may come within 60 px of them on a tablet or a phone held sideways.
+TEST(ContentCheck, AnObjectOrABalloonsWayNearThePauseOrBackButtonIsAFault) {
+  struct Case {
+    const char* object;          // a child of the level's root
+    std::vector<float> moveTo;   // its new place
+    const char* expected;        // a piece of the message
+  };
+  const Case cases[] = {
+      {"Apple", {4.6f, 0.9f, 0}, "it comes 0 px near the back button on a 1280x720 screen"},  // over it
+      {"Apple", {3.9f, 0.2f, 0}, "px near the back button on a 844x390 screen"},  // only a phone's layout
+      {"Balloons", {1.7f, 0, 0}, "its way up comes"},                               // the pink one rises past pause
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir("check-corner");
+    json level = ReadJson(kContent / "scenes/Level2.json");
+    bool moved = false;
+    for (json& child : level["objects"][0]["children"])
+      if (child.value("name", "") == std::string(c.object)) child["transform"]["localPosition"] = c.moveTo, moved = true;
+    ASSERT_TRUE(moved) << c.object;
+    const fs::path copy = dir.path / "scenes/Level2.json";
+    WriteJson(copy, level);
+    const auto run = Check({"--content", dir.path.string()});
+    EXPECT_EQ(run.exitCode, 1) << c.object;
+    const int line = run.Find(copy.string() + ": object \"Level/");
+    ASSERT_GE(line, 0) << Joined(run);
+    EXPECT_NE(run.lines[line].find(c.expected), std::string::npos) << run.lines[line];
+    EXPECT_NE(run.lines[line].find("keep it 60 px away"), std::string::npos) << run.lines[line];
+  }
+}

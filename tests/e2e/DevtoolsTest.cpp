@@ -64,7 +64,7 @@ TEST(Devtools, HoldingTheCornerOpensTheConsoleWhoseButtonsSwitchTheFrameTimeCoun
     {"frame": 170, "finger": 0, "x": 1190, "y": 668, "action": "down"},
     {"frame": 173, "finger": 0, "x": 1190, "y": 668, "action": "up"}]})";
   const auto open = dir.path / "open.png", closed = dir.path / "closed.png";
-  auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "200", "--data-dir", (dir.path / "data").string(),
+  auto run = RunGame({"--headless", "--devtools", "--fixed-dt", "0.02", "--frames", "200", "--data-dir", (dir.path / "data").string(),
                       "--script", script.string(), "--screenshot", open.string() + "@150", "--screenshot",
                       closed.string() + "@199"},
                      kEnv);
@@ -77,6 +77,21 @@ TEST(Devtools, HoldingTheCornerOpensTheConsoleWhoseButtonsSwitchTheFrameTimeCoun
   EXPECT_GT(CountIn(after, 0, 0, w, h, Plum), static_cast<size_t>(w * h / 40));
   EXPECT_GT(CountIn(after, w - 300, h - 130, w, h, GuiDark), 3000u);
   EXPECT_LT(CountIn(after, 0, 0, w - 300, h - 130, GuiDark), static_cast<size_t>(w * h / 20));
+}
+
+// What children get: without --devtools a long hold on the corner and the back-quote key open
+// nothing (a build configured with PLUMWICK_DEVTOOLS, the developers' own, opens the console).
+TEST(Devtools, WithoutTheFlagTheCornerHoldOpensNoConsole) {
+  TempDir dir("overlay-off");
+  const auto script = dir.path / "touches.json";
+  std::ofstream(script) << R"({"touches": [
+    {"frame": 5, "finger": 0, "x": 30, "y": 30, "action": "down"},
+    {"frame": 200, "finger": 0, "x": 30, "y": 30, "action": "up"}]})";
+  auto run = RunGame({"--headless", "--fixed-dt", "0.02", "--frames", "220", "--data-dir", (dir.path / "data").string(),
+                      "--script", script.string()},
+                     kEnv);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.Count("[Overlay] Console shown"), PLUMWICK_DEVTOOLS_BUILD ? 1 : 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -72,7 +73,7 @@ TEST_P(LevelRun, FromTheBootThroughThePuzzleAndTheStagesBackToTheMenu) {
   auto run = RunGame(LevelArgs(data, 1, GetParam()));
   ASSERT_EQ(run.exitCode, 0) << run.lines.back();
   ExpectInOrder(run, {"Switching state from Logo to Menu", "[LevelShortcut] Starting level 1 from the menu",
-                      "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - Puzzles/",
+                      "Switching state from Menu to Game", "Activate preloader Main", "Loading from blueprint puzzle - SmallPuzzles/",
                       "Deactivate preloader ", "the puzzle is dealt", "drag the piece of slot", "the picture is assembled",
                       "level 1: stage 0", "stage 0: play ", "the final panel shows \"Cat\"", "tap the animal",
                       "press continue", "Switching state from Game to Menu", "level 1 finished",
@@ -156,6 +157,74 @@ TEST(LevelFlag, ANumberThatNamesNoLevelIsRefusedBeforeTheGameStarts) {
     auto run = RunGame({"--headless", "--level", bad});
     EXPECT_EQ(run.exitCode, 2) << bad;
     EXPECT_NE(run.Find("--level needs a level number (1 or more)"), -1) << bad;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The autoplayer's touches as the platform's own finger events: every piece of level 1 is
+// dragged by a touch screen's finger (ids from 1) through the window's event queue.
+TEST(LevelRunPlatform, LevelOneIsFinishedThroughThePlatformsTouchEvents) {
+  TempDir data("level-platform");
+  std::vector<std::string> args = LevelArgs(data, 1, 5);
+  std::replace(args.begin(), args.end(), std::string("--autoplay"), std::string("--autoplay=platform"));
+  args.push_back("--verbose");
+  auto run = RunGame(args);
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  EXPECT_NE(run.Find("[Autoplayer] on: plays the level through the platform's own touch events"), -1);
+  const int pieces = DealtPieces(run);
+  ASSERT_GT(pieces, 0);
+  EXPECT_EQ(run.Count("OnBeginDrag"), pieces);
+  EXPECT_NE(run.Find("level 1 finished"), -1);
+}
+
+// Chaos first: the monkey plays the puzzle and the picture, then the autoplayer finishes; a
+// level that cannot be finished after it names the level, the seed, the stage and the replay.
+TEST(LevelRunChaos, AfterTheMonkeysChaosTheLevelIsFinishedOrTheFailureNamesSeedStageAndReplay) {
+  {
+    TempDir data("level-chaos");
+    std::vector<std::string> args = LevelArgs(data, 1, 3);
+    args.insert(args.end(), {"--monkey", "7", "--monkey-frames", "800", "--verbose"});
+    auto run = RunGame(args);
+    ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+    ExpectInOrder(run, {"the monkey's chaos of seed 7 in the puzzle for 400 frames", "chaos over",
+                        "the picture is assembled", "the monkey's chaos of seed 7 in the picture for 400 frames",
+                        "chaos over", "level 1 finished"});
+    EXPECT_EQ(run.Count("Switching state from Game to Menu"), 1) << "the monkey never left the level";
+  }
+  TempDir data("level-chaos-stuck");
+  WriteSave(data, true);
+  std::vector<std::string> args = LevelArgs(data, 80, 3);
+  args.insert(args.end(), {"--monkey", "7", "--monkey-frames", "100"});
+  auto run = RunGame(args);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.Find("[Autoplayer] FAILED: level 80 cannot be finished: stage 0, controller \"Stuck\""), -1);
+  EXPECT_NE(run.Find("(after the monkey's chaos of seed 7, 100 frames; replay: --level 80 --monkey 7 "
+                     "--monkey-frames 100 --autoplay)"),
+            -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFlag, ChaosAndPlatformFlagsAreRefusedWhenTheyCannotWork) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--headless", "--monkey", "1", "--monkey-frames", "10"}, "--monkey-frames needs --monkey, --autoplay and --level"},
+      {{"--headless", "--level", "1", "--autoplay", "--monkey", "1", "--monkey-frames", "0"},
+       "--monkey-frames needs a number of frames (1 or more)"},
+      {{"--headless", "--autoplay=queue"}, "--autoplay takes no value or \"=platform\""},
+  };
+  for (const Case& c : cases) {
+    auto run = RunGame(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.error;
+    EXPECT_NE(run.Find(c.error), -1) << c.error;
   }
 }
 

@@ -48,9 +48,9 @@ e2e::GameRun Play(const TempDir& dir, int frames, const std::vector<Tap>& taps) 
                  "LANG=C SDL_AUDIODRIVER=dummy");
 }
 
-TEST(MenuE2E, TappingAnIconSavesItsNumberAndThePuzzleSwitchBeforeTheGameSceneLoads) {
+TEST(MenuE2E, TappingAnIconSavesItsNumberBeforeTheGameSceneLoadsAndTheOldPuzzleSwitchPlaceDoesNothing) {
   TempDir dir("menu-choose");
-  const std::vector<Tap> taps{{360, 280, 636} /* the puzzle switch */, {380, 1000, 350} /* Level2 */};
+  const std::vector<Tap> taps{{360, 280, 636} /* where the puzzle switch was */, {380, 1000, 350} /* Level2 */};
   auto chosen = Play(dir, 386, taps);
   ASSERT_EQ(chosen.exitCode, 0);
   int choose = chosen.Find("Switching state from Menu to Game");
@@ -58,7 +58,7 @@ TEST(MenuE2E, TappingAnIconSavesItsNumberAndThePuzzleSwitchBeforeTheGameSceneLoa
   EXPECT_GT(chosen.Find("Stopped in scene \"Menu\"", choose), choose) << "the game scene is not loaded yet";
   nlohmann::json save = ReadSave(dir.path / "data");
   EXPECT_EQ(save["levelRectPosition"], 2.0);
-  EXPECT_EQ(save["skipPuzzle"], true);
+  EXPECT_EQ(save["skipPuzzle"], false);
 
   std::filesystem::remove_all(dir.path / "data");
   auto played = Play(dir, 520, taps);
@@ -95,12 +95,23 @@ TEST(MenuE2E, TheStripScrollsBackToTheLevelChosenLast) {
   }
 }
 
-TEST(MenuE2E, TheStoreButtonRecordsTheStorePageInAHeadlessRun) {
-  TempDir dir("menu-store");
-  auto run = Play(dir, 380, {{360, 84, 636}});
+// A child's taps on every control of the top bar (where the store star and the puzzle switch
+// were, the parents' button, the more-games button) and on the bottom-left corner open no link,
+// no console and no parents' page, and change no setting.
+TEST(MenuE2E, TapsOnTheTopBarAndTheCornerOpenNothing) {
+  TempDir dir("menu-taps");
+  WriteSave(dir.path / "data", {{"playCount", 5}});
+  std::vector<Tap> taps;
+  for (int round = 0; round < 3; ++round)
+    for (Tap t : {Tap{0, 84, 636}, Tap{0, 280, 636}, Tap{0, 1196, 621}, Tap{0, 1060, 621}, Tap{0, 30, 30}})
+      taps.push_back({340 + 10 * static_cast<int>(taps.size()), t.x, t.y});
+  auto run = Play(dir, 520, taps);
   ASSERT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.Count("Link recorded, not opened: market://details?id=com.plumwick.game"), 1);
-  EXPECT_EQ(run.Count("Open URL:"), 0) << "nothing is opened without a window";
+  EXPECT_EQ(run.Count("Link recorded"), 0);
+  EXPECT_EQ(run.Count("Open URL:"), 0);
+  EXPECT_EQ(run.Count("[ParentPage]"), 0);
+  EXPECT_EQ(run.Count("[Overlay] Console"), 0);
+  EXPECT_FALSE(ReadSave(dir.path / "data").value("skipPuzzle", false));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plays the browser build in a real browser: headless chromium (WebGL2 on its software renderer)
 // with a phone's screen and touch. The page boots to the menu, a touch on the first level's
-// picture starts it, the autoplayer (?autoplay) finishes it, and after a reload the menu shows the
+// picture starts it, the autoplayer (?autoplay=platform: its touches are DOM touch events on
+// the canvas, as a finger's are) finishes it, and after a reload the menu shows the
 // level as passed from the save kept in the browser's storage. Screenshots of the menu and the
 // level are written as menu.png and level.png.
 //
@@ -91,7 +92,7 @@ try {
 
   // 1. Boot to the menu.
   const opened = Date.now();
-  await page.goto(url + "?autoplay");
+  await page.goto(url + "?autoplay=platform");
   await log.waitFor(/First frame shown/, BOOT, "the first frame");
   const toFirstFrame = (Date.now() - opened) / 1000;
   await log.waitFor(/Switching state from Logo to Menu/, BOOT, "the menu");
@@ -120,12 +121,21 @@ try {
   await page.waitForTimeout(1000);
   await page.screenshot({path: join(shots, "level.png")});
   await log.waitFor(/\[Autoplayer\] level 1 finished/, LEVEL, "the level finished");
+  check(log.lines.some((l) => /through the platform's own touch events/.test(l)) &&
+        log.lines.filter((l) => /OnBeginDrag/.test(l)).length > 0,
+        "the autoplayer's touches are the page's touch events, and they drag the pieces");
   await page.waitForFunction(() => document.documentElement.dataset.plumwick === "stopped", null, {timeout: BOOT});
   check(await page.evaluate(() => document.documentElement.dataset.plumwickExit) === "0",
         "the autoplayer finishes level 1 and the game stops cleanly");
   // The last save reaches the browser's storage in the background.
   await page.waitForFunction(() => !Module.plumwickSync?.running, null, {timeout: BOOT});
   check(log.errors().length === 0, "no errors while playing", log.errors().join("; "));
+
+  // Where the autoplayer found the first slot of the panel, in the canvas's pixels from its
+  // bottom-left corner: the same layout is dragged by the browser's own touch input below.
+  const dragLine = log.lines.find((l) => /\[Autoplayer\] drag the piece of slot \d+ from \(/.test(l)) || "";
+  const slot = (dragLine.match(/from \((\d+), (\d+)\)/) || []).slice(1).map(Number);
+  const canvasPixels = size;  // the canvas while the game ran
 
   // 3. A reload reads the save back: the level counts as passed.
   log.clear();
@@ -136,7 +146,32 @@ try {
   check(saved.levelData?.keys?.includes(1), "the save in the browser's storage holds level 1", JSON.stringify(saved));
   check(log.errors().length === 0, "no errors after the reload", log.errors().join("; "));
 
-  // 4. An address may set only the page's few flags: anything else stops the game with a message.
+  // 4. The browser's own touch input (what playwright's touchscreen sends: real touch points,
+  // not events made up in the page) picks a piece up and drags it.
+  log.clear();
+  await page.goto(url + "?level=1&no-ads");
+  await log.waitFor(/Loading from blueprint puzzle/, BOOT, "the puzzle of the level");
+  await page.waitForTimeout(3000);  // the loading screen fades, the pieces are in the panel
+  if (check(slot.length === 2, "the autoplayer named the first slot's place", dragLine)) {
+    const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const at = [box[0] + (slot[0] / canvasPixels[0]) * box[2], box[1] + (1 - slot[1] / canvasPixels[1]) * box[3]];
+    const middle = {x: box[0] + box[2] / 2 - 40, y: box[1] + box[3] / 2 - 40, width: 80, height: 80};
+    const before = await page.screenshot({clip: middle});
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: at[0], y: at[1]}]});
+    for (let i = 1; i <= 10; i++) {
+      await page.waitForTimeout(30);
+      const p = [at[0] + (box[2] / 2 - at[0]) * i / 10, at[1] + (box[3] / 2 - at[1]) * i / 10];
+      await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: [{x: p[0], y: p[1]}]});
+    }
+    await page.waitForTimeout(500);
+    const during = await page.screenshot({clip: middle});
+    await page.screenshot({path: join(shots, "drag.png")});
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    check(!before.equals(during), "a real touch drags a piece: it follows the finger to the middle of the screen");
+  }
+
+  // 5. An address may set only the page's few flags: anything else stops the game with a message.
   for (const query of ["?data-dir=/save/elsewhere", "?level=first", "?autoplay=yes"]) {
     await page.goto(url + query);
     await page.waitForFunction(() => document.documentElement.dataset.plumwick === "stopped", null, {timeout: BOOT});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -113,7 +114,7 @@ TEST(AudioClip, UnreadableFilesGiveNoClipAndSayWhy) {
 
 TEST(AudioClip, ResourcesAreFoundWithOrWithoutTheirExtension) {
   ErrorLog log;
-  for (const char* path : {"Sounds/pop", "Sounds/pop.wav", "Music/menu_1"}) {
+  for (const char* path : {"Sounds/pop", "Sounds/pop.ogg", "Music/menu_1"}) {
     auto clip = AudioClip::LoadResource(path);
     ASSERT_TRUE(clip) << path;
     EXPECT_EQ(clip->Name(), path);
@@ -121,6 +122,49 @@ TEST(AudioClip, ResourcesAreFoundWithOrWithoutTheirExtension) {
   }
   EXPECT_FALSE(AudioClip::LoadResource("Sounds/no_such_sound"));
   EXPECT_TRUE(log.errors.empty());  // a missing resource is for the caller to judge
+}
+
+TEST(AudioClip, ShortOggSoundsAreDecodedWhenLoadedAndMusicIsStreamed) {
+  auto effect = AudioClip::LoadResource("Sounds/pop");
+  auto music = AudioClip::LoadResource("Music/menu_1");
+  ASSERT_TRUE(effect && music);
+  EXPECT_TRUE(effect->IsDecoded());
+  EXPECT_FALSE(effect->OpenStream(true));
+  EXPECT_GT(music->Length(), AudioClip::kDecodedWholeSeconds);
+  EXPECT_FALSE(music->IsDecoded());
+}
+
+// A sound file that is there but broken is an error naming it, and the clip plays as silence, so
+// whatever names it (a scene, a level) still loads.
+TEST(AudioClip, ABrokenSoundResourceIsNamedAndPlaysAsSilence) {
+  const auto root = TempDir() / "broken-content";
+  const auto sounds = root / "resources" / "Sounds";
+  std::filesystem::create_directories(sounds);
+  const auto good = Application::FindContent("resources/Sounds/pop.ogg");
+  ASSERT_FALSE(good.empty());
+  std::vector<char> head(60);
+  std::ifstream(good, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+  std::ofstream(sounds / "cut.ogg", std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+  WriteWav(sounds / "short.wav", Tone(0.5, 440, 12000, 22050, 1), 22050, 1);
+  std::filesystem::resize_file(sounds / "short.wav", 30);  // inside the header
+  std::ofstream(sounds / "words.wav") << "not a sound at all";
+
+  const auto roots = Application::ContentRoots();
+  std::vector<std::filesystem::path> withOurs{root};
+  withOurs.insert(withOurs.end(), roots.begin(), roots.end());
+  Application::SetContentRoots(withOurs);
+  for (const char* name : {"Sounds/cut", "Sounds/short", "Sounds/words"}) {
+    ErrorLog log;
+    auto clip = AudioClip::LoadResource(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->Name(), name);
+    EXPECT_EQ(clip->Frames(), 0) << name;
+    EXPECT_EQ(AudioDevice::Instance().Play(*clip), kNoVoice) << name;
+    ASSERT_EQ(log.errors.size(), 1u) << name;
+    EXPECT_NE(log.errors[0].find(name), std::string::npos) << log.errors[0];
+  }
+  Application::SetContentRoots(roots);
+  std::filesystem::remove_all(root);
 }
 
 TEST(AudioClip, DestroyingAClipStopsItsVoices) {

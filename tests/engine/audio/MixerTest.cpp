@@ -38,7 +38,8 @@ Chunk ChunkOf(const std::vector<int16_t>& samples) {
 std::vector<int16_t> Mix(std::vector<MixerChannel>& channels, int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);  // overwritten whole
   std::vector<Uint8> scratch;
-  MixChannels(channels, reinterpret_cast<Uint8*>(out.data()), frames * kFrame, scratch);
+  MixBus bus;
+  MixChannels(channels, reinterpret_cast<Uint8*>(out.data()), frames * kFrame, scratch, bus);
   return out;
 }
 
@@ -102,7 +103,8 @@ TEST(MixChannels, PlaysPassesInStretchesThatEndAtTheChunksEnd) {
   }
 }
 
-TEST(MixChannels, SumsChannelsClippingAsEachIsAdded) {
+// Overlaps are summed whole and a sum over the limiter's ceiling is brought down to it, never clipped.
+TEST(MixChannels, SumsChannelsAndLimitsWhatWouldGoOverTheCeiling) {
   struct Case {
     std::vector<int16_t> values;  // one constant chunk per channel
     int16_t expected;
@@ -110,9 +112,10 @@ TEST(MixChannels, SumsChannelsClippingAsEachIsAdded) {
   const std::vector<Case> cases = {
       {{1000, 2000}, 3000},
       {{-1000, 400}, -600},
-      {{30000, 10000}, 32767},
-      {{-30000, -10000}, -32768},
-      {{30000, 10000, -10000}, 22767},  // clipped before the third is added
+      {{30000, 10000}, 31000},
+      {{-30000, -10000}, -31000},
+      {{30000, 10000, -10000}, 30000},  // summed whole: the order of the channels does not matter
+      {{32767, 32767, 32767, 32767}, 31000},
       {{7}, 7},
   };
   for (const Case& c : cases) {
@@ -125,6 +128,20 @@ TEST(MixChannels, SumsChannelsClippingAsEachIsAdded) {
     const std::vector<int16_t> out = Mix(channels, 4);
     for (int16_t v : out) ASSERT_EQ(v, c.expected) << "first value " << c.values[0];
   }
+}
+
+// After a loud moment the gain comes back: a tenth of a second later a quiet sound is most of the way back.
+TEST(MixChannels, TheLimitersGainComesBackAfterALoudMoment) {
+  Limiter limiter;
+  std::vector<int32_t> loud(2 * 64, 62000), quiet(2 * 4410, 10000);
+  std::vector<int16_t> out(loud.size());
+  limiter.Process(loud.data(), reinterpret_cast<Uint8*>(out.data()), 64);
+  EXPECT_NEAR(limiter.Gain(), 0.5f, 0.001f);
+  for (int16_t v : out) EXPECT_LE(v, 31000);
+  out.resize(quiet.size());
+  limiter.Process(quiet.data(), reinterpret_cast<Uint8*>(out.data()), 4410);
+  EXPECT_GT(limiter.Gain(), 0.9f);
+  EXPECT_GT(out.back(), 9000);
 }
 
 TEST(MixChannels, APausedChannelIsSilentAndContinuesWhereItStood) {

@@ -8,6 +8,11 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -73,4 +78,61 @@ TEST(SoundContent, EverySoundIsThereAudibleAndUnclipped) {
       }
     }
   }
+}
+
+// The three loudest effects and a music track at the music's playing volume, all at once from
+// the same moment, through the real mixing step: no sample reaches full scale.
+TEST(SoundContent, TheLoudestEffectsOverTheMusicNeverClip) {
+  struct Loud {
+    std::unique_ptr<AudioClip> clip;
+    int peak;
+  };
+  std::vector<Loud> effects;
+  for (const Expected& e : kContent) {
+    if (std::string(e.path).rfind("Sounds/", 0) != 0) continue;
+    auto clip = AudioClip::LoadResource(e.path);
+    ASSERT_TRUE(clip) << e.path;
+    int peak = 0;
+    for (int16_t s : clip->Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    effects.push_back({std::move(clip), peak});
+  }
+  std::sort(effects.begin(), effects.end(), [](const Loud& a, const Loud& b) { return a.peak > b.peak; });
+  ASSERT_GE(effects.size(), 3u);
+  auto music = AudioClip::LoadResource("Music/menu_1");
+  ASSERT_TRUE(music);
+  std::vector<int16_t> musicAt08(music->Samples().begin(), music->Samples().end());
+  for (int16_t& s : musicAt08) s = static_cast<int16_t>(std::lround(s * 0.8f));
+
+  std::vector<Chunk> chunks;
+  for (size_t i = 0; i < 3; ++i) chunks.push_back(*effects[i].clip->Chunk());
+  chunks.push_back(Chunk{reinterpret_cast<const Uint8*>(musicAt08.data()), musicAt08.size() * sizeof(int16_t)});
+  std::vector<MixerChannel> channels(chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) channels[i].chunk = &chunks[i];
+
+  std::vector<Uint8> scratch;
+  MixBus bus;
+  const int frames = 1024;
+  std::vector<int16_t> out(frames * 2);
+  int clipped = 0, loudest = 0, wouldClip = 0;
+  for (int buffer = 0; buffer < 44100 * 4 / frames; ++buffer) {
+    MixChannels(channels, reinterpret_cast<Uint8*>(out.data()), frames * 4, scratch, bus);
+    for (int16_t s : out) {
+      clipped += s >= 32767 || s <= -32768;
+      loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    for (int i = 0; i < frames * 2; ++i) {
+      int sum = 0;
+      for (size_t c = 0; c < 3; ++c) {
+        const auto pcm = effects[c].clip->Samples();
+        const size_t at = static_cast<size_t>(buffer) * frames * 2 + static_cast<size_t>(i);
+        if (at < pcm.size()) sum += pcm[at];
+      }
+      const size_t at = static_cast<size_t>(buffer) * frames * 2 + static_cast<size_t>(i);
+      if (at < musicAt08.size()) sum += musicAt08[at];
+      wouldClip += sum > 32767 || sum < -32768;
+    }
+  }
+  EXPECT_EQ(clipped, 0);
+  EXPECT_LE(loudest, static_cast<int>(Limiter::kCeiling));
+  RecordProperty("samplesOverFullScaleWithoutTheLimiter", wouldClip);
 }

@@ -5,6 +5,7 @@
 #include "SceneRenderSupport.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/render/AmbientMotion.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine::test {
@@ -168,6 +169,23 @@ TEST_F(Particles, ATemplateKeepsItsSettingsAndEachClonePlaysAfresh) {
   Frames(60, 0.02);
   EXPECT_FALSE(a->IsPlaying());
   EXPECT_EQ(original->ParticleCount(), 0);
+}
+
+// Smoke or snow marked "ambient" is background motion, which the frame loop may show at a lower
+// rate; an effect not marked (a stage's splash) keeps the full rate while it plays.
+TEST_F(Particles, AnEffectMarkedAmbientMovesAmbientlyWithWhatItCarries) {
+  TempContentRoot content;
+  content.Write("Effects/Smoke.json", R"({"object": {"name": "Chimney", "components": [{"type": "ParticleSystem",
+      "ambient": true}], "children": [{"name": "Spark", "components": [{"type": "ParticleSystem"}]}]}})");
+  content.Write("Effects/Splash.json", R"({"object": {"name": "Splash", "components": [{"type": "ParticleSystem"}]}})");
+  SceneObject* smoke = Instantiate(*Resources::Load<SceneObject>("Effects/Smoke"));
+  SceneObject* splash = Instantiate(*Resources::Load<SceneObject>("Effects/Splash"));
+  ASSERT_NE(smoke, nullptr);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(smoke->GetComponent<ParticleSystem>()->ambient);
+  EXPECT_TRUE(InAmbientMotion(*smoke));
+  EXPECT_TRUE(InAmbientMotion(smoke->GetTransform().GetChild(0)->Owner()));
+  EXPECT_FALSE(InAmbientMotion(*splash));
 }
 
 class ParticleDrawing : public SceneRenderTest {};

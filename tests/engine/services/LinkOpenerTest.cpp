@@ -17,6 +17,7 @@ struct LinkOpenerTest : ::testing::Test {
   ~LinkOpenerTest() override {
     engine::Log::RemoveListener(listener);
     engine::LinkOpener::SetMode(engine::LinkOpener::Mode::Auto);
+    engine::LinkOpener::SetHasStore(false);
     engine::LinkOpener::ClearRecorded();
   }
   std::vector<std::string> log;
@@ -24,6 +25,7 @@ struct LinkOpenerTest : ::testing::Test {
 };
 
 TEST_F(LinkOpenerTest, WithoutAShownWindowLinksAreRecordedInOrderAndLogged) {
+  engine::LinkOpener::SetHasStore(true);
   ASSERT_EQ(engine::LinkOpener::GetMode(), engine::LinkOpener::Mode::Auto);
   engine::LinkOpener::Open("market://details?id=com.example");
   engine::LinkOpener::SetMode(engine::LinkOpener::Mode::Record);
@@ -31,6 +33,21 @@ TEST_F(LinkOpenerTest, WithoutAShownWindowLinksAreRecordedInOrderAndLogged) {
   EXPECT_EQ(engine::LinkOpener::Recorded(),
             (std::vector<std::string>{"market://details?id=com.example", "https://example.org/apps?a=1&b=2"}));
   EXPECT_EQ(log.front(), "Link recorded, not opened: market://details?id=com.example");
+}
+
+// The desktop and the browser page have no store: a store's link is neither opened nor recorded.
+TEST_F(LinkOpenerTest, AStoreLinkIsNotServedWhereThePlatformHasNoStore) {
+  ASSERT_FALSE(engine::LinkOpener::HasStore());
+  for (const char* link : {"market://details?id=com.example", "itms-apps://apps.example/app/id1", "file:///etc/passwd"}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(engine::LinkOpener::CanServe(link));
+    engine::LinkOpener::Open(link);
+  }
+  EXPECT_TRUE(engine::LinkOpener::CanServe("https://example.org/apps"));
+  EXPECT_TRUE(engine::LinkOpener::Recorded().empty());
+  engine::LinkOpener::SetHasStore(true);
+  EXPECT_TRUE(engine::LinkOpener::CanServe("market://details?id=com.example"));
+  EXPECT_FALSE(engine::LinkOpener::CanServe("file:///etc/passwd"));
 }
 
 TEST_F(LinkOpenerTest, AnEmptyLinkIsRefusedWithAWarning) {

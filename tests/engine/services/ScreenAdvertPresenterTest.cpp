@@ -63,3 +63,22 @@ TEST_F(ScreenAdvert, FinishesWhenWatchedAndFailsWithoutItsPicture) {
 }
 
 }  // namespace
+
+// A 16:9 picture on other screens: the middle part, never stretched.
+TEST(ScreenAdvertCover, ThePictureCoversEveryScreenShapeUnstretched) {
+  struct Case {
+    int w, h;
+    engine::Rect uv;
+  };
+  for (const Case& c : {Case{1280, 720, {0, 0, 1, 1}}, Case{800, 1280, {0.32421875f, 0, 0.3515625f, 1}},
+                        Case{1024, 768, {0.125f, 0, 0.75f, 1}}, Case{2560, 720, {0, 0.25f, 1, 0.5f}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const engine::Rect uv = engine::ScreenAdvertPresenter::CoverUv(1280, 720, c.w, c.h);
+    EXPECT_NEAR(uv.x, c.uv.x, 1e-5);
+    EXPECT_NEAR(uv.y, c.uv.y, 1e-5);
+    EXPECT_NEAR(uv.width, c.uv.width, 1e-5);
+    EXPECT_NEAR(uv.height, c.uv.height, 1e-5);
+    // The shown part has the screen's shape.
+    EXPECT_NEAR(uv.width * 1280 / (uv.height * 720), static_cast<float>(c.w) / c.h, 1e-3);
+  }
+}

@@ -129,17 +129,27 @@ TEST_F(EventSystemTest, StoppingInTheMiddleOfAGestureEndsItAndAFingerAlreadyDown
   EXPECT_EQ(events.size(), 5u) << "the finger that was down while it was off is not picked up";
 }
 
-TEST_F(EventSystemTest, TwoFingersMakeTwoGesturesAndAHandlerMayStopTheEventSystem) {
+TEST_F(EventSystemTest, OnlyTheFirstFingerOfAGestureReachesElementsAndAHandlerMayStopTheEventSystem) {
   Record(&ImageAt("Left", {0, 0, 200, 200})->Owner(), "l.");
   Record(&ImageAt("Right", {400, 0, 200, 200})->Owner(), "r.");
-  Input::Queue({0, {50, 50}, FingerAction::Down});
-  Input::Queue({1, {450, 50}, FingerAction::Down});
+  // A touch screen's first finger (id 1) is the primary one; finger 2 beside it reaches nothing,
+  // not even after finger 1 has lifted.
+  Input::Queue({1, {50, 50}, FingerAction::Down});
+  Input::Queue({2, {450, 50}, FingerAction::Down});
   Frame();
-  Input::Queue({1, {450, 50}, FingerAction::Up});
+  Input::Queue({2, {450, 50}, FingerAction::Up});
   Frame();
-  Input::Queue({0, {50, 50}, FingerAction::Up});
+  Input::Queue({3, {450, 50}, FingerAction::Down});
+  Input::Queue({1, {50, 50}, FingerAction::Up});
   Frame();
-  EXPECT_EQ(events, (Events{"l.down0", "r.down1", "r.up1", "r.click1", "l.up0", "l.click0"}));
+  Input::Queue({3, {450, 50}, FingerAction::Up});
+  Frame();
+  // The next finger down once the first has lifted starts a gesture of its own.
+  Input::Queue({2, {450, 50}, FingerAction::Down});
+  Frame();
+  Input::Queue({2, {450, 50}, FingerAction::Up});
+  Frame();
+  EXPECT_EQ(events, (Events{"l.down1", "l.up1", "l.click1", "r.down2", "r.up2", "r.click2"}));
 
   // A click that switches the event system off (a scene change) stops the frame's delivery.
   struct Stopper : Component, IPointerClickHandler {

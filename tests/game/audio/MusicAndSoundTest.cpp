@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/SoundSettings.h"
+#include "game/frame/SaveData.h"
 #include "tests/game/frame/GameFixture.h"
 
 using namespace plumwick;
@@ -122,3 +124,31 @@ TEST_F(MusicAndSound, TwoDimensionalSoundsCleanUpAfterThemselves) {
 }
 
 }  // namespace
+
+// The parents' switches: each silences its own group at once, the sounds already playing
+// included, and the sources' own volumes (which the fades read back) stay as they were.
+TEST_F(MusicAndSound, TheMusicAndSoundSwitchesReachThePlayingVoicesAtOnce) {
+  music->PlayMusic();
+  Frames(130);
+  ASSERT_EQ(Volume(), 0.8f);
+  engine::AudioSource* effect = sound->Play(trackA.get(), 0.5f);
+  auto heard = [](const engine::AudioSource* source) {
+    return engine::AudioDevice::Instance().Volume(source->PlayingVoice());
+  };
+  ASSERT_NEAR(heard(music->Source()), 0.8f, 1e-6);
+  SaveData data;
+  data.musicOn = false;
+  SoundSettings::Apply(data);
+  EXPECT_EQ(heard(music->Source()), 0.0f);
+  EXPECT_NEAR(heard(effect), 0.5f, 1e-6);
+  EXPECT_EQ(Volume(), 0.8f);
+  data.soundsOn = false;
+  SoundSettings::Apply(data);
+  EXPECT_EQ(heard(effect), 0.0f);
+  engine::AudioSource* later = sound->Play(trackB.get(), 1.0f);
+  EXPECT_EQ(heard(later), 0.0f) << "a sound started while off is silent too";
+  SoundSettings::Apply(SaveData{});
+  EXPECT_NEAR(heard(music->Source()), 0.8f, 1e-6);
+  EXPECT_NEAR(heard(effect), 0.5f, 1e-6);
+  EXPECT_NEAR(heard(later), 1.0f, 1e-6);
+}

@@ -25,6 +25,7 @@ class Console : public GameFixture {
     engine::InputSystem::Install();
     static const std::unique_ptr<engine::GpuDevice> device = engine::CreateNullGpuDevice();
     engine::GuiPass::Install(*device);
+    OverlayControllerComponent::SetDevToolsEnabled(true);
     engine.Scenes().LoadSceneNow("Initializing");
     Frames(2);
     overlay = engine::FindObjectOfType<OverlayControllerComponent>();
@@ -43,7 +44,10 @@ class Console : public GameFixture {
     return n;
   }
 
-  void TearDown() override { engine::Input::Reset(); }
+  void TearDown() override {
+    engine::Input::Reset();
+    OverlayControllerComponent::SetDevToolsEnabled(false);
+  }
 
   OverlayControllerComponent* overlay = nullptr;
   ConsoleController* console = nullptr;

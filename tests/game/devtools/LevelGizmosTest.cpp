@@ -189,7 +189,8 @@ TEST_F(PuzzleGizmoTest, EveryPieceStillToPlaceShowsItsPlaceAndCatchDistance) {
   auto placed = circles();
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(Drawn(colors::kPuzzleTarget).size(), 9u) << "a circle and a cross of two lines each";
-  for (const GizmoShape& c : placed) EXPECT_NEAR(Radius(c), 0.25f, 1e-4f);
+  // Each piece's own snap distance: here a tablet's centimetre on 1280x720 (57.8 px).
+  for (const GizmoShape& c : placed) EXPECT_NEAR(Radius(c), SlotFor(Centre(c))->MaxDistanceToItem(), 1e-3f);
   std::vector<Vector3> want{puzzle_test::kTopLeft, puzzle_test::kWide, puzzle_test::kTall};
   for (const Vector3& target : want)
     EXPECT_TRUE(std::any_of(placed.begin(), placed.end(),

@@ -25,6 +25,7 @@ class Overlay : public ::testing::Test {
     Input::Reset();
     InputSystem::Install();
     GuiPass::Install(*device_);
+    OverlayControllerComponent::SetDevToolsEnabled(true);
     SceneObject* root = SceneObject::Create("Overlay");
     console_ = SceneObject::Create("Console");
     console_->GetTransform().SetParent(&root->GetTransform());
@@ -33,7 +34,10 @@ class Overlay : public ::testing::Test {
     overlay->Console = &console_->GetTransform();
     Frames(1);
   }
-  ~Overlay() override { Input::Reset(); }
+  ~Overlay() override {
+    Input::Reset();
+    OverlayControllerComponent::SetDevToolsEnabled(false);
+  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(0.02);
@@ -93,6 +97,37 @@ TEST_F(Overlay, LeavingTheCornerEndsTheHold) {
   Hold(0.6f);
   EXPECT_FALSE(ConsoleShown());
   EXPECT_EQ(overlay->HoldTime(), 0.0f);
+}
+
+// A child's taps in the corner (a thumb holding the tablet) never add up to a hold.
+TEST_F(Overlay, ShortTapsInTheCornerNeverAddUpToAHold) {
+  overlay->debugBuild = true;
+  for (int tap = 0; tap < 15; ++tap) {
+    Input::Queue({0, {30, 30}, FingerAction::Down});
+    Hold(0.2f);
+    Input::Queue({0, {30, 30}, FingerAction::Up});
+    Frames(1);
+    EXPECT_EQ(overlay->HoldTime(), 0.0f) << "after tap " << tap;
+  }
+  EXPECT_FALSE(ConsoleShown());
+}
+
+// What children get: neither a long hold nor the key opens anything, and the key goes on to the game.
+TEST_F(Overlay, WithoutTheDeveloperToolsNeitherTheHoldNorTheKeyOpensTheConsole) {
+  OverlayControllerComponent::SetDevToolsEnabled(false);
+  overlay->debugBuild = false;
+  Input::Queue({0, {30, 30}, FingerAction::Down});
+  Hold(3.0f);
+  EXPECT_FALSE(overlay->Holding());
+  Input::QueueKey({OverlayControllerComponent::BACK_QUOTE_KEY, "`"});
+  Frames(1);
+  EXPECT_FALSE(ConsoleShown());
+  ASSERT_EQ(GuiPass::Current()->Events().size(), 1u);
+  EXPECT_FALSE(GuiPass::Current()->Events()[0].used);
+  // Turned on, the same finger still down does not count: a hold starts with a press.
+  OverlayControllerComponent::SetDevToolsEnabled(true);
+  Hold(3.0f);
+  EXPECT_FALSE(ConsoleShown());
 }
 
 TEST_F(Overlay, UnderAPausedClockTheHoldNeverToggles) {

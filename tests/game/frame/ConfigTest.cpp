@@ -26,7 +26,9 @@ TEST_F(ConfigTest, BuiltInValues) {
 }
 
 TEST_F(ConfigTest, StoreLinks) {
-  EXPECT_EQ(config.GetTryMoreLink(), "market://details?id=" + engine::Application::Identifier());
+  // More games is the developer's page in the store, not this game's own page.
+  EXPECT_EQ(config.GetTryMoreLink(), "market://search?q=pub:Plumwick");
+  EXPECT_EQ(config.GetTryMoreLink().find(engine::Application::Identifier()), std::string::npos);
   EXPECT_EQ(config.GetTryMoreLink(), config.GetStringValue(Config::tryMoreLinkAndroid));
   // "itms-apps://" host "/app/id" digits
   std::string ios = config.GetStringValue(Config::tryMoreLinkIOS);

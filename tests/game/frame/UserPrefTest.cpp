@@ -20,7 +20,7 @@ namespace {
 const std::string kFirstStartFile =
     R"({"useMagnet":true,"liteDrag":true,"skipPuzzle":false,"smallPuzzle":false,"rateUsShow":false,)"
     R"("rateUsClicked":false,"playCount":0,"giftProgress":0,"puzzleIndex":0,"smallPuzzleIndex":-1,)"
-    R"("curLang":10,"levelRectPosition":0.0,"levelData":{"keys":[],"values":[]}})";
+    R"("curLang":10,"levelRectPosition":0.0,"showAdverts":true,"musicOn":true,"soundsOn":true,"levelData":{"keys":[],"values":[]}})";
 
 std::string SaveFile(const TempFolder& folder) { return ReadFile(folder.Path() / "gameData.json"); }
 

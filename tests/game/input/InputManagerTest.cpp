@@ -12,6 +12,7 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/Scope.h"
 #include "game/input/InputHit.h"
+#include "game/input/InputInteraction.h"
 #include "game/input/InputManager.h"
 #include "tests/game/frame/GameFixture.h"
 
@@ -68,9 +69,10 @@ class InputManagerTest : public GameFixture {
   // Screen pixels of a world point (1280 x 720 screen, 100 pixels a unit).
   static engine::Vector2 Screen(float x, float y) { return {640 + x * 100, 360 + y * 100}; }
 
-  void Press(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Down}); }
-  void MoveTo(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Move}); }
-  void Lift(engine::Vector2 p) { engine::Input::Queue({0, p, engine::FingerAction::Up}); }
+  // Finger 0 is the mouse; a touch screen's fingers count from 1.
+  void Press(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Down}); }
+  void MoveTo(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Move}); }
+  void Lift(engine::Vector2 p, int finger = 0) { engine::Input::Queue({finger, p, engine::FingerAction::Up}); }
   std::vector<std::string> Keys() const {
     std::vector<std::string> k;
     for (const Heard& h : heard) k.push_back(h.key + ":" + h.object);
@@ -152,11 +154,41 @@ TEST_F(InputManagerTest, APressThatBeganOverTheInterfaceIsNoClickEvenRightAfterS
   rect.SetAnchorMax({1, 1});
   rect.SetSizeDelta({0, 0});
   cover->AddComponent<engine::UiImage>();
-  Press(Screen(0, 0));
+  for (int finger : {0, 1}) {  // the mouse, a touch screen's finger
+    heard.clear();
+    Press(Screen(0, 0), finger);
+    Frames(2);
+    Lift(Screen(0, 0), finger);
+    Frames(2);
+    EXPECT_EQ(Keys(), (Lines{"OnInputUp:Balloon"})) << "finger " << finger;
+  }
+}
+
+TEST_F(InputManagerTest, ASecondFingerNeitherTakesOverNorEndsTheFirstOnesPress) {
+  Touchable("Balloon", 0, 0);
+  Touchable("Star", 4, 0);
+  Press(Screen(0, 0), 1);
+  Frames(1);
+  Press(Screen(4, 0), 2);
+  Frames(1);
+  Lift(Screen(4, 0), 2);
+  Frames(1);
+  Press(Screen(4, 0), 3);
+  Frames(1);
+  EXPECT_EQ(InputManager::GetTouchPosition(0), (engine::Vector3{Screen(0, 0).x, Screen(0, 0).y, 0}));
+  Lift(Screen(0, 0), 1);
   Frames(2);
-  Lift(Screen(0, 0));
+  MoveTo(Screen(4.1f, 0), 3);
+  Frames(1);
+  Lift(Screen(4.1f, 0), 3);
   Frames(2);
-  EXPECT_EQ(Keys(), (Lines{"OnInputUp:Balloon"}));
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon", "OnInputClick:Balloon"}))
+      << "finger 3 went down beside finger 1 and never counts";
+  Press(Screen(4, 0), 2);
+  Frames(1);
+  Lift(Screen(4, 0), 2);
+  Frames(2);
+  EXPECT_EQ(Keys().back(), "OnInputClick:Star") << "the next gesture's first finger does";
 }
 
 TEST_F(InputManagerTest, TouchIndicesBeyondTheHandledOnesAreAnError) {
@@ -172,6 +204,34 @@ TEST_F(InputManagerTest, TheLastTouchPositionIsKeptAfterRelease) {
   Frames(2);
   EXPECT_FALSE(InputManager::GetTouchDown(0));
   EXPECT_EQ(InputManager::GetTouchPosition(0), (engine::Vector3{310, 205, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The pause switches the picture's input off in the middle of a press: the object hears its
+// release then, and the finger's real lift (during the pause or after it) counts for nothing.
+TEST_F(InputManagerTest, AGestureCutShortEndsAtOnceAndItsLaterLiftCountsForNothing) {
+  Touchable("Balloon", 0, 0);
+  CommonInteraction playing;
+  playing.Active();
+  Press(Screen(0, 0), 1);
+  Frames(2);
+  playing.Deactive();  // the pause
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon"}));
+  MoveTo(Screen(0.1f, 0), 1);
+  Frames(2);
+  Lift(Screen(0.1f, 0), 1);
+  Frames(2);
+  EXPECT_EQ(Keys().size(), 2u) << "no second release, no click";
+  Press(Screen(0, 0), 1);
+  Frames(1);
+  Lift(Screen(0, 0), 1);
+  Frames(2);
+  EXPECT_EQ(Keys(), (Lines{"OnInputDown:Balloon", "OnInputUp:Balloon", "OnInputDown:Balloon", "OnInputUp:Balloon",
+                           "OnInputClick:Balloon"}))
+      << "the next press is a tap again";
 }
 
 }  // namespace

@@ -63,13 +63,27 @@ TEST_F(TouchMarkers, MarkersFollowTheFirstFingersAndHideAfterTheLift) {
   EXPECT_NEAR(SceneObject::Find("Touches/M1")->GetTransform().Position().y, 1.0f, 1e-4f);
   for (int f : {0, 1, 2}) Input::Queue({f, {0, 0}, FingerAction::Up});
   Frames(2);
-  engine.SetTimeScale(0);
-  Frames(50);
-  EXPECT_TRUE(Shown("Touches/M0")) << "the hide waits for game time";
-  engine.SetTimeScale(1);
+  EXPECT_TRUE(Shown("Touches/M0")) << "shortly after the lift";
   Frames(16);
   EXPECT_FALSE(Shown("Touches/M0"));
   EXPECT_FALSE(Shown("Touches/M1"));
+}
+
+// The pause screen stops game time: the ring still follows the finger there and goes after the
+// lift, instead of standing frozen where the finger was.
+TEST_F(TouchMarkers, OnThePauseScreenTheRingFollowsAndHidesInRealTime) {
+  Rig(true);
+  engine.SetTimeScale(0);
+  Input::Queue({0, {740, 360}, FingerAction::Down});
+  Frames(2);
+  ASSERT_TRUE(Shown("Touches/M0"));
+  Input::Queue({0, {640, 460}, FingerAction::Move});
+  Frames(2);
+  EXPECT_NEAR(SceneObject::Find("Touches/M0")->GetTransform().Position().y, 1.0f, 1e-4f) << "follows while paused";
+  Input::Queue({0, {640, 460}, FingerAction::Up});
+  Frames(18);
+  EXPECT_FALSE(Shown("Touches/M0")) << "gone 0.3 s after the lift though the game is paused";
+  engine.SetTimeScale(1);
 }
 
 TEST_F(TouchMarkers, AFingerWithoutAMarkerMovesNone) {

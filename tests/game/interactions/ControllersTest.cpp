@@ -6,12 +6,15 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/render/Camera.h"
+#include "game/interactions/Baloon.h"
 #include "game/interactions/ClickActionController.h"
 #include "game/interactions/CollideActionController.h"
 #include "game/interactions/CollideDispatcher.h"
 #include "game/interactions/DamageActionController.h"
 #include "game/interactions/TriggerEnterActionController.h"
 #include "game/interactions/WaitOtherActionController.h"
+#include "game/tween/TweenObject.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/game/interactions/LivingPictureFixture.h"
 
@@ -201,6 +204,52 @@ TEST_F(Controllers, WaitOtherStartsInItsFirstAwakeFrameOnceTheOthersAreGone) {
   EXPECT_EQ(logic->CurStageOrder(), 1);
   Frames(1);
   EXPECT_TRUE(empty->Started()) << "an empty list starts in the first awake frame";
+}
+
+}  // namespace
+
+namespace {
+
+// The damage and balloon stages' hints: a hand tapping, through the same tap state; a balloon's
+// hand rises with it, and a popped balloon offers none.
+TEST_F(Controllers, DamageAndBalloonHintsTapWhereTheChildMustTap) {
+  animtest::TempContent content;
+  content.Write("Anim/Hint", R"({"clips": [{"name": "Pulse", "length": 1, "loop": true, "curves": []}],
+    "layers": [{"name": "Base", "defaultState": "Idle",
+                "states": [{"name": "Idle"}, {"name": "Notify_Click", "clip": "Pulse"}]}]})");
+  engine::SceneObject* hint = engine::SceneObject::Create("Hint");
+  auto* animator = hint->AddComponent<engine::Animator>();
+  animator->SetController(engine::Resources::Load<engine::AnimatorController>("Anim/Hint"));
+  hint->AddComponent<plumwick::TweenObject>();
+
+  auto* damage = AddController<DamageActionController>("Rock", 0);
+  damage->GetTransform().SetPosition({-2, 1, 0});
+  EXPECT_TRUE(damage->HasNotify());
+  damage->ShowNotify(animator);
+  EXPECT_EQ(hint->GetTransform().Position(), (engine::Vector3{-2, 1, 0}));
+  EXPECT_TRUE(animator->IsInState("Notify_Click"));
+
+  auto* balloon = AddController<ClickActionController>("Balloon", 0);
+  balloon->GetTransform().SetPosition({1, -2, 0});
+  auto* rising = balloon->Owner().AddComponent<Baloon>();
+  if (!engine::Camera::Main()) {  // a balloon's speed follows the view it rises through
+    auto* view = engine::SceneObject::Create("View")->AddComponent<engine::Camera>();
+    view->SetOrthographicSize(3.6f);
+    view->SetMain(true);
+  }
+  Frames(1);  // the balloon picks its speed
+  ASSERT_GT(rising->speed, 0);
+  animator->Play("Idle", -1, 0);
+  EXPECT_TRUE(balloon->HasNotify());
+  balloon->ShowNotify(animator);
+  EXPECT_TRUE(animator->IsInState("Notify_Click"));
+  const float start = hint->GetTransform().Position().y;
+  EXPECT_NEAR(start, balloon->GetTransform().Position().y, 1e-4f);
+  for (int i = 0; i < 25; ++i) Frames(1);
+  EXPECT_NEAR(hint->GetTransform().Position().y - start, balloon->GetTransform().Position().y - start, 0.02f)
+      << "the hand rises with the balloon";
+  rising->Pop();
+  EXPECT_FALSE(balloon->HasNotify()) << "a popped balloon";
 }
 
 }  // namespace

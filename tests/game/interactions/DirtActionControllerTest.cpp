@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "game/interactions/DirtActionController.h"
 #include "game/interactions/DirtMask.h"
+#include "game/tween/TweenObject.h"
 #include "tests/game/interactions/MiniGameFixture.h"
 
 using plumwick::DirtActionController;
@@ -133,6 +135,32 @@ TEST_F(DirtTest, WithoutARagPictureNothingIsStampedAndItNeverFinishes) {
   Seconds(2);
   EXPECT_EQ(dirt->CleanPercent(), 0);
   EXPECT_EQ(record->runs, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DirtTest, TheHintRubsAHandFromSideToSideAcrossTheDirtWhileThereIsDirtToRub) {
+  Make();
+  engine::SceneObject* hintObject = engine::SceneObject::Create("Hint");
+  auto* hint = hintObject->AddComponent<engine::Animator>();
+  hintObject->AddComponent<plumwick::TweenObject>();
+  ASSERT_TRUE(dirt->HasNotify());
+  const engine::Rect box = dirt->DirtRenderer()->WorldBounds();
+  dirt->ShowNotify(hint);
+  const float left = box.center().x - box.width / 4, right = box.center().x + box.width / 4;
+  EXPECT_NEAR(hint->GetTransform().Position().x, left, 1e-4f);
+  EXPECT_NEAR(hint->GetTransform().Position().y, box.center().y, 1e-4f);
+  float rightmost = left, leftmostAfter = right;
+  for (int i = 0; i < 100; ++i) {
+    Frames(1);
+    const float x = hint->GetTransform().Position().x;
+    rightmost = std::max(rightmost, x);
+    if (rightmost > right - 1e-3f) leftmostAfter = std::min(leftmostAfter, x);
+  }
+  EXPECT_NEAR(rightmost, right, 1e-3f) << "across to the right";
+  EXPECT_NEAR(leftmostAfter, left, 1e-3f) << "and back";
 }
 
 }  // namespace

@@ -125,3 +125,18 @@ TEST(CircleAlone, WithoutAParentACircleHasNoPuzzle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CirclesTest, TheHintTapsTheFirstCircleThatIsNotUpright) {
+  auto* hint = engine::SceneObject::Create("Hint")->AddComponent<engine::Animator>();
+  EXPECT_TRUE(puzzle->HasNotify());
+  puzzle->ShowNotify(hint);
+  EXPECT_NEAR(hint->GetTransform().Position().x, -1, 1e-4) << "A, turned a quarter";
+  a->GetTransform().SetLocalEulerAngles({0, 0, 0});
+  b->GetTransform().SetLocalEulerAngles({0, 0, 180});
+  puzzle->ShowNotify(hint);
+  EXPECT_NEAR(hint->GetTransform().Position().x, 1, 1e-4) << "A is upright now: B";
+}
+
+}  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/level/Logic.h"
 #include "game/interactions/Baloon.h"
 #include "game/interactions/DamageActionController.h"
 #include "game/interactions/InputClickEvent.h"
@@ -57,8 +61,9 @@ TEST_F(SceneEvents, ABalloonPopsOnceAndOneNeverTappedKeepsRising) {
   auto* red = Find<Baloon>("Red");
   auto* blue = Find<Baloon>("Blue");
   for (Baloon* b : {red, blue}) {
-    EXPECT_GE(b->speed, Baloon::kMinSpeed);
-    EXPECT_LE(b->speed, Baloon::kMaxSpeed);
+    // 4 to 6 % of the 7.2 units high picture a second: 29 to 43 px a second on 1280x720.
+    EXPECT_GE(b->speed, 0.04f * 7.2f - 1e-5f);
+    EXPECT_LE(b->speed, 0.06f * 7.2f + 1e-5f);
   }
   Seconds(1);
   const float redY = red->GetTransform().Position().y;
@@ -77,6 +82,57 @@ TEST_F(SceneEvents, ABalloonPopsOnceAndOneNeverTappedKeepsRising) {
   Seconds(0.6f);
   EXPECT_EQ(engine::SceneObject::Find("Red"), nullptr) << "gone a second after the pop";
   EXPECT_GT(blue->GetTransform().Position().y, -2 + blue->speed * 2);
+}
+
+TEST_F(SceneEvents, ABalloonRisesAtTheSameScreenSpeedInAZoomedView) {
+  BuildAndStart(kBalloons);
+  Frames(1);
+  auto* blue = Find<Baloon>("Blue");
+  const float whole = blue->speed;
+  engine::Camera::Main()->SetOrthographicSize(1.2f);  // a close look: three times larger
+  Frames(1);
+  EXPECT_NEAR(blue->speed, whole / 3, 1e-5f) << "the same pixels a second on the screen";
+}
+
+// Test level 95: three balloons of stage 0, each a tap controller, and the animal at stage 1.
+class BalloonStage : public SceneEvents {
+ protected:
+  plumwick::Logic* Load() {
+    engine::SceneObject* root = engine::SceneObject::Create("Logic");
+    auto* logic = root->AddComponent<plumwick::Logic>();
+    std::ifstream in(std::string(PLUMWICK_TEST_CONTENT) + "/scenes/Level95.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (engine::SceneObject* o : BuildAndStart(text.str())) o->GetTransform().SetParent(&root->GetTransform(), false);
+    Frames(1);
+    logic->Init();
+    return logic;
+  }
+  static engine::SceneObject* Star(int n) {
+    return &engine::SceneObject::Find("Logic/Level")->GetTransform().Find("Star" + std::to_string(n))->Owner();
+  }
+};
+
+TEST_F(BalloonStage, EndsWhenEveryBalloonIsPoppedOrHasLeftTheView) {
+  plumwick::Logic* logic = Load();
+  ASSERT_EQ(logic->CurStageOrder(), 0);
+  Tap(&Find<Baloon>("Logic/Level/Red")->Owner());
+  Seconds(1.2f);
+  EXPECT_TRUE(Star(1)->ActiveSelf()) << "the popped balloon's actions ran";
+  EXPECT_EQ(logic->CurStageOrder(), 0) << "the other two still rise";
+  // Nobody taps: from about y -2.4 to over the top (3.6) at 0.29 to 0.43 units a second.
+  Seconds(30);
+  EXPECT_EQ(engine::SceneObject::Find("Logic/Level/Yellow"), nullptr) << "gone over the top";
+  EXPECT_EQ(engine::SceneObject::Find("Logic/Level/Blue"), nullptr);
+  EXPECT_FALSE(Star(2)->ActiveSelf()) << "a balloon that left earns nothing";
+  EXPECT_EQ(logic->CurStageOrder(), 1) << "the stage ended: the animal is next";
+}
+
+TEST_F(BalloonStage, ABalloonStillInTheViewHoldsTheStage) {
+  plumwick::Logic* logic = Load();
+  Seconds(8);  // at most 3.5 units risen: every balloon is still in the view
+  for (const char* name : {"Red", "Yellow", "Blue"}) EXPECT_NE(Find<Baloon>(std::string("Logic/Level/") + name), nullptr);
+  EXPECT_EQ(logic->CurStageOrder(), 0);
 }
 
 TEST(RaceUI, ReleasingOneControlResumesTheOtherAndReleasingTheLastStops) {

@@ -185,3 +185,26 @@ TEST_F(PipesTest, OnlyTheFirstPipeOfACellAndPipesOutsideTheGridTakePart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PipesTest, TheHintTapsTheInletTheFirstDryPipeNextToTheWaterOrTheOutlet) {
+  Make();
+  auto* hint = engine::SceneObject::Create("Hint")->AddComponent<engine::Animator>();
+  ASSERT_TRUE(pipes->HasNotify());
+  auto hinted = [&] {
+    pipes->ShowNotify(hint);
+    const engine::Vector3 at = hint->GetTransform().Position();
+    for (Pipe* p : pipes->Pipes())
+      if (engine::Vector3::Distance(p->GetTransform().Position(), at) < 1e-4f) return p->Owner().Name();
+    return std::string("-");
+  };
+  EXPECT_EQ(hinted(), "P11") << "every pipe is wet: the outlet's must turn";
+  P("P10")->SetRotation(2);  // open left, top and right: P11 below it goes dry
+  P("P20")->SetRotation(2);  // open top and right: P20 goes dry, and P21 with it
+  EXPECT_EQ(hinted(), "P20") << "the first dry pipe next to the water, in hierarchy order";
+  P("P00")->SetRotation(1);  // the water does not enter the inlet's pipe
+  EXPECT_EQ(hinted(), "P00");
+}
+
+}  // namespace

@@ -3,8 +3,13 @@
 // interrupted, and resting pieces following their slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QuadMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "game/presentation/RendererLayer.h"
@@ -76,15 +81,19 @@ TEST_F(DragPuzzleItemTest, PickingUpGrowsThePieceUnderTheFingerWithItsShadowOnTo
 
 TEST_F(DragPuzzleItemTest, OnlyADropStrictlyInsideTheSnapDistanceLands) {
   Open(1);
+  // The 2x1 piece at 100 px a unit on 1280x720: a centimetre (1469 px / 25.4 = 57.8 px) is more
+  // than 0.3 of its smaller side (30 px).
+  const float snap = SlotFor(kWide)->MaxDistanceToItem();
+  EXPECT_NEAR(snap, std::hypot(1280.0f, 720.0f) / 25.4f / 100, 1e-4f);
   struct Case {
     Vector3 dropAt;  // the piece's position when the finger lifts; the target is (1, 0, 0)
     State expected;
   };
   const Case cases[] = {
-      {{1, 0.25f, 0}, State::Wait},      // exactly the snap distance: a miss
-      {{1, 0.2499f, 0}, State::ToTarget},
-      {{1.25f, 0, 0}, State::Wait},
-      {{1, -0.2f, 7}, State::ToTarget},  // z does not count
+      {{1, snap, 0}, State::Wait},      // exactly the snap distance: a miss
+      {{1, snap - 1e-4f, 0}, State::ToTarget},
+      {{1 + snap, 0, 0}, State::Wait},
+      {{1, -0.9f * snap, 7}, State::ToTarget},  // z does not count
   };
   for (const Case& c : cases) {
     DragPuzzleItem* slot = SlotFor(kWide);
@@ -110,16 +119,53 @@ TEST_F(DragPuzzleItemTest, OnlyADropStrictlyInsideTheSnapDistanceLands) {
   }
 }
 
+// The snap distance follows the piece as the screen shows it: a share of its smaller side, at
+// least a centimetre of a 10-inch tablet, in every window shape.
+TEST_F(DragPuzzleItemTest, ADropAtNineTenthsOfTheSnapDistanceLandsAndAtElevenTenthsMissesInEveryWindowShape) {
+  struct Shape {
+    int width, height;
+    float minimumPixels;  // what the child must at least be forgiven
+  };
+  const Shape shapes[] = {{1280, 800, 59}, {800, 1280, 59}, {844, 390, 36}};
+  for (const Shape& shape : shapes) {
+    engine::Screen::SetSize(shape.width, shape.height);
+    Open(2);
+    // The board keeps the view 12.8 units wide, as the game's cameras do.
+    root->Camera()->SetOrthographicSize(6.4f * shape.height / shape.width);
+    const float pixelsPerUnit = shape.width / 12.8f;
+    DragPuzzleItem* slot = SlotFor(kCentre);
+    ASSERT_NE(slot, nullptr);
+    const float snap = slot->MaxDistanceToItem();
+    const float side = std::min(slot->OrigScale().x, slot->OrigScale().y);
+    EXPECT_NEAR(snap * pixelsPerUnit,
+                std::max(0.3f * side * pixelsPerUnit, std::hypot(float(shape.width), float(shape.height)) / 25.4f), 0.01f)
+        << shape.width << "x" << shape.height;
+    EXPECT_GE(snap * pixelsPerUnit, shape.minimumPixels) << shape.width << "x" << shape.height;
+    for (float share : {1.1f, 0.9f}) {
+      engine::Transform* piece = slot->GetDragged();
+      slot->OnBeginDrag(At({-3, 0, 0}));
+      piece->SetPosition({kCentre.x + share * snap * 0.6f, kCentre.y - share * snap * 0.8f, 0});
+      slot->OnEndDrag(At({-3, 0, 0}));
+      EXPECT_EQ(slot->State(), share < 1 ? State::ToTarget : State::Wait)
+          << shape.width << "x" << shape.height << " at " << share << " of the snap distance";
+      Wait(0.7f);
+    }
+    EXPECT_EQ(board->ItemToPlace(), 0) << "the near drop placed the piece";
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+
 TEST_F(DragPuzzleItemTest, TheMagnetCatchesWithinHalfTheSnapDistanceAndIgnoresTheRealEnd) {
   for (bool magnet : {true, false}) {
     Open(1, magnet);
     DragPuzzleItem* slot = SlotFor(kTall);
     engine::Transform* piece = slot->GetDragged();
+    const float half = 0.5f * slot->MaxDistanceToItem();
     int left = board->ItemToPlace();
     slot->OnBeginDrag(At({0, 0, 0}));
-    slot->OnDrag(At({3, -1.13f, 0}));  // 0.13 away: more than half of 0.25
+    slot->OnDrag(At({3, -1 - half - 0.01f, 0}));  // just more than half the snap distance
     EXPECT_EQ(slot->State(), State::Drag);
-    slot->OnDrag(At({3, -1.12f, 0}));  // 0.12 away
+    slot->OnDrag(At({3, -1 - half + 0.01f, 0}));  // just within
     EXPECT_EQ(slot->State(), magnet ? State::ToTarget : State::Drag) << "magnet " << magnet;
     if (!magnet) continue;
     slot->OnDrag(At({0, 0, 0}));     // the finger is still down: the piece no longer follows
@@ -204,17 +250,53 @@ TEST_F(DragPuzzleItemTest, TheGraceGrabWorksThroughTheRealTouchPath) {
 TEST_F(DragPuzzleItemTest, ASecondFingerCanNeitherStartNorTakeOverNorEndADrag) {
   Open(1);
   DragPuzzleItem* slot = SlotFor(kWide);
-  slot->OnBeginDrag(At({0, 0, 0}, 1));
+  auto second = [](Vector3 at) {
+    engine::PointerEventData d = At(at, 1);
+    d.primary = false;
+    return d;
+  };
+  slot->OnBeginDrag(second({0, 0, 0}));
   EXPECT_EQ(slot->State(), State::Stay);
-  slot->OnBeginDrag(At({-2, 0, 0}, 0));
-  slot->OnDrag(At({1, 0, 0}, 1));
+  slot->OnBeginDrag(At({-2, 0, 0}, 2));  // a touch screen's first finger, whatever its id
+  EXPECT_EQ(slot->State(), State::Drag);
+  slot->OnDrag(second({1, 0, 0}));
   ExpectNear(slot->GetDragged()->Position(), {-2, 0, 0}, "the second finger does not move it");
-  slot->OnEndDrag(At({1, 0, 0}, 1));
+  slot->OnEndDrag(second({1, 0, 0}));
   EXPECT_EQ(slot->State(), State::Drag);
-  slot->OnBeginDrag(At({1, 0, 0}, 1));
+  slot->OnBeginDrag(second({1, 0, 0}));
   EXPECT_EQ(slot->State(), State::Drag);
-  slot->OnDrag(At({-1, 1, 0}, -1));  // the mouse counts as the first finger
-  ExpectNear(slot->GetDragged()->Position(), {-1, 1, 0}, "the mouse drags");
+  slot->OnDrag(At({-1, 1, 0}, 2));
+  ExpectNear(slot->GetDragged()->Position(), {-1, 1, 0}, "the first finger drags");
+}
+
+// The whole path of a touch screen: fingers numbered from 1, a second finger put down and lifted
+// in the middle of the drag.
+TEST_F(DragPuzzleItemTest, ATouchScreensFingerDragsAPieceIntoPlaceAndASecondFingerDoesNotBreakIt) {
+  engine::Input::Reset();
+  engine::InputSystem::Install();
+  Open(1);
+  DragPuzzleItem* slot = Slot(0);
+  const Vector3 target = slot->DragTarget();
+  const engine::Vector2 place{640 + target.x * 100, 360 + target.y * 100};
+  auto finger = [](int id, engine::FingerAction action, engine::Vector2 at) { engine::Input::Queue({id, at, action}); };
+  finger(1, engine::FingerAction::Down, {95, 600});
+  Frames(1);
+  finger(1, engine::FingerAction::Move, {400, 400});
+  Frames(1);
+  ASSERT_EQ(slot->State(), State::Drag) << "finger 1 picks the piece up";
+  finger(2, engine::FingerAction::Down, {95, 500});  // over the panel
+  Frames(1);
+  finger(2, engine::FingerAction::Move, {900, 100});
+  Frames(1);
+  finger(2, engine::FingerAction::Up, {900, 100});
+  Frames(1);
+  EXPECT_EQ(slot->State(), State::Drag) << "the second finger neither ends nor steals the drag";
+  finger(1, engine::FingerAction::Move, place);
+  Frames(1);
+  finger(1, engine::FingerAction::Up, place);
+  Frames(1);
+  EXPECT_EQ(slot->State(), State::ToTarget);
+  engine::Input::Reset();
 }
 
 TEST_F(DragPuzzleItemTest, ARestingPieceFollowsItsSlotAndAFlyingOneDoesNot) {

@@ -211,21 +211,17 @@ TEST_F(HintTimer, ARunningControllerStopsTheTimerAndItsFinishRestartsIt) {
   EXPECT_EQ(logic->TimeToNotify(), 8);
 }
 
-TEST_F(HintTimer, ARunThatFinishesInsideItsStartLeavesTheTimerStopped) {
+TEST_F(HintTimer, ARunThatFinishesInsideItsStartLeavesTheTimerRunning) {
   HintProbe* instant = AddController("Instant", 0);
   AddInstant(&instant->Owner());
   HintProbe* next = AddController("Next", 1);
   next->offer = true;
-  HeldAction* held = next->Owner().AddComponent<HeldAction>();
   logic->Init();
   instant->Trigger();
-  EXPECT_EQ(logic->CurStageOrder(), 1) << "the finish, reported first, moved the stage on";
-  EXPECT_EQ(logic->TimeToNotify(), Logic::kStopped) << "the start, reported after it, stopped the timer";
+  EXPECT_EQ(logic->CurStageOrder(), 1) << "the finish moved the stage on";
+  EXPECT_EQ(logic->TimeToNotify(), 8) << "the finish came first: it cancels the start";
   Quarters(40);
-  EXPECT_EQ(next->shown, 0);
-  next->Trigger();
-  held->Release();
-  EXPECT_EQ(logic->TimeToNotify(), 8) << "the next finish restarts it";
+  EXPECT_EQ(next->shown, 1) << "a stuck child sees the hint of the next stage";
 }
 
 }  // namespace

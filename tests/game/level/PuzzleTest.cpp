@@ -124,11 +124,11 @@ TEST_F(PuzzleTest, ALandingPassesTheLowerPiecesUpOneSlot) {
     }
     EXPECT_NEAR(before[landed]->Position().x, place.x, 1e-4f) << "the placed piece stays";
     EXPECT_NEAR(before[landed]->Position().y, place.y, 1e-4f) << "the placed piece stays";
-    // The emptied slot keeps its state and cannot start a drag.
-    State emptied = Slot(2)->State();
-    EXPECT_EQ(emptied, landed == 2 ? State::ToTarget : State::Stay) << landed;
+    // The emptied slot rests with its normal touch area and cannot start a drag.
+    EXPECT_EQ(Slot(2)->State(), State::Stay) << landed;
+    EXPECT_EQ(Slot(2)->GetTransform().LocalScale().x, 1) << landed;
     Slot(2)->OnBeginDrag(At({0, 0, 0}));
-    EXPECT_EQ(Slot(2)->State(), emptied);
+    EXPECT_EQ(Slot(2)->State(), State::Stay);
   }
 }
 
@@ -140,8 +140,9 @@ TEST_F(PuzzleTest, TheLastPieceFinishesThePuzzleIntoTheLivingPicture) {
   engine::Transform* piece = slot->GetDragged();
   Place(slot);
   EXPECT_EQ(board->ItemToPlace(), 0);
-  EXPECT_EQ(slot->State(), State::ToTarget);
-  EXPECT_EQ(slot->GetDragged(), piece) << "nothing shifts after the last piece";
+  EXPECT_EQ(slot->State(), State::Stay);
+  EXPECT_EQ(slot->GetDragged(), nullptr) << "the slot lets go of the placed piece";
+  EXPECT_NEAR(piece->Position().x, 0, 1e-4f) << "which stays in its place";
   EXPECT_NE(engine::SceneObject::Find("PieceOnPlace"), nullptr) << "the landing sparkles";
   Wait(1.4f);
   EXPECT_NE(board->FrozenImage(), nullptr) << "the finish waits 1.5 s";
@@ -178,11 +179,12 @@ TEST_F(PuzzleTest, ARandomPackComesFromTheWholeSetOfItsKind) {
 
 TEST_F(PuzzleTest, AMissingPackIsLoggedAndTheChildStillGetsAPuzzleOrThePicture) {
   plumwick::SaveData& save = plumwick::Game::UserPref()->Data();
-  save.smallPuzzle = true;  // a new save's small index is -1: no such pack
+  save.smallPuzzle = true;
+  save.smallPuzzleIndex = 99;  // no such pack
   Open(0);
-  EXPECT_EQ(Count("Loading from blueprint puzzle - SmallPuzzles/-1"), 1);
+  EXPECT_EQ(Count("Loading from blueprint puzzle - SmallPuzzles/99"), 1);
   EXPECT_GE(Count("Can't load resource"), 1);
-  EXPECT_EQ(Count("Puzzle pack \"SmallPuzzles/-1\" of level 0 is missing"), 1);
+  EXPECT_EQ(Count("Puzzle pack \"SmallPuzzles/99\" of level 0 is missing"), 1);
   bool dealt = board->ItemToPlace() > 0 && Slot(0)->GetDragged() != nullptr;
   bool skipped = !root->PuzzleCamera()->Owner().ActiveSelf() && Level()->Owner().ActiveSelf();
   EXPECT_TRUE(dealt != skipped) << "either another small pack is dealt or the level goes on without a puzzle";

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/MusicManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +19,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "game/menus/ChooseLevelPage.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/LanguagePage.h"
 #include "game/menus/LevelIcon.h"
 #include "game/menus/MenuRoot.h"
@@ -31,7 +35,10 @@ namespace {
 class MenuPagesTest : public GameFixture {
  protected:
   MenuPagesTest() { engine::LinkOpener::ClearRecorded(); }
-  ~MenuPagesTest() override { engine::LinkOpener::ClearRecorded(); }
+  ~MenuPagesTest() override {
+    engine::LinkOpener::ClearRecorded();
+    engine::LinkOpener::SetHasStore(false);
+  }
 
   // Boots the services, then opens the menu scene as the menu state would.
   void OpenMenu(int playCount = 1) {
@@ -120,7 +127,8 @@ TEST_F(MenuPagesTest, ALanguageChangeRelabelsHiddenPagesSavesAndShowsTheNewFlag)
   EXPECT_NE(flag->GetTexture()->Name().find("Russian"), std::string::npos);
 }
 
-TEST_F(MenuPagesTest, TheMoreGamesButtonShowsFromTheThirdStart) {
+TEST_F(MenuPagesTest, TheMoreGamesButtonShowsFromTheThirdStartWhereTheStoreIs) {
+  engine::LinkOpener::SetHasStore(true);
   for (int starts : {1, 2, 3, 4}) {
     SCOPED_TRACE(starts);
     Game::ResetForTests();
@@ -132,20 +140,77 @@ TEST_F(MenuPagesTest, TheMoreGamesButtonShowsFromTheThirdStart) {
   }
 }
 
-TEST_F(MenuPagesTest, OnlyTheStorePageAndTheMoreAppsLinkOpen) {
+TEST_F(MenuPagesTest, WhereTheStoreIsTheHeldButtonsOpenTheStorePageAndTheMoreAppsLink) {
+  engine::LinkOpener::SetHasStore(true);
   OpenMenu(3);
   Frames(1);
   const std::string store = "market://details?id=" + engine::Application::Identifier();
-  Pages().ChooseLevel()->LeaveFeedback();
+  Pages().Parent()->Open();
+  Frames(1);
+  EXPECT_TRUE(Pages().Parent()->GetTransform().Find("Panel/Language/Rate")->Owner().ActiveSelf());
   Pages().Parent()->OnRate();
+  Pages().Parent()->OnBack();
   auto* more = Find<TryMoreButton>();
+  ASSERT_TRUE(more->Owner().ActiveInHierarchy());
   more->OnPressStart();
   Frames(99);
-  EXPECT_EQ(engine::LinkOpener::Recorded().size(), 2u) << "not before the hold is complete";
+  EXPECT_EQ(engine::LinkOpener::Recorded().size(), 1u) << "not before the hold is complete";
   Frames(2);
-  EXPECT_EQ(engine::LinkOpener::Recorded(),
-            (std::vector<std::string>{store, store, Game::Config()->GetTryMoreLink()}));
-  EXPECT_EQ(Count("Link recorded, not opened: "), 3);
+  EXPECT_EQ(engine::LinkOpener::Recorded(), (std::vector<std::string>{store, Game::Config()->GetTryMoreLink()}));
+  EXPECT_EQ(Count("Link recorded, not opened: "), 2);
+}
+
+// The desktop and the browser page: no store, so neither the rating nor the more-games link is offered.
+TEST_F(MenuPagesTest, WithoutAStoreNoStoreLinkIsOffered) {
+  OpenMenu(5);
+  Frames(1);
+  EXPECT_FALSE(Find<TryMoreButton>()->Owner().ActiveSelf());
+  Pages().Parent()->Open();
+  Frames(1);
+  EXPECT_FALSE(Pages().Parent()->GetTransform().Find("Panel/Language/Rate")->Owner().ActiveSelf());
+  EXPECT_EQ(Pages().ChooseLevel()->GetTransform().Find("Store"), nullptr) << "no store star in the child's top bar";
+  EXPECT_EQ(Pages().ChooseLevel()->GetTransform().Find("PuzzleSwitch"), nullptr);
+}
+
+// Every parents' switch is written to the save file the moment it flips; showing the page writes nothing.
+TEST_F(MenuPagesTest, EachParentsSwitchSavesAtOnce) {
+  struct Case {
+    const char* row;
+    const char* member;
+  };
+  OpenMenu();
+  Frames(1);
+  Pages().Parent()->Open();
+  Frames(1);
+  for (Case c : {Case{"SkipPuzzle", "skipPuzzle"}, Case{"BigPieces", "smallPuzzle"}, Case{"LiteDrag", "liteDrag"},
+                 Case{"Music", "musicOn"}, Case{"Sounds", "soundsOn"}, Case{"Adverts", "showAdverts"}}) {
+    SCOPED_TRACE(c.row);
+    auto* toggle = Pages().Parent()->GetTransform().Find(std::string("Panel/") + c.row + "/Switch")->Owner().GetComponent<engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    const bool was = toggle->IsOn();
+    toggle->SetIsOn(!was);
+    const auto saved = nlohmann::json::parse(SavedFile());
+    EXPECT_EQ(saved[c.member], !was);
+  }
+  const std::string before = SavedFile();
+  Pages().Parent()->OnBack();
+  Pages().Parent()->Open();
+  Frames(1);
+  EXPECT_EQ(SavedFile(), before);
+}
+
+TEST_F(MenuPagesTest, TheMusicAndSoundSwitchesSilenceTheirGroupAtOnce) {
+  OpenMenu();
+  Frames(1);
+  Pages().Parent()->MusicSwitch(false);
+  EXPECT_EQ(engine::AudioSource::GroupVolume(engine::AudioSource::Group::Music), 0.0f);
+  EXPECT_EQ(engine::AudioSource::GroupVolume(engine::AudioSource::Group::Effects), 1.0f);
+  ASSERT_NE(Game::Music(), nullptr);
+  EXPECT_EQ(Game::Music()->Source()->GetGroup(), engine::AudioSource::Group::Music);
+  Pages().Parent()->SoundsSwitch(false);
+  EXPECT_EQ(engine::AudioSource::GroupVolume(engine::AudioSource::Group::Effects), 0.0f);
+  Pages().Parent()->MusicSwitch(true);
+  EXPECT_EQ(engine::AudioSource::GroupVolume(engine::AudioSource::Group::Music), 1.0f);
 }
 
 // The menu scene with the icons of levels 99 (no such scene), 2 and 3 (scenes of their own).
@@ -228,15 +293,14 @@ TEST_F(ChooserIconsTest, IconsThatAllHaveTheirScenesAreStillLaidOutSideBySideWit
   EXPECT_FLOAT_EQ(content->GetRect().width, 1880) << "as far past the last icon as before the first";
 }
 
-TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScrollsBackToTheLastLevel) {
+// The puzzle switch lives on the parents' page only (a child's tap in the top bar cannot flip it).
+TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserScrollsBackToTheLastLevel) {
   engine.Scenes().LoadSceneNow("Initializing");
   Frames(3);
   Game::UserPref()->Data().levelRectPosition = 3.7f;  // the level number, truncated
   engine.Scenes().LoadSceneNow("Menu");
   Frames(1);
   EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1) << "Level3 in the middle";
-  auto* chooserSwitch = Pages().ChooseLevel()->GetTransform().Find("PuzzleSwitch")->Owner().GetComponent<engine::Toggle>();
-  EXPECT_FALSE(chooserSwitch->IsOn());
 
   Pages().Parent()->Open();
   Frames(1);
@@ -245,7 +309,6 @@ TEST_F(ChooserIconsTest, BackFromTheParentsPageTheChooserTakesTheSwitchAndScroll
   Strip().SetHorizontalNormalizedPosition(0);
   Pages().Parent()->OnBack();
   EXPECT_TRUE(Pages().ChooseLevel()->IsOpened());
-  EXPECT_TRUE(chooserSwitch->IsOn());
   EXPECT_FLOAT_EQ(Strip().HorizontalNormalizedPosition(), 1);
 }
 
@@ -260,6 +323,35 @@ TEST_F(ChooserIconsTest, ChoosingALevelSavesItAndTheSwitchAndSwitchesToTheGameSt
   EXPECT_EQ(saved["skipPuzzle"], true);
   ASSERT_TRUE(Game::States()->IsSpaceState());
   EXPECT_EQ(IndexOf("[ChooseLevelPage] Strip at "), IndexOf(" to Game") - 1) << "the strip's place is logged just before the switch";
+}
+
+}  // namespace
+
+namespace {
+
+// Through the touch path: a second finger that presses and lifts on the held button, or
+// anywhere, neither restarts nor cancels the first finger's hold.
+TEST_F(MenuPagesTest, ASecondFingerNeitherRestartsNorCancelsTheParentsHold) {
+  engine::Input::Reset();
+  engine::InputSystem::Install();
+  OpenMenu();
+  Frames(1);
+  auto* button = Find<ParentsButton>();
+  ASSERT_NE(button, nullptr);
+  const auto corners = engine::RectTransform::Of(button->Owner())->GetWorldCorners();
+  const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  engine::Input::Queue({1, at, engine::FingerAction::Down});
+  Frames(50);  // 1 s
+  engine::Input::Queue({2, at, engine::FingerAction::Down});
+  Frames(5);
+  engine::Input::Queue({2, at, engine::FingerAction::Up});
+  Frames(40);
+  EXPECT_FALSE(Pages().Parent()->IsOpened());
+  Frames(10);  // 2 s since finger 1 went down
+  EXPECT_TRUE(Pages().Parent()->IsOpened()) << "the first finger's hold went on";
+  engine::Input::Queue({1, at, engine::FingerAction::Up});
+  Frames(1);
+  engine::Input::Reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/AdvertSdk.h"
 #include "game/frame/Game.h"
+#include "game/frame/UserPref.h"
 #include "game/services/Analytics.h"
 #include "game/services/VistraAds.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -284,4 +285,17 @@ TEST_F(AdvertisingTest, AnAnswerAfterTheServiceIsGoneIsIgnored) {
   ASSERT_EQ(sdk->shows.size(), 1u);
   sdk->shows[0].callback(engine::AdvertResult::Finished);
   EXPECT_EQ(calls, 0);
+}
+
+// The parents' switch: off, no advert ever, however due; on again, the schedule goes on.
+TEST_F(AdvertisingTest, WithTheParentsSwitchOffNoAdvertIsEverShown) {
+  schedule = {1, 0};
+  ads.Init();
+  plumwick::Game::UserPrefForTests()->Data().showAdverts = false;
+  for (int level = 0; level < 5; ++level) {
+    Wait(100);
+    EXPECT_FALSE(LevelOpened()) << "level " << level;
+  }
+  plumwick::Game::UserPrefForTests()->Data().showAdverts = true;
+  EXPECT_TRUE(LevelOpened());
 }
