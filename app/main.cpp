@@ -20,6 +20,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/TouchScript.h"
 #include "engine/render/RenderSystem.h"
 #include "game/devtools/Autoplayer.h"
+#include "game/frame/BrokenSceneScreen.h"
 #include "game/devtools/ContentChecker.h"
 #include "game/devtools/ContentWatcher.h"
 #include "game/devtools/LevelShortcut.h"
@@ -122,7 +124,11 @@ int Run(const app::Options& options) {
     }
     autoplayer = plumwick::Autoplayer::Install(settings);
   }
-  engine.Scenes().LoadSceneNow(options.scene);
+  try {
+    engine.Scenes().LoadSceneNow(options.scene);
+  } catch (const engine::SceneFileError& e) {
+    plumwick::BrokenSceneScreen::Show(options.scene, e.what());
+  }
 
   app::FrameLoop loop(options, display, engine);
   while (loop.RunOneFrame()) loop.WaitForNextFrame();
@@ -140,6 +146,7 @@ int Run(const app::Options& options) {
     autoplayStatus = 3;
   }
   engine.Shutdown();
+  if (plumwick::BrokenSceneScreen::Shown()) return 1;  // the screen and the log named the damage
   if (screenshotsWritten < options.screenshots.size()) {
     for (const auto& request : options.screenshots)
       if (static_cast<uint64_t>(request.frame) >= engine.FrameCount())
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::SetVerbose(options.verbose);
   app::InstallStopSignals();
+  engine::SetJsonStopCheck(app::StopSignalReceived);  // a long parse at start-up gives way to a stop
   int code = 1;
   try {
     code = Run(options);

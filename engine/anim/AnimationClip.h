@@ -29,6 +29,10 @@ struct ClipEvent {
   UiArgument argument;
 };
 
+// A looping clip lasts at least this long: a shorter loop cannot be seen at any frame rate, and
+// each of its passes would pass its events again within one frame.
+constexpr float kMinLoopingClipLength = 0.005f;
+
 struct AnimationClip {
   std::string name;
   float length = 1;   // seconds, above 0

@@ -143,6 +143,12 @@ std::unique_ptr<AnimationClip> ReadAnimationClip(const JsonCursor& node, bool wi
     clip->length = lastKey > 0 ? lastKey : kPoseClipLength;
   }
 
+  if (clip->loop && clip->length < kMinLoopingClipLength) {
+    std::ostringstream what;
+    what << "a looping clip lasts at least " << kMinLoopingClipLength << " s, not " << clip->length << " s";
+    (node.Has("length") ? node["length"] : node).Fail(what.str());
+  }
+
   if (withLoop && node.Has("events")) {
     JsonCursor events = node["events"];
     for (size_t i = 0; i < events.ArraySize(); ++i) clip->events.push_back(ReadEvent(events.At(i), clip->length));

@@ -1,5 +1,6 @@
 #include "engine/anim/ClipEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -44,11 +45,15 @@ void CollectClipEvents(const AnimationClip& clip, double from, bool fromIncluded
       if (Passed(e.time, from, fromIncluded, to)) out.push_back(&e);
     return;
   }
-  const double firstPass = std::floor(from / length);
+  if (!(length > 0) || !std::isfinite(to)) return;
   const double lastPass = std::floor(to / length);
-  for (double pass = firstPass; pass <= lastPass; ++pass)
+  // Only as many of the latest passes as can give the most events a step may pass.
+  const double passes = std::ceil(static_cast<double>(kMaxClipEventsPerStep) / clip.events.size());
+  const double firstPass = std::max(std::floor(from / length), lastPass - passes);
+  const size_t most = out.size() + kMaxClipEventsPerStep;
+  for (double pass = firstPass; pass <= lastPass && out.size() < most; ++pass)
     for (const ClipEvent& e : clip.events)
-      if (Passed(pass * length + e.time, from, fromIncluded, to)) out.push_back(&e);
+      if (Passed(pass * length + e.time, from, fromIncluded, to) && out.size() < most) out.push_back(&e);
 }
 
 void SendClipEvent(SceneObject& object, const ClipEvent& event, const std::function<void(const std::string&)>& warn) {

@@ -6,7 +6,8 @@
 //   clip is half-way through its third pass) passes an event when its time lies after `from`
 //   (or at it, when `fromIncluded`: the first step after entering a state) and at or before `to`.
 //   A looping clip passes its events once per pass; a clip that holds its last pose passes them
-//   once. Going backwards passes nothing.
+//   once. Going backwards passes nothing. One step passes at most kMaxClipEventsPerStep events
+//   (the latest passes of a long step, so that a stall never floods the object with events).
 // - Delivery calls the operation on every live component of the object that registered one of
 //   that name, in component order; the argument is converted where no meaning is lost (a whole
 //   number to a float operation). An event that no component takes is reported through `warn`.
@@ -21,6 +22,8 @@
 namespace engine {
 
 class SceneObject;
+
+constexpr size_t kMaxClipEventsPerStep = 256;
 
 void CollectClipEvents(const AnimationClip& clip, double from, bool fromIncluded, double to,
                        std::vector<const ClipEvent*>& out);

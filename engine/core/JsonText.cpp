@@ -1,40 +1,54 @@
 #include "engine/core/JsonText.h"
 
 #include <nlohmann/json.hpp>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// Where the parser is: one level per open array or object, for a fault the library reports
-// without a position (a number out of range) and for the depth bound.
-class PathTracker {
- public:
-  struct TooDeep {};
+std::atomic<bool (*)()> stopCheck{nullptr};
 
-  template <class Json>
-  bool Event(int, nlohmann::detail::parse_event_t event, Json& parsed) {
-    using E = nlohmann::detail::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        EnterElement();
-        levels_.push_back({event == E::array_start, 0, false, {}});
-        if (static_cast<int>(levels_.size()) > kMaxJsonDepth) throw TooDeep{};
-        break;
-      case E::object_end:
-      case E::array_end:
-        if (!levels_.empty()) levels_.pop_back();
-        break;
-      case E::key:
-        if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.template get<std::string>();
-        break;
-      case E::value:
-        EnterElement();
-        break;
-    }
-    return true;
+// Builds the value as the library's own DOM builder does (linear: the library's callback parser
+// rescans the parent array at every object's end), and keeps track of where the parser is: one
+// level per open array or object, for a fault the library reports without a position (a number out
+// of range) and for the depth bound.
+template <class Json>
+class TrackingBuilder {
+ public:
+  using number_integer_t = typename Json::number_integer_t;
+  using number_unsigned_t = typename Json::number_unsigned_t;
+  using number_float_t = typename Json::number_float_t;
+  using string_t = typename Json::string_t;
+  using binary_t = typename Json::binary_t;
+
+  TrackingBuilder(Json& out, bool stopOnRequest) : builder_(out, true), stopOnRequest_(stopOnRequest) {}
+
+  bool null() { return Scalar() && builder_.null(); }
+  bool boolean(bool value) { return Scalar() && builder_.boolean(value); }
+  bool number_integer(number_integer_t value) { return Scalar() && builder_.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) { return Scalar() && builder_.number_unsigned(value); }
+  bool number_float(number_float_t value, const string_t& text) { return Scalar() && builder_.number_float(value, text); }
+  bool string(string_t& value) { return Scalar() && builder_.string(value); }
+  bool binary(binary_t& value) { return Scalar() && builder_.binary(value); }
+
+  bool start_object(std::size_t size) { return Open(false) && builder_.start_object(size); }
+  bool start_array(std::size_t size) { return Open(true) && builder_.start_array(size); }
+  bool end_object() { return Close() && builder_.end_object(); }
+  bool end_array() { return Close() && builder_.end_array(); }
+  bool key(string_t& name) {
+    if (!levels_.empty()) levels_.back().key = name;
+    return Tick() && builder_.key(name);
   }
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return builder_.parse_error(position, token, error);  // throws the library's exception
+  }
+
+  bool TooDeep() const { return tooDeep_; }
+  bool Interrupted() const { return interrupted_; }
 
   // The path of the value the parser was reading when it stopped: the next element of the
   // innermost array, as its value event never came.
@@ -49,6 +63,34 @@ class PathTracker {
     bool started;
     std::string key;
   };
+
+  // Now and then (a signal handler's flag is cheap, but not free per value) asks whether to stop.
+  bool Tick() {
+    if (!stopOnRequest_ || ++events_ % 4096 != 0) return true;
+    auto check = stopCheck.load(std::memory_order_relaxed);
+    if (check && check()) interrupted_ = true;
+    return !interrupted_;
+  }
+
+  bool Scalar() {
+    EnterElement();
+    return Tick();
+  }
+
+  bool Open(bool array) {
+    EnterElement();
+    levels_.push_back({array, 0, false, {}});
+    if (static_cast<int>(levels_.size()) > kMaxJsonDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    return Tick();
+  }
+
+  bool Close() {
+    if (!levels_.empty()) levels_.pop_back();
+    return true;
+  }
 
   // A value, array or object begins inside the innermost array: it is that array's next element.
   void EnterElement() {
@@ -68,33 +110,43 @@ class PathTracker {
     return path.empty() ? "/" : path;
   }
 
+  nlohmann::detail::json_sax_dom_parser<Json> builder_;
+  bool stopOnRequest_;
   std::vector<Level> levels_;
+  uint64_t events_ = 0;
+  bool tooDeep_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace
 
+void SetJsonStopCheck(bool (*stopRequested)()) { stopCheck.store(stopRequested); }
+
 template <class Json>
-std::string ParseJsonText(std::string_view text, Json& out) {
-  PathTracker tracker;
+std::string ParseJsonText(std::string_view text, Json& out, bool stopOnRequest) {
+  Json parsed;
+  TrackingBuilder<Json> builder(parsed, stopOnRequest);
   try {
-    out = Json::parse(text, [&tracker](int depth, nlohmann::detail::parse_event_t event, Json& parsed) {
-      return tracker.Event(depth, event, parsed);
-    });
-    return {};
-  } catch (const PathTracker::TooDeep&) {
+    bool complete = Json::sax_parse(text.begin(), text.end(), &builder);
+    if (complete) {
+      out = std::move(parsed);
+      return {};
+    }
     out = nullptr;
-    return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + tracker.PathOfInnermost();
+    if (builder.Interrupted()) return std::string(kJsonParseInterrupted);
+    if (builder.TooDeep()) return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + builder.PathOfInnermost();
+    return "malformed JSON";
   } catch (const nlohmann::json::parse_error& e) {
     out = nullptr;
     return std::string("malformed JSON: ") + e.what();
   } catch (const nlohmann::json::exception& e) {
     out = nullptr;
-    return "at " + tracker.PathOfPendingValue() + ": " + e.what();
+    return "at " + builder.PathOfPendingValue() + ": " + e.what();
   }
 }
 
-template std::string ParseJsonText(std::string_view, nlohmann::json&);
-template std::string ParseJsonText(std::string_view, nlohmann::ordered_json&);
+template std::string ParseJsonText(std::string_view, nlohmann::json&, bool);
+template std::string ParseJsonText(std::string_view, nlohmann::ordered_json&, bool);
 
 bool IsWholeNumberIn(const nlohmann::json& value, int64_t lowest, int64_t highest) {
   if (value.is_number_unsigned()) return highest >= 0 && value.get<uint64_t>() <= static_cast<uint64_t>(highest);

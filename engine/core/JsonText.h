@@ -14,11 +14,19 @@ namespace engine {
 // and writer of a parsed value stays far from the end of the stack.
 constexpr int kMaxJsonDepth = 100;
 
-// Parses text into out (nlohmann::json or nlohmann::ordered_json). Returns an empty text on
-// success; else out is null and the result ("malformed JSON: ...", "at /path: ...") names the fault and its place: "line 3, column 7"
-// for a syntax fault, the JSON path ("/objects/0/layer") for a value the library cannot hold.
+// Parses text into out (nlohmann::json or nlohmann::ordered_json), in time linear in the text's
+// length. Returns an empty text on success; else out is null and the result ("malformed JSON:
+// ...", "at /path: ...") names the fault and its place: "line 3, column 7" for a syntax fault, the
+// JSON path ("/objects/0/layer") for a value the library cannot hold. With stopOnRequest, a stop
+// request (see SetJsonStopCheck) ends a parse early with the result kJsonParseInterrupted.
 template <class Json>
-std::string ParseJsonText(std::string_view text, Json& out);
+std::string ParseJsonText(std::string_view text, Json& out, bool stopOnRequest = true);
+
+inline constexpr std::string_view kJsonParseInterrupted = "parse interrupted by a stop request";
+
+// Installs the question every parse asks now and then whether the process is asked to stop (a
+// signal handler's flag); null asks nothing. The function must be cheap and safe to call often.
+void SetJsonStopCheck(bool (*stopRequested)());
 
 // Whether value is a whole number from lowest to highest (a larger one never wraps into range).
 bool IsWholeNumberIn(const nlohmann::json& value, int64_t lowest, int64_t highest);

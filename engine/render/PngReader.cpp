@@ -65,6 +65,14 @@ PngReader::PngReader(const std::filesystem::path& path) : path_(path.string()) {
       png_set_user_limits(Png(png_), kLargestSide, kLargestSide);
       png_set_keep_unknown_chunks(Png(png_), PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
       png_read_info(Png(png_), Info(info_));
+      const uint64_t pixels = uint64_t{png_get_image_width(Png(png_), Info(info_))} *
+                              png_get_image_height(Png(png_), Info(info_));
+      if (pixels > kMaxPixelCount) {
+        error_ = std::to_string(png_get_image_width(Png(png_), Info(info_))) + "x" +
+                 std::to_string(png_get_image_height(Png(png_), Info(info_))) +
+                 " pixels, more than any screen needs (" + std::to_string(kMaxPixelCount) + " at most)";
+        png_longjmp(Png(png_), 1);
+      }
       hasAlpha_ = (png_get_color_type(Png(png_), Info(info_)) & PNG_COLOR_MASK_ALPHA) != 0 ||
                   png_get_valid(Png(png_), Info(info_), PNG_INFO_tRNS) != 0;
       png_set_expand(Png(png_));  // palette to RGB, grey below 8 bits to 8, tRNS to alpha

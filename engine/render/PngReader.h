@@ -6,8 +6,9 @@
 //   low bit depths expanded, transparency chunks to alpha, 16 bits cut to 8, opaque alpha added).
 // - Rows come top-down, as the file stores them. An interlaced file is decoded whole on the first
 //   row asked for (its rows are only complete after the last pass) and then handed out the same way.
-// - Every failure (a missing file, no PNG, damage anywhere in the data) throws ImageError naming
-//   the file and the reason; the reader is unusable afterwards.
+// - Every failure (a missing file, no PNG, damage anywhere in the data, a header that claims more
+//   than kMaxPixelCount pixels) throws ImageError naming the file and the reason; the reader is
+//   unusable afterwards.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace engine {
 
 class PngReader {
  public:
+  // More pixels than any screen needs a picture to have (a 4096x4096 one; the largest screens
+  // show about half as many), refused at the header before anything is allocated for them.
+  static constexpr uint64_t kMaxPixelCount = 4096ull * 4096ull;
+
   // Opens the file and reads its header.
   explicit PngReader(const std::filesystem::path& path);
   ~PngReader();

@@ -7,6 +7,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,13 @@ void Check(Texture* texture, Rect rect, float pixelsPerUnit) {
 std::unique_ptr<Object> LoadTexture(const std::string& path) {
   auto file = Resources::FindFile(path, {".png"});
   if (file.empty()) return nullptr;
-  return Texture::Load(file);
+  try {
+    return Texture::Load(file);
+  } catch (const ImageError& e) {
+    // A damaged picture never stops a scene: it is named, and the scene shows nothing in its place.
+    Log::Error(std::string(e.what()) + "; it shows as transparent");
+    return Texture::StandInFor(file);
+  }
 }
 
 // Optional settings beside the picture: "<path>.sprite.json".
@@ -54,10 +61,13 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
       FieldCodec<Vector2>::Read(v, s.pivot, ctx);
     } else if (it.key() == "rect") {
       FieldCodec<Rect>::Read(v, s.rect, ctx);
-      if (s.rect.width <= 0 || s.rect.height <= 0 || s.rect.x < 0 || s.rect.y < 0 ||
-          s.rect.xMax() > texture.Width() || s.rect.yMax() > texture.Height())
+      if (texture.IsStandIn()) {
+        s.rect = {};  // the whole stand-in: the picture it was cut from is already named as broken
+      } else if (s.rect.width <= 0 || s.rect.height <= 0 || s.rect.x < 0 || s.rect.y < 0 ||
+                 s.rect.xMax() > texture.Width() || s.rect.yMax() > texture.Height()) {
         ctx.Fail("the rectangle lies outside the " + std::to_string(texture.Width()) + "x" +
                  std::to_string(texture.Height()) + " picture");
+      }
     } else if (it.key() == "wrapMode") {
       if (v == "repeat") texture.SetWrapMode(WrapMode::Repeat);
       else if (v == "clamp") texture.SetWrapMode(WrapMode::Clamp);
@@ -66,7 +76,9 @@ SpriteSettings ReadSettings(const std::string& path, Texture& texture) {
       int bits = 0;
       FieldCodec<int>::Read(v, bits, ctx);
       if (bits != 16 && bits != 32) ctx.Fail("expected 16 or 32 (bits per pixel on the GPU)");
-      if (bits == 16 && texture.HasAlphaChannel())
+      if (texture.IsStandIn())
+        ;  // the broken picture is already named; its stand-in keeps its format
+      else if (bits == 16 && texture.HasAlphaChannel())
         // Nothing is lost: the picture is shown as it always was, only not in less memory.
         Log::Error(ctx.file + ": colorDepth 16 would drop the alpha channel of the picture \"" +
                    texture.Name() + "\"; it stays at 32 bits");

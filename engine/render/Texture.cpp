@@ -61,6 +61,12 @@ std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
   return std::unique_ptr<Texture>(new Texture(header.Width(), header.Height(), header.HasAlpha(), path));
 }
 
+std::unique_ptr<Texture> Texture::StandInFor(const std::filesystem::path& path) {
+  auto standIn = std::make_unique<Texture>(Image(1, 1), path.stem().string());
+  standIn->standIn_ = true;
+  return standIn;
+}
+
 void Texture::RestorePixels(int steps) const {
   const std::string error = DecodePixelsAt(steps);
   if (!error.empty()) Log::Error(error);

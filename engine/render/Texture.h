@@ -68,6 +68,10 @@ class Texture : public Object {
   // Reads a PNG's header (the pixels wait for their first use, see the notes); the texture is
   // named after the file's stem. Throws ImageError for a file that is missing or holds no PNG.
   static std::unique_ptr<Texture> Load(const std::filesystem::path& path);
+  // What a picture that cannot be read shows instead: one transparent pixel, named after the
+  // file's stem, that says it stands in for it.
+  static std::unique_ptr<Texture> StandInFor(const std::filesystem::path& path);
+  bool IsStandIn() const { return standIn_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -194,6 +198,7 @@ class Texture : public Object {
   TextureFormat uploadedFormat_ = TextureFormat::Rgba8;  // what the GPU copy holds
   mutable bool hasAlpha_ = true;  // as its file's header says, read again with each decode
   mutable int heldSteps_ = kDetailSteps;  // and the CPU copy, while it is held
+  bool standIn_ = false;
 };
 
 }  // namespace engine

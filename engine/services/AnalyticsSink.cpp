@@ -1,14 +1,17 @@
 #include "engine/services/AnalyticsSink.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <charconv>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -35,20 +38,65 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+constexpr const char* kTemporaryInfix = ".tmp.";
+
+// Opens the log itself, never what a link in its place points at, and only a regular file.
+int OpenLog(const std::filesystem::path& path, int flags, int& error) {
+  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    error = EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // 0 when written, else the error number.
 int AppendToFile(const std::filesystem::path& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = WriteAll(fd, text) ? 0 : errno;
+  int error = 0;
+  int fd = OpenLog(path, O_WRONLY | O_APPEND | O_CREAT, error);
+  if (fd < 0) return error;
+  error = WriteAll(fd, text) ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
 
-// Replaces the file's content as one step: a crash leaves the old content or the new one.
+// ".<file>.tmp.<pid>.<counter>": the writer's process id, so that a start-up can tell a
+// temporary file of a writer that is gone.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  return path.parent_path() / ("." + path.filename().string() + kTemporaryInfix + std::to_string(::getpid()) + "." +
+                               std::to_string(counter++));
+}
+
+// The writer's process id in a temporary name of path, or 0 for any other name.
+pid_t WriterOfTemporaryName(const std::filesystem::path& path, const std::string& name) {
+  const std::string prefix = "." + path.filename().string() + kTemporaryInfix;
+  if (name.rfind(prefix, 0) != 0) return 0;
+  std::string_view rest = std::string_view(name).substr(prefix.size());
+  size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+  if (rest.substr(dot + 1).find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  pid_t pid = 0;
+  auto [end, failed] = std::from_chars(rest.data(), rest.data() + dot, pid);
+  return failed == std::errc() && end == rest.data() + dot && pid > 0 ? pid : 0;
+}
+
+// Replaces the file's content as one step: a crash leaves the old content or the new one. The
+// temporary file is made new (never an existing file or a link someone left under its name).
 int ReplaceFile(const std::filesystem::path& path, std::string_view text) {
-  const std::filesystem::path temporary =
-      path.parent_path() / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()));
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = TemporaryPathFor(path);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return errno;
   int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -57,11 +105,25 @@ int ReplaceFile(const std::filesystem::path& path, std::string_view text) {
   return error;
 }
 
-bool ReadWhole(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+// Reads at most the last `most` bytes of the log (never the whole of a file that grew large).
+bool ReadTail(const std::filesystem::path& path, size_t most, std::string& text, int& error) {
+  int fd = OpenLog(path, O_RDONLY, error);
+  if (fd < 0) return false;
+  struct stat file {};
+  ::fstat(fd, &file);
+  const off_t size = file.st_size;
+  const off_t from = size > static_cast<off_t>(most) ? size - static_cast<off_t>(most) : 0;
+  text.resize(static_cast<size_t>(size - from));
+  size_t got = 0;
+  while (got < text.size()) {
+    ssize_t n = ::pread(fd, text.data() + got, text.size() - got, from + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  ::close(fd);
+  return true;
 }
 
 }  // namespace
@@ -162,6 +224,7 @@ bool AnalyticsSink::WriteLines(const std::string& text) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   if (!_tailChecked) {
+    RemoveStaleTemporaryFiles(path);
     if (!RepairTornTail(path)) {
       WarnOnce("Cannot read " + path.string() + "; events are kept in memory");
       return false;
@@ -178,25 +241,63 @@ bool AnalyticsSink::WriteLines(const std::string& text) {
   return error == 0;
 }
 
-bool AnalyticsSink::RepairTornTail(const std::filesystem::path& path) {
+void AnalyticsSink::RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return !ec;
-  std::string content;
-  if (!ReadWhole(path, content)) return false;
-  if (content.empty() || content.back() == '\n') return true;
-  const size_t lastNewLine = content.rfind('\n');
-  content.resize(lastNewLine == std::string::npos ? 0 : lastNewLine + 1);
-  Log::Warning("[AnalyticsSink] Removed a line cut short at the end of " + path.string());
-  return ReplaceFile(path, content) == 0;
+  for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    pid_t writer = WriterOfTemporaryName(path, it->path().filename().string());
+    std::error_code entryError;
+    if (writer == 0 || it->is_symlink(entryError) || !it->is_regular_file(entryError)) continue;
+    if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;  // still writing
+    if (std::filesystem::remove(it->path(), entryError))
+      Log::Info("[AnalyticsSink] Removed " + it->path().string() + ", left by a write that was cut off");
+  }
+}
+
+bool AnalyticsSink::RepairTornTail(const std::filesystem::path& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
+  int error = 0;
+  int fd = OpenLog(path, O_RDWR, error);
+  if (fd < 0) return false;
+  // Only the end is read: back from the last byte to the last new line.
+  struct stat file {};
+  ::fstat(fd, &file);
+  off_t end = file.st_size;
+  off_t keep = -1;
+  char buffer[4096];
+  for (off_t at = end; at > 0 && keep < 0;) {
+    const off_t from = at > static_cast<off_t>(sizeof buffer) ? at - static_cast<off_t>(sizeof buffer) : 0;
+    ssize_t n = ::pread(fd, buffer, static_cast<size_t>(at - from), from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t i = n - 1; i >= 0; --i)
+      if (buffer[i] == '\n') {
+        keep = from + i + 1;
+        break;
+      }
+    at = from;
+  }
+  if (keep < 0) keep = 0;
+  bool ok = true;
+  if (keep != end) {
+    ok = ::ftruncate(fd, keep) == 0;
+    Log::Warning("[AnalyticsSink] Removed a line cut short at the end of " + path.string());
+  }
+  ::close(fd);
+  return ok;
 }
 
 int AnalyticsSink::RewriteKeepingNewest(const std::filesystem::path& path, const std::string& extra) {
-  std::string content;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadWhole(path, content)) return EIO;
-  content += extra;
-  // Walk back over whole lines while they fit in half the limit.
   const size_t budget = _options.maxBytes / 2;
+  std::string content;
+  struct stat entry {};
+  int error = 0;
+  if (::lstat(path.c_str(), &entry) == 0 && !ReadTail(path, budget + 1, content, error))
+    return error ? error : EIO;
+  content += extra;
+  // Walk back over whole lines while they fit in half the limit; the first line read may be cut
+  // by the tail's start, and stays out.
   size_t start = content.size();
   while (start > 0) {
     const size_t previous = start >= 2 ? content.rfind('\n', start - 2) : std::string::npos;

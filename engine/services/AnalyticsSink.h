@@ -12,7 +12,12 @@
 // - The file stays under its size limit: when an append would pass it, the file is rewritten
 //   (through a temporary file and a rename) keeping only the newest lines that fit in half the
 //   limit, so the oldest events go first. A line cut short by a crash is removed before the
-//   first append. An event longer than half the limit is dropped with a warning.
+//   first append. An event longer than half the limit is dropped with a warning. Only the end of
+//   the file is ever read (its last line, or the newest half limit when it is rewritten), so a
+//   file that grew large costs no memory or time at start.
+// - The file is written as the save store writes: a link in its place is not followed (the write
+//   fails with a warning), rewrites go through a new temporary file of an exclusive name, and the
+//   temporary files of a writer that was cut off are removed before the first write.
 // - A failed write keeps the events in memory (within the same limit, oldest dropped first) for
 //   the next attempt and logs one warning until a write succeeds again.
 #pragma once
@@ -67,6 +72,7 @@ class AnalyticsSink {
  private:
   bool WriteLines(const std::string& text);
   bool RepairTornTail(const std::filesystem::path& path);
+  void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
   // 0 when written, else the error number.
   int RewriteKeepingNewest(const std::filesystem::path& path, const std::string& extra);
   void WarnOnce(const std::string& message);

@@ -1,15 +1,20 @@
 #include "engine/services/SaveGameStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <vector>
 #include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <sys/stat.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonText.h"
@@ -23,6 +28,7 @@ namespace {
 
 constexpr const char* kExtension = ".json";
 constexpr const char* kTemporaryInfix = ".json.tmp.";
+constexpr const char* kDamagedInfix = ".json.damaged-";
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
@@ -233,11 +239,32 @@ bool SaveGameStore::SaveText(std::string_view name, std::string_view text) const
   SyncFolder(target.parent_path());
 #ifdef __EMSCRIPTEN__
   web::FlushPersistentStorage();  // a page's files are in memory until copied to IndexedDB
+  web::AnnounceSavedFile(target.filename().c_str(), std::string(text).c_str());
 #endif
   return true;
 }
 
-SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
+namespace {
+SaveGameStore::ChangedElsewhereHandler& ChangedElsewhere() {
+  static SaveGameStore::ChangedElsewhereHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SaveGameStore::SetChangedElsewhereHandler(ChangedElsewhereHandler handler) {
+  ChangedElsewhere() = std::move(handler);
+#ifdef __EMSCRIPTEN__
+  web::SetSavedElsewhereHandler([](const char* fileName, const char* text) {
+    std::string name = fileName;
+    if (name.size() <= std::strlen(kExtension) || name.compare(name.size() - std::strlen(kExtension), std::string::npos, kExtension) != 0)
+      return;
+    name.resize(name.size() - std::strlen(kExtension));
+    if (ChangedElsewhere() && IsValidName(name)) ChangedElsewhere()(name, text);
+  });
+#endif
+}
+
+SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name, bool stopOnRequest) const {
   LoadResult result;
   if (!IsValidName(name)) {
     result.status = LoadResult::Status::Unreadable;
@@ -260,7 +287,7 @@ SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
   if (std::filesystem::file_size(path, ec) > kMaxSaveFileBytes && !ec) {
     result.status = LoadResult::Status::Unreadable;
     result.error = path.string() + ": larger than any save file (" + std::to_string(kMaxSaveFileBytes) +
-                   " bytes at most), left as it is";
+                   " bytes at most)";
     return result;
   }
 
@@ -272,14 +299,104 @@ SaveGameStore::LoadResult SaveGameStore::Load(std::string_view name) const {
     return result;
   }
 
-  std::string fault = ParseJsonText(text, result.value);
+  std::string fault = ParseJsonText(text, result.value, stopOnRequest);
   if (fault.empty()) {
     result.status = LoadResult::Status::Loaded;
+  } else if (fault == kJsonParseInterrupted) {
+    result.status = LoadResult::Status::Interrupted;
+    result.error = path.string() + ": " + fault;
   } else {
     result.status = LoadResult::Status::NotJson;
     result.error = path.string() + ": " + fault;
   }
   return result;
+}
+
+std::filesystem::path SaveGameStore::KeepAsDamaged(std::string_view name, std::string& failure) const {
+  if (!IsValidName(name)) {
+    failure = "not a valid save name";
+    return {};
+  }
+  const std::filesystem::path target = PathFor(name);
+  struct stat file {};
+  if (::lstat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+    failure = "not a regular file";
+    return {};
+  }
+  const std::string prefix = std::string(name) + kDamagedInfix;
+
+  // "<date>" then "<date>-2", "<date>-3"...: by the date, then by the number after it.
+  auto order = [&prefix](const std::filesystem::path& path) {
+    std::string rest = path.filename().string().substr(prefix.size());
+    size_t dash = rest.find('-');
+    int number = dash == std::string::npos ? 1 : std::atoi(rest.c_str() + dash + 1);
+    return std::make_pair(rest.substr(0, dash), number);
+  };
+  auto listCopies = [&] {
+    std::vector<std::filesystem::path> copies;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string fileName = it->path().filename().string();
+      std::error_code entryError;
+      if (fileName.rfind(prefix, 0) == 0 && !it->is_symlink(entryError) && it->is_regular_file(entryError))
+        copies.push_back(it->path());
+    }
+    std::sort(copies.begin(), copies.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    return copies;
+  };
+
+  char date[32];
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(date, sizeof date, "%Y%m%dT%H%M%SZ", &utc);
+  // A copy of the same second goes after the newest one of that second.
+  int number = 1;
+  for (const auto& existing : listCopies())
+    if (order(existing).first == date) number = std::max(number, order(existing).second + 1);
+
+  std::filesystem::path copy;
+  bool kept = false;
+  int error = 0;
+  for (int attempt = 0; attempt < 100 && !kept; ++attempt, ++number) {
+    copy = target.parent_path() / (prefix + date + (number > 1 ? "-" + std::to_string(number) : ""));
+    if (::link(target.c_str(), copy.c_str()) == 0) {
+      kept = true;
+    } else if (errno != EEXIST) {
+      // No hard links here (or none to this file): move it aside; the save writes a new one.
+      int linkError = errno;
+      struct stat existing {};
+      if (::lstat(copy.c_str(), &existing) == 0) continue;
+      kept = ::rename(target.c_str(), copy.c_str()) == 0;
+      error = kept ? 0 : (errno == EXDEV ? linkError : errno);
+      break;
+    }
+  }
+  if (!kept) {
+    failure = "cannot keep it as " + copy.filename().string() + (error ? ": " + ErrnoText(error) : std::string());
+    return {};
+  }
+  SyncFolder(target.parent_path());
+  Log::Info("[SaveGameStore] Kept " + target.string() + " as " + copy.string());
+
+  // Only the newest few.
+  auto copies = listCopies();
+  for (size_t i = 0; i + kMaxDamagedCopies < copies.size(); ++i) {
+    std::error_code removeError;
+    std::filesystem::remove(copies[i], removeError);
+  }
+  return copy;
+}
+
+SaveGameStore::FolderLock::FolderLock(const std::filesystem::path& folder) {
+  _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (_fd < 0) return;
+  while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+SaveGameStore::FolderLock::~FolderLock() {
+  if (_fd >= 0) ::close(_fd);  // closing releases the lock
 }
 
 int SaveGameStore::RemoveStaleTemporaryFiles() const {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ class SaveGameStore {
       Missing,     // there is no file under the name
       Unreadable,  // the file exists but could not be read (or the name is not valid)
       NotJson,     // the file was read but is not one JSON value
+      Interrupted, // a stop request came while the file was parsed; nothing is known of it
     };
     Status status = Status::Missing;
     Json value;         // the parsed value when Loaded, else null
@@ -57,8 +59,34 @@ class SaveGameStore {
   // The same for text that is already the file's content.
   bool SaveText(std::string_view name, std::string_view text) const;
 
-  // A file larger than kMaxSaveFileBytes is Unreadable and left as it is.
-  LoadResult Load(std::string_view name) const;
+  // A file larger than kMaxSaveFileBytes is Unreadable. With stopOnRequest a stop request (see
+  // SetJsonStopCheck) cuts a long parse short as Interrupted; a save that must merge with the
+  // file reads it to the end.
+  LoadResult Load(std::string_view name, bool stopOnRequest = true) const;
+
+  // Keeps the file saved under name beside it as "<name>.json.damaged-<UTC date and time>", so
+  // that a save may then replace a file that could not be read in full. The file itself stays
+  // until that save (a hard link where the folder allows one, else the file is moved aside and
+  // the save writes a new one). Of these copies only the newest kMaxDamagedCopies stay. Returns
+  // the copy's path, or an empty path and the reason in error when it could not be kept (a name
+  // that is no regular file, such as a folder, is never moved).
+  std::filesystem::path KeepAsDamaged(std::string_view name, std::string& error) const;
+  static constexpr int kMaxDamagedCopies = 3;
+
+  // Holds an exclusive lock on the folder while it lives, so that a read, merge and write of one
+  // process does not interleave with another's. Best effort: where the platform has no locks it
+  // holds nothing.
+  class FolderLock {
+   public:
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+   private:
+    int _fd = -1;
+  };
+  FolderLock LockFolder() const { return FolderLock(Folder()); }
 
   // Removes the temporary files that saves cut off by a crash or a kill left in the folder: only
   // names this store makes, and only those of a process that no longer runs. Returns how many.
@@ -66,6 +94,12 @@ class SaveGameStore {
 
   // Far above any real save (a few kilobytes), far below what would strain a small device.
   static constexpr uintmax_t kMaxSaveFileBytes = 16u << 20;
+
+  // What the process does when another instance of the game that shares its saves (a second tab
+  // of the page) announces a save: called with the name (without ".json") and the file's text.
+  // Only the page has such announcements; elsewhere the handler is kept and never called.
+  using ChangedElsewhereHandler = std::function<void(const std::string& name, const std::string& text)>;
+  static void SetChangedElsewhereHandler(ChangedElsewhereHandler handler);
 
   static bool IsValidName(std::string_view name);
   // The compact text Save writes for value; throws nlohmann's type_error for a string that is

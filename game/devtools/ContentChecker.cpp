@@ -21,6 +21,8 @@
 #include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -338,6 +340,28 @@ void CollectKeys(const std::string& file, const json& doc, const std::string& to
   }
 }
 
+// Every picture of the resources opens as a PNG the game can hold: a file that is no PNG, is
+// damaged in its header or has more pixels than any screen needs would show as transparent.
+void CheckPictures(const std::vector<fs::path>& roots, std::vector<ContentFault>& faults) {
+  std::set<std::string> seen;  // a picture of an earlier root shadows the same one of a later root
+  for (const fs::path& root : roots) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "resources", ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root / "resources", ec)) {
+      if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+      if (!seen.insert(fs::relative(e.path(), root).generic_string()).second) continue;
+      try {
+        engine::PngReader header(e.path());
+      } catch (const engine::ImageError& error) {
+        std::string what = error.what();
+        const std::string prefix = "Cannot read the picture " + e.path().string() + ": ";
+        if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
+        faults.push_back({e.path().string(), "", "the picture cannot be shown: " + what});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<ContentFault> ContentChecker::Check(const std::vector<fs::path>& roots, int* filesChecked) {
@@ -381,6 +405,7 @@ std::vector<ContentFault> ContentChecker::Check(const std::vector<fs::path>& roo
   for (const auto& [relative, file] : resources)
     if (relative.rfind("resources/Localization/", 0) != 0) checkFile(file, true, false);
   CheckTexts(resources, used, faults);
+  CheckPictures(roots, faults);
   if (filesChecked) *filesChecked = checked;
   return faults;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/frame/BrokenSceneScreen.h"
 #include "game/frame/Game.h"
 
 namespace plumwick {
@@ -60,6 +61,12 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
   engine::WaitUntil loaded([operation] { return operation->IsDone(); });
   co_await loaded;
   _asyncOperation.reset();
+  // Without its logo or menu the game has nowhere to go: the child gets a calm screen, the
+  // grown-up the name of what is broken.
+  if (operation->Failed() && (level == StateName(States::Logo) || level == StateName(States::Menu))) {
+    BrokenSceneScreen::Show(level, operation->Error());
+    co_return;
+  }
   if (_eventSystem) _eventSystem->Owner().SetActive(true);
   if (onLoad) co_await onLoad();
   if (_preloader) _preloader->Deactivate();

@@ -52,11 +52,22 @@ float ReadFloat(const Json& json, const std::string& member) {
   return static_cast<float>(value);
 }
 
+// Where Salvage collects the faults it steps over; null while FromJson reads strictly. Kept out
+// of ReadMember's arguments so that every member line reads the same in both modes.
+thread_local std::vector<std::string>* salvageFaults = nullptr;
+
 // Sets field from the member name of object when it is there; a missing member keeps the field.
+// While salvaging, a damaged member keeps the field too and its fault is noted.
 template <class T, class Reader>
 void ReadMember(const Json& object, const char* name, T& field, Reader reader) {
   auto it = object.find(name);
-  if (it != object.end()) field = reader(*it, name);
+  if (it == object.end()) return;
+  try {
+    field = reader(*it, name);
+  } catch (const SaveData::FormatError& e) {
+    if (!salvageFaults) throw;
+    salvageFaults->push_back(e.what());
+  }
 }
 
 SaveData::LevelStatus ReadLevelStatus(const Json& json, const std::string& member) {
@@ -81,7 +92,34 @@ std::vector<T> ReadArray(const Json& json, const std::string& member, Reader rea
   return items;
 }
 
+// Each entry whose key and status are sound, paired by position; the rest is noted as a fault.
+void SalvageLevelData(const Json& json, SaveData::LevelStatusDictionary& levelData, std::vector<std::string>& faults) {
+  auto keys = json.find("keys");
+  auto values = json.find("values");
+  if (keys == json.end() || !keys->is_array() || values == json.end() || !values->is_array()) {
+    faults.push_back("save data member \"levelData\": expected arrays \"keys\" and \"values\"");
+    return;
+  }
+  if (keys->size() != values->size())
+    faults.push_back("save data member \"levelData\": " + std::to_string(keys->size()) + " keys and " +
+                     std::to_string(values->size()) + " values");
+  for (size_t i = 0; i < keys->size() && i < values->size(); ++i) {
+    try {
+      int32_t level = ReadInt((*keys)[i], "levelData.keys[" + std::to_string(i) + "]");
+      SaveData::LevelStatus status = ReadLevelStatus((*values)[i], "levelData.values[" + std::to_string(i) + "]");
+      levelData.dictionary.Set(level, status);
+    } catch (const SaveData::FormatError& e) {
+      faults.push_back(e.what());
+    }
+  }
+}
+
 void ReadLevelData(const Json& json, SaveData::LevelStatusDictionary& levelData) {
+  if (salvageFaults) {
+    if (json.is_object()) return SalvageLevelData(json, levelData, *salvageFaults);
+    salvageFaults->push_back("save data member \"levelData\": expected an object");
+    return;
+  }
   if (!json.is_object()) Damaged("levelData", "an object");
   if (auto it = json.find("keys"); it != json.end())
     levelData.keys = ReadArray<int32_t>(*it, "levelData.keys", ReadInt);
@@ -153,6 +191,28 @@ SaveData SaveData::FromJson(const Json& json) {
   ReadMember(json, "soundsOn", data.soundsOn, ReadBool);
   if (auto it = json.find("levelData"); it != json.end()) ReadLevelData(*it, data.levelData);
   return data;
+}
+
+SaveData SaveData::Salvage(const Json& json, std::vector<std::string>& faults) {
+  if (!json.is_object()) {
+    faults.push_back("save data: expected a JSON object");
+    return SaveData();
+  }
+  struct Collecting {
+    explicit Collecting(std::vector<std::string>& faults) { salvageFaults = &faults; }
+    ~Collecting() { salvageFaults = nullptr; }
+  } collecting(faults);
+  return FromJson(json);
+}
+
+void SaveData::MergeProgressFrom(const SaveData& other) {
+  for (const auto& [level, theirs] : other.levelData.dictionary) {
+    LevelStatus* ours = levelData.dictionary.Find(level);
+    if (!ours)
+      levelData.dictionary.Set(level, theirs);
+    else if (theirs.status > ours->status)
+      ours->status = theirs.status;
+  }
 }
 
 }  // namespace plumwick

@@ -6,13 +6,17 @@
 // - The file form is one compact JSON object whose members stand in the order of the fields
 //   below. Reading keeps the default of every member the file lacks and ignores members the record
 //   does not have; a member of the wrong type (or a level list with more keys than values) is
-//   damage, and FromJson throws SaveData::FormatError naming the member.
+//   damage, and FromJson throws SaveData::FormatError naming the member. Salvage reads the same
+//   form but keeps what is sound: each member of the right type and range, each level entry whose
+//   key and status are sound; every fault it steps over is named in its list.
 // - A level's status only moves forward: no entry (Closed) -> JustOpened when the level is passed
 //   -> Opened once a level icon has asked for it.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -70,6 +74,13 @@ class SaveData {
   Json ToJson();
   // A record read from the file form; throws FormatError when it is damaged.
   static SaveData FromJson(const Json& json);
+  // What can be read of a damaged file form (see above); faults gets one line per damaged part.
+  static SaveData Salvage(const Json& json, std::vector<std::string>& faults);
+
+  // Takes in the progress of other, as a second window or tab of the game saved it: a level
+  // passed there is passed here too, and of two statuses of one level the further one stays.
+  // Settings are not touched: the record that is being written keeps its own.
+  void MergeProgressFrom(const SaveData& other);
 };
 
 }  // namespace plumwick

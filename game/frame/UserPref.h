@@ -5,8 +5,16 @@
 // Notes
 // - The file is "gameData.json" in the persistent data folder, written through the save-game
 //   store, so a failed write keeps the earlier file whole.
-// - A damaged file (not JSON, cut short, wrong member types, more level keys than values) is
-//   logged, the game runs on a default record, and the file stays as it was until the next save.
+// - Every save merges with the file as it is on disk then, as a second window of the game (or an
+//   earlier run) may have written it: a level passed there stays passed, the further of two
+//   statuses wins, and this record's settings and language win. The record in memory takes the
+//   merged progress in too.
+// - A damaged file (not JSON, cut short, unreadable, too large, wrong member types or values) is
+//   logged, and the game runs on what could be read of it: every sound member and level entry,
+//   defaults for the rest. The file stays as it was until the next save, which first keeps it
+//   beside as "gameData.json.damaged-<date>" (and does not write when it cannot keep it).
+// - A stop request that cuts reading the file short leaves the file alone: this run never saves.
+// - On the page, a save of another tab reaches this one (TakeInSavedElsewhere).
 // - A failed write is logged and swallowed: the game goes on with the record in memory.
 #pragma once
 
@@ -33,14 +41,19 @@ class UserPref {
   // Writes the record to the file, synchronously.
   void Save();
 
+  // Takes in a save that another tab of the page made (the save file's text): its progress joins
+  // the record; when that adds anything, the record is saved, so that the kept save holds both,
+  // and a menu on show is drawn anew with the new progress. On the page Init arranges this.
+  void TakeInSavedElsewhere(const std::string& text);
+
   SaveData& Data() { return _saveData; }
   const SaveData& Data() const { return _saveData; }
 
   void SetLoadedHandler(LoadedHandler handler) { _onLoaded = std::move(handler); }
   void SetSavedHandler(SavedHandler handler) { _onSaved = std::move(handler); }
 
-  // The file on disk could not be read and the record in memory is a default one; true until a
-  // save replaces the file.
+  // The file on disk could not be read in full and the record in memory holds only what could;
+  // true until a save replaces the file.
   bool FileDamaged() const { return _fileDamaged; }
 
   // The absolute path of the save file.
@@ -55,6 +68,7 @@ class UserPref {
   LoadedHandler _onLoaded;
   SavedHandler _onSaved;
   bool _fileDamaged = false;
+  bool _loadInterrupted = false;
 };
 
 }  // namespace plumwick

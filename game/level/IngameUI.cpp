@@ -52,7 +52,11 @@ engine::Routine IngameUI::SayName(float afterSeconds) {
   if (SoundManager* sound = Game::Sound(); sound && _animalVoice) sound->Play(_animalVoice, 1.0f);
 }
 
-void IngameUI::OnContinue() { Game::States()->SetActiveState(std::make_shared<MenuState>(false)); }
+// The level is finished: the level host leaves it for the menu and logs it.
+void IngameUI::OnContinue() {
+  if (SpaceRoot* root = Game::SpaceRoot()) return root->FinishLevel();
+  Game::States()->SetActiveState(std::make_shared<MenuState>(false));
+}
 
 void IngameUI::OnBack() {
   SpaceRoot* root = Game::SpaceRoot();

@@ -4,15 +4,26 @@
 
 #include <vector>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "game/frame/Game.h"
+#include "game/interactions/ActionBase.h"
 #include "game/interactions/ActionControllerBase.h"
+#include "game/level/IngameUI.h"
+#include "game/level/SpaceRoot.h"
 
 namespace plumwick {
 
 void Logic::Init() {
   _initialized = true;
+  CutLongActionDelays();
   UpdateActiveControllers();
   _timeToNotify = _timeInterval;
 }
@@ -47,6 +58,48 @@ void Logic::OnActionFinished(ActionControllerBase* controller) {
 
 void Logic::OnUpdate() {
   if (_curState != EIngameState::Win) UpdateHotify();
+  if (_initialized) WatchForAStuckStage();
+}
+
+void Logic::CutLongActionDelays() {
+  for (ActionBase* action : Owner().GetComponentsInChildren<ActionBase>(true)) {
+    if (action->delay <= kLongestActionDelay) continue;  // also true of NaN: cut below
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", action->delay);
+    engine::Log::Error("The action " + std::string(action->TypeName()) + " of \"" + action->Owner().Name() + "\" waits " +
+                       seconds + " s, longer than any action may; it waits " +
+                       std::to_string(static_cast<int>(kStuckWait)) + " s");
+    action->delay = kStuckWait;
+  }
+}
+
+void Logic::WatchForAStuckStage() {
+  if (_movedOn) return;
+  _stuckWatch += engine::Time::DeltaTime();
+  if (_stuckWatch < kStuckWait) return;
+  _stuckWatch = 0;
+  SpaceRoot* root = Game::SpaceRoot();
+  IngameUI* ui = root ? root->IngameMenu() : nullptr;
+  if (ui && ui->Final() && ui->Final()->Owner().ActiveInHierarchy()) return;  // the animal is revealed
+  int32_t next = std::numeric_limits<int32_t>::max();
+  for (ActionControllerBase* controller : Owner().GetComponentsInChildren<ActionControllerBase>(true)) {
+    if (controller->IsPermanent()) continue;
+    // A controller of the stage, even on an object that something is still to show, is the stage's.
+    if (controller->StageOrder() == _curStageOrder) return;
+    if (controller->StageOrder() > _curStageOrder) next = std::min(next, controller->StageOrder());
+  }
+  if (next != std::numeric_limits<int32_t>::max()) {
+    engine::Log::Error("Stage " + std::to_string(_curStageOrder) + " of the level has no controller; stage " +
+                       std::to_string(next) + " wakes");
+    _curStageOrder = next;
+    UpdateActiveControllers();
+    ResetNotify();
+    return;
+  }
+  engine::Log::Error("The level has no stage left to play after stage " + std::to_string(_curStageOrder) +
+                     " and never revealed its animal; it finishes");
+  _movedOn = true;
+  if (root && ui) root->ShowFinal("", nullptr);
 }
 
 void Logic::UpdateHotify() {

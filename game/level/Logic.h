@@ -12,6 +12,11 @@
 // - The timer counts scaled game time: a paused game holds it. kStopped means stopped.
 // - Controllers below a stage logic do no per-frame work before Init: a level's objects get one
 //   frame while its scene is taken over, before the puzzle hides them or the stages are applied.
+// - A damaged level never leaves the child in a picture where nothing wakes: when the current
+//   stage has no controller for kStuckWait seconds and the animal has not been revealed,
+//   the error is logged and the next stage that has controllers wakes, or, with none left, the
+//   level shows its final panel. An action delay past kLongestActionDelay is logged and cut to
+//   kStuckWait when the picture starts.
 // - Scene-file fields: "_notify" (the hint object's animator), "_timeInterval".
 #pragma once
 
@@ -34,6 +39,10 @@ class Logic : public engine::Component {
  public:
   // The value of a stopped hint timer.
   static constexpr float kStopped = std::numeric_limits<float>::max();
+  // How long a stage may have nothing awake before the level moves on without it (seconds).
+  static constexpr float kStuckWait = 3.0f;
+  // Longer than any action of a level waits before its effect (seconds).
+  static constexpr float kLongestActionDelay = 60.0f;
 
   // Wakes the first stage and starts the hint timer.
   void Init();
@@ -57,8 +66,9 @@ class Logic : public engine::Component {
   engine::Animator* Notify() const { return _notify.Get(); }
   // The hint timer is due when it runs out; a stopped one, or one past the win, never is.
   double NextDueIn() const override {
-    if (_curState == EIngameState::Win || _timeToNotify == kStopped) return std::numeric_limits<double>::infinity();
-    return std::max(0.0f, _timeToNotify);
+    const double watch = _initialized && !_movedOn ? std::max(0.0f, kStuckWait - _stuckWatch) : std::numeric_limits<double>::infinity();
+    if (_curState == EIngameState::Win || _timeToNotify == kStopped) return watch;
+    return std::min<double>(watch, std::max(0.0f, _timeToNotify));
   }
 
   static void Describe(engine::TypeDescription<Logic>& t) {
@@ -75,6 +85,11 @@ class Logic : public engine::Component {
   EIngameState _curState = EIngameState::Active;
   int32_t _curStageOrder = 0;
   bool _initialized = false;
+  float _stuckWatch = 0;  // seconds since the stage was last seen awake
+  bool _movedOn = false;  // the level was finished for want of a stage
+
+  void CutLongActionDelays();
+  void WatchForAStuckStage();
 };
 
 }  // namespace plumwick

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/audio/SoundManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/GameManager.h"
@@ -90,12 +93,28 @@ void Puzzle::InitPuzzleBack() {
 
 engine::Transform* Puzzle::ClonePack(const std::string& path) {
   engine::Log::Info("Loading from blueprint puzzle - " + path);
-  auto* pack = engine::Resources::Load<engine::SceneObject>(path);
-  if (!pack) {
-    engine::Log::Error("Can't load resource");
-    return nullptr;
+  // A damaged pack (a wrong type in it, a piece picture that cannot be read or is gone) is a
+  // pack that cannot be loaded: the child gets another pack or the picture, never a stuck board.
+  std::string damage;
+  try {
+    auto* pack = engine::Resources::Load<engine::SceneObject>(path);
+    if (!pack) {
+      engine::Log::Error("Can't load resource");
+      return nullptr;
+    }
+    engine::Transform* items = pack->GetTransform().Find("Items");
+    for (engine::Transform* shape : items ? items->Children() : std::vector<engine::Transform*>{}) {
+      auto* outline = shape->Owner().GetComponent<engine::SpriteRenderer>();
+      engine::Sprite* sprite = outline ? outline->GetSprite() : nullptr;
+      if (outline && (!sprite || !sprite->GetTexture() || sprite->GetTexture()->IsStandIn()))
+        damage = "its piece \"" + shape->Owner().Name() + "\" has no picture it can show";
+    }
+    if (damage.empty()) return &engine::Instantiate(*pack)->GetTransform();
+  } catch (const std::exception& e) {
+    damage = e.what();
   }
-  return &engine::Instantiate(*pack)->GetTransform();
+  engine::Log::Error("Can't load resource: the puzzle pack \"" + path + "\" is damaged: " + damage);
+  return nullptr;
 }
 
 bool Puzzle::DealsSmallPacks() const {

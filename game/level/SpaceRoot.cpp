@@ -174,6 +174,8 @@ void SpaceRoot::UnPause() {
 
 void SpaceRoot::FinishLevel() {
   Game::States()->SetActiveState(std::make_shared<MenuState>(false));
+  if (_finishLogged) return;  // a second tap on the way out is the same finish
+  _finishLogged = true;
   if (Analytics* analytics = Game::Analytics())
     analytics->LogEvent("Game", "Finish Level + " + std::to_string(_currentLevel), "", 0);
 }

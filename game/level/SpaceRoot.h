@@ -86,6 +86,7 @@ class SpaceRoot : public engine::Component {
   engine::Ref<engine::Transform> _finalBackground;
   std::unique_ptr<InputInteraction> _interaction;
   int32_t _currentLevel = 0;
+  bool _finishLogged = false;  // FinishLevel logged this level's finish
   engine::Ref<engine::Transform> _curLevel;
   engine::Ref<engine::Camera> _activeCamera;
 };

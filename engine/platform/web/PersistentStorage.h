@@ -7,6 +7,8 @@
 //   the folder as it then stands, so IndexedDB holds either the old file or the new one.
 // - Write-backs do not overlap: one asked for while another runs is done after it (once, however
 //   often it was asked for meanwhile).
+// - Two tabs of the page have a memory copy each; a save is announced to the others, which take
+//   the saved text in (see SetSavedElsewhereHandler).
 #pragma once
 
 namespace engine::web {
@@ -20,5 +22,13 @@ void MountPersistentStorage(void (*ready)(void*), void* argument);
 
 // Copies the folder to IndexedDB (in the background).
 void FlushPersistentStorage();
+
+// Tells the page's other tabs (a BroadcastChannel) that the file `name` of the folder was saved
+// with `text`, so that they take its changes in before their own next save.
+void AnnounceSavedFile(const char* name, const char* text);
+
+// What a tab does with a file another tab announced: called with the file's name and its text.
+// The text waits in memory, outside the kept folder, until the handler has run.
+void SetSavedElsewhereHandler(void (*handler)(const char* name, const char* text));
 
 }  // namespace engine::web

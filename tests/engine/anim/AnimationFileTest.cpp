@@ -49,6 +49,8 @@ TEST_F(AnimationFiles, AFaultyControllerIsAnErrorNamingTheFileAndTheJsonPath) {
       {R"({"clips": [{"name": "C", "length": 1, "curves": [{"property": "localScale.x", "keys": [[0, 1], [1.5, 2]]}]}],)" + layer + "}",
        "clips/0/curves/0/keys/1", "past the clip's length of 1 s"},
       {R"({"clips": [{"name": "C", "length": 0}],)" + layer + "}", "clips/0/length", "above 0"},
+      {R"({"clips": [{"name": "C", "length": 1e-9, "loop": true, "events": [{"time": 0, "method": "Ping"}]}],)" + layer + "}",
+       "clips/0/length", "a looping clip lasts at least 0.005 s"},
       {R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 1.5, "method": "Ping"}]}],)" + layer + "}",
        "clips/0/events/0/time", "within the clip's length of 1 s"},
       {R"({"clips": [{"name": "C", "events": [{"time": 0, "method": "Ping", "argument": [1]}]}],)" + layer + "}",

@@ -46,6 +46,22 @@ std::vector<float> Passed(const AnimationClip& clip, double from, bool included,
   return times;
 }
 
+TEST(ClipEvents, AStepPassesABoundedNumberOfEventsTheLatestOnes) {
+  AnimationClip tiny;
+  tiny.length = 1e-9f;  // as a clip made in code may be; files refuse such a loop
+  tiny.loop = true;
+  tiny.events = {{0, "A", {}}};
+  EXPECT_EQ(Passed(tiny, 0, true, 0.1).size(), kMaxClipEventsPerStep);
+
+  AnimationClip quick;
+  quick.length = 0.01f;
+  quick.loop = true;
+  quick.events = {{0, "A", {}}, {0.005f, "B", {}}};
+  auto times = Passed(quick, 0, false, 100);  // a stall of 100 s: 20000 events
+  ASSERT_EQ(times.size(), kMaxClipEventsPerStep);
+  EXPECT_EQ(Passed(quick, 99, false, 100).size(), 200u) << "a step under the bound passes every event";
+}
+
 TEST(ClipEvents, PlaybackPassesEachEventOncePerPassOfTheClip) {
   AnimationClip loop;
   loop.length = 1;

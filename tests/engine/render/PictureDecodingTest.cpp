@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gpu/NullGpuDevice.h"
 #include "tests/engine/services/TempFolder.h"
@@ -58,6 +62,35 @@ TEST_F(PictureDecoding, AFileDamagedAfterItsHeaderIsLoggedAndDrawsTransparent) {
   const auto notPng = folder.Path() / "text.png";
   testing_support::WriteFile(notPng, "not a picture at all, but long enough for a header");
   EXPECT_THROW(Texture::Load(notPng), ImageError) << "a file that is no picture fails at once";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A picture of a scene that cannot be read (no PNG, or more pixels than any screen needs) is named
+// and drawn as a transparent stand-in: the scene goes on.
+TEST(PictureFallback, APictureThatCannotBeReadDrawsTransparentAndNamesItself) {
+  testing_support::TempFolder folder;
+  const auto roots = Application::ContentRoots();
+  Application::SetContentRoots({folder.Path()});
+  Engine engine;
+  std::filesystem::create_directories(folder.Path() / "resources" / "Fallback");
+  testing_support::WriteFile(folder.Path() / "resources" / "Fallback" / "words.png", "a text, no picture");
+  testing_support::WriteFile(folder.Path() / "resources" / "Fallback" / "words.sprite.json", R"({"rect":[0,0,64,64]})");
+  {
+    testing_support::ErrorCatcher log;
+    Sprite* sprite = Resources::Load<Sprite>("Fallback/words");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->GetTexture(), nullptr);
+    EXPECT_TRUE(sprite->GetTexture()->IsStandIn());
+    EXPECT_EQ(sprite->GetTexture()->GetPixel(0, 0).a, 0.0f);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("words.png: not a PNG file; it shows as transparent"), std::string::npos) << log.errors[0];
+  }
+  Application::SetContentRoots(roots);
 }
 
 }  // namespace

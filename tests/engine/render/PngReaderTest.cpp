@@ -199,6 +199,16 @@ TEST_F(PngReaderTest, DamagedFilesFailWithTheirNameAndReason) {
   const auto huge = Path("huge.png");
   WritePng(huge, {"grey", PNG_COLOR_TYPE_GRAY, 1}, 40000, 1, [](int, int, int) { return 0; });
   EXPECT_THROW(PngReader{huge}, ImageError);
+  // So is one whose sides pass but whose pixels are more than any screen needs.
+  const auto vast = Path("vast.png");
+  WritePng(vast, {"grey", PNG_COLOR_TYPE_GRAY, 1}, 5000, 4000, [](int, int, int) { return 0; });
+  try {
+    PngReader reader{vast};
+    ADD_FAILURE() << "a 5000x4000 picture was opened";
+  } catch (const ImageError& e) {
+    EXPECT_NE(std::string(e.what()).find("vast.png: 5000x4000 pixels, more than any screen needs"), std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

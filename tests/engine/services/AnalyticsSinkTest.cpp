@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +29,8 @@ bool IsUtcStamp(const std::string& text) {
     if (pattern[i] == '9' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i]) return false;
   return true;
 }
+
+std::string FormatOld() { return AnalyticsSink::FormatLine("2024-05-01T12:34:56.789Z", "Game", "old", "", Json::object()); }
 
 class AnalyticsSinkTest : public ::testing::Test {
  protected:
@@ -212,4 +217,52 @@ TEST_F(AnalyticsSinkTest, AnEventLargerThanHalfTheLimitIsDropped) {
   EXPECT_FALSE(std::filesystem::exists(File()));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("dropped"), std::string::npos);
+}
+
+TEST_F(AnalyticsSinkTest, ALinkInThePlaceOfTheFileIsNotFollowed) {
+  const auto elsewhere = folder.Path() / "elsewhere.txt";
+  WriteFile(elsewhere, "not the log\n");
+  std::filesystem::create_symlink(elsewhere, File());
+  {
+    AnalyticsSink sink(Options());
+    sink.Record("Game", "Start Level + 1", "", Json::object());
+    EXPECT_FALSE(sink.Flush());
+    EXPECT_EQ(sink.PendingCount(), 1u);
+  }
+  EXPECT_EQ(ReadFile(elsewhere), "not the log\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+  EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(AnalyticsSinkTest, TemporaryFilesOfAWriterThatIsGoneAreRemovedAtTheFirstWrite) {
+  // A process id that runs no process: the largest one the system hands out, plus one.
+  const std::string gone = std::to_string(4194305);
+  const auto stale = folder.Path() / (".analytics.jsonl.tmp." + gone + ".0");
+  const auto ours = folder.Path() / (".analytics.jsonl.tmp." + std::to_string(::getpid()) + ".99");
+  const auto other = folder.Path() / ".gameData.json.tmp.x";
+  for (const auto& path : {stale, ours, other}) WriteFile(path, "partial");
+  AnalyticsSink sink(Options());
+  sink.Record("Game", "Start Level + 1", "", Json::object());
+  ASSERT_TRUE(sink.Flush());
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(ours));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(AnalyticsSinkTest, AHugeFileIsCutToItsNewestLinesReadingOnlyItsEnd) {
+  // 40 MB of old lines and a line cut short: the sink reads only what it keeps.
+  {
+    std::ofstream out(File(), std::ios::binary);
+    const std::string line = FormatOld() + "\n";
+    for (size_t written = 0; written < (40u << 20); written += line.size()) out << line;
+    out << R"({"time":"cut)";
+  }
+  AnalyticsSink sink(Options(4096));
+  sink.Record("Game", "Start Level + 2", "", Json::object());
+  ASSERT_TRUE(sink.Flush());
+  auto lines = Lines(File());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LE(std::filesystem::file_size(File()), 4096u);
+  EXPECT_EQ(lines.back()["action"], "Start Level + 2");
+  EXPECT_EQ(lines.front()["action"], "old");
 }

@@ -72,26 +72,32 @@ TEST(UserPref, PartialFileKeepsDefaultsForWhatItLacks) {
   EXPECT_EQ(SaveFile(folder), R"({"playCount":7})");  // loading does not rewrite an existing file
 }
 
-TEST(UserPref, DamagedFileIsLoggedLeftUnchangedAndDefaultsAreUsed) {
-  const std::string cases[] = {
-      "not json at all",
-      kFirstStartFile.substr(0, kFirstStartFile.size() / 2),  // cut short
-      "",
-      "\xEF\xBB\xBF{\"playCount\":",
-      R"({"playCount":5,"levelData":{"keys":[1,2,3],"values":[{"status":1}]}})",
-      R"({"playCount":5,"useMagnet":"no"})",
-      R"([1,2,3])",
+TEST(UserPref, DamagedFileIsLoggedLeftUnchangedAndWhatCanBeReadIsUsed) {
+  struct Case {
+    std::string content;
+    int playCount;
+    size_t levels;
   };
-  for (const std::string& content : cases) {
+  const Case cases[] = {
+      {"not json at all", 0, 0},
+      {kFirstStartFile.substr(0, kFirstStartFile.size() / 2), 0, 0},  // cut short
+      {"", 0, 0},
+      {"\xEF\xBB\xBF{\"playCount\":", 0, 0},
+      {R"({"playCount":5,"levelData":{"keys":[1,2,3],"values":[{"status":1}]}})", 5, 1},
+      {R"({"playCount":5,"useMagnet":"no"})", 5, 0},
+      {R"([1,2,3])", 0, 0},
+  };
+  for (const Case& c : cases) {
     TempFolder folder;
-    WriteFile(folder.Path() / "gameData.json", content);
+    WriteFile(folder.Path() / "gameData.json", c.content);
     ErrorCatcher log;
     UserPref prefs;
     prefs.Init();
-    EXPECT_EQ(log.errors.size(), 1u) << content;
-    EXPECT_EQ(SaveFile(folder), content);
-    EXPECT_EQ(prefs.Data().playCount, 0) << content;
-    EXPECT_TRUE(prefs.Data().levelData.dictionary.Count() == 0) << content;
+    EXPECT_EQ(log.errors.size(), 1u) << c.content;
+    EXPECT_TRUE(prefs.FileDamaged()) << c.content;
+    EXPECT_EQ(SaveFile(folder), c.content);
+    EXPECT_EQ(prefs.Data().playCount, c.playCount) << c.content;
+    EXPECT_EQ(prefs.Data().levelData.dictionary.Count(), c.levels) << c.content;
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"gameData.json"});
   }
 }
@@ -106,6 +112,8 @@ TEST(UserPref, DamagedFileIsReplacedOnlyByTheNextSave) {
   }
   prefs.Save();
   EXPECT_EQ(SaveFile(folder), kFirstStartFile);
+  ASSERT_EQ(folder.Entries().size(), 2u);
+  EXPECT_EQ(ReadFile(folder.Path() / folder.Entries()[1]), "{broken");
 }
 
 TEST(UserPref, FailedSaveIsLoggedAndSwallowedAndTheRecordStays) {

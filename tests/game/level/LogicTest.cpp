@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -46,6 +47,40 @@ TEST_F(StageWalk, AMissingStageStopsTheWalkThere) {
   Frames(3);
   EXPECT_EQ(logic->CurStageOrder(), 1);
   EXPECT_FALSE(later->IsAwake()) << "stage 2 never wakes";
+}
+
+int Errors(const std::vector<std::string>& log, const std::string& part) {
+  int n = 0;
+  for (const std::string& line : log) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+TEST_F(StageWalk, AStageWithoutControllersIsLoggedAndTheNextOneWakesAfterAShortWait) {
+  HintProbe* only = AddController("Only", 0);
+  HintProbe* later = AddController("Later", 2);
+  logic->Init();
+  only->Trigger();
+  Frames(static_cast<int>(Logic::kStuckWait * 50) - 10);
+  EXPECT_FALSE(later->IsAwake()) << "not before the wait";
+  Frames(20);
+  EXPECT_TRUE(later->IsAwake());
+  EXPECT_EQ(logic->CurStageOrder(), 2);
+  EXPECT_EQ(Errors(log, "Stage 1 of the level has no controller; stage 2 wakes"), 1);
+
+  later->Trigger();
+  Frames(static_cast<int>(Logic::kStuckWait * 50) * 3);
+  EXPECT_EQ(Errors(log, "no stage left to play after stage 3"), 1) << "said once, and the level finishes";
+}
+
+TEST_F(StageWalk, AnActionThatWouldWaitForeverWaitsAShortWhile) {
+  HintProbe* only = AddController("Only", 0);
+  HintProbe* next = AddController("Next", 1);
+  AddInstant(&only->Owner(), 3e38f);
+  logic->Init();
+  EXPECT_EQ(Errors(log, "waits 3e+38 s"), 1) << "the delay is named";
+  only->Trigger();
+  Frames(static_cast<int>(Logic::kStuckWait * 50) + 5);
+  EXPECT_TRUE(next->IsAwake()) << "the stage finished after the short wait";
 }
 
 TEST_F(StageWalk, ControllersDoNothingOnTheirOwnBeforeThePictureStarts) {

@@ -286,5 +286,18 @@ TEST_F(PuzzleTest, PlacedPiecesShowExactlyThePictureTheyWereCutFrom) {
   EXPECT_EQ(compared, 75);
 }
 
+TEST_F(PuzzleTest, ADamagedPackIsSkippedLikeOneThatCannotBeLoaded) {
+  // 3: a piece picture that is no PNG; 4: a wrong type in the pack; 5: a piece sprite that is gone.
+  for (int pack : {3, 4, 5}) {
+    SCOPED_TRACE(pack);
+    log.clear();
+    Open(pack);
+    bool dealt = board->ItemToPlace() > 0 && Slot(0)->GetDragged() != nullptr;
+    bool skipped = !root->PuzzleCamera()->Owner().ActiveSelf() && Level()->Owner().ActiveSelf();
+    EXPECT_TRUE(dealt != skipped) << "either another pack is dealt or the level goes on without a puzzle";
+    EXPECT_GE(Count("Puzzles/" + std::to_string(pack)), 2) << "the damaged pack is named";
+  }
+}
+
 }  // namespace
 }  // namespace puzzle_test

@@ -33,6 +33,8 @@
 #include "game/level/IngameUI.h"
 #include "game/level/Logic.h"
 #include "game/level/PauseUI.h"
+#include "game/services/Analytics.h"
+#include "tests/game/services/ServicesFixture.h"
 #include "game/level/Puzzle.h"
 #include "game/level/SpaceRoot.h"
 #include "tests/engine/services/TempFolder.h"
@@ -314,8 +316,15 @@ TEST_P(ShowFinal, RecordsTheLevelSavesAndNamesTheAnimal) {
   EXPECT_EQ(ui->FinalText()->Text(), "Cat");
   ui->OnAnimalClick();  // no voice given: nothing to play, nothing breaks
   ui->OnContinue();
+  ui->OnContinue();  // a second tap on the way out
   EXPECT_TRUE(Left());
   EXPECT_FALSE(Game::MenuState()->ShowPreloading());
+  ASSERT_NE(Game::Analytics(), nullptr);
+  Game::Analytics()->Sink().Flush();
+  int finishes = 0;
+  for (const auto& line : services_test::AnalyticsLines())
+    finishes += line["action"] == "Finish Level + " + std::to_string(kTestLevel);
+  EXPECT_EQ(finishes, 1) << "a finished level is logged once";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelHost, ShowFinal,
