@@ -135,7 +135,7 @@ Window::~Window() {
 
 std::unique_ptr<Window> Window::CreateHiddenContext(GlProfile profile) {
   WindowDesc desc;
-  desc.title = "plumwick (offscreen)";
+  desc.title = "offscreen";
   desc.width = 64;
   desc.height = 64;
   desc.hidden = true;

@@ -37,7 +37,7 @@ enum class GlProfile {
 };
 
 struct WindowDesc {
-  std::string title = "plumwick";
+  std::string title;  // the program names its window
   int width = 1280;  // window coordinates; ignored in fullscreen
   int height = 720;
   bool fullscreen = false;  // desktop-sized fullscreen
