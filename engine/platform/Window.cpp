@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LeakCheckPause.h"
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine {
 namespace {

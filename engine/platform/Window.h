@@ -1,4 +1,4 @@
-// Window: the SDL2 window with its OpenGL context, whose entry points it loads (engine/render/gpu/Gl.h).
+// Window: the SDL2 window with its OpenGL context, whose entry points it loads (engine/platform/Gl.h).
 //
 // Notes
 // - Context: OpenGL 3.3 core is tried first, then OpenGL ES 3.0 (what phones and browsers give);
