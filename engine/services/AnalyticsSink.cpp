@@ -14,32 +14,19 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WriteAll.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kFileName = "analytics.jsonl";
 
-bool WriteAll(int fd, std::string_view text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 // 0 when written, else the error number.
 int AppendToFile(const std::filesystem::path& path, std::string_view text) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  int error = WriteAll(fd, text) ? 0 : errno;
+  int error = 0;
+  WriteAll(fd, text, error);
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -50,7 +37,8 @@ int ReplaceFile(const std::filesystem::path& path, std::string_view text) {
       path.parent_path() / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()));
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+  int error = 0;
+  if (WriteAll(fd, text, error) && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
