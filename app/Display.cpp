@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
+#include "game/Plumwick.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/CanvasDrawing.h"
 #endif
@@ -35,6 +36,7 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
     return;
   }
   engine::WindowDesc desc;
+  desc.title = plumwick::WindowTitle();
   desc.width = options.windowWidth;
   desc.height = options.windowHeight;
   if (options.headless) {

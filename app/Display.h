@@ -18,7 +18,7 @@
 
 #include "EventFeed.h"
 #include "Options.h"
-#include "engine/platform/PartialPresent.h"
+#include "engine/render/PartialPresent.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/GpuDevice.h"

@@ -1,4 +1,7 @@
-// The game library's anchor: the game's folders (frame, input, tween, ...) hold its classes.
+#include "game/Plumwick.h"
+
 namespace plumwick {
-const char* GameName() { return "plumwick"; }
+
+const char* WindowTitle() { return "plumwick"; }
+
 }  // namespace plumwick

@@ -7,24 +7,15 @@
 #include <map>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-struct AppState {
-  std::string languageOverride;
-  std::string identifier = "com.plumwick.game";
-  std::filesystem::path dataPath;
-  std::vector<std::filesystem::path> contentRoots;
-  bool runInBackground = false;
-  bool quit = false;
-};
+using AppState = ApplicationState;
 
-AppState& State() {
-  static AppState state;
-  return state;
-}
+AppState& State() { return EngineContext::Current().application; }
 
 std::string EnvOrEmpty(const char* name) {
   const char* v = std::getenv(name);

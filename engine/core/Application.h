@@ -1,6 +1,7 @@
 // Application: facts about the running program that the game asks for — the device language,
 // the application identifier, the persistent data folder, running in the background, quitting,
-// and where content is found.
+// and where content is found. The running engine keeps them (EngineContext.h): a program sets its
+// facts before it makes its engine, and a quit request ends with the engine that saw it.
 #pragma once
 
 #include <filesystem>

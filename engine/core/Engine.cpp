@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -22,6 +23,8 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Engine::Engine() {
   if (g_current) throw std::logic_error("Only one Engine may exist at a time");
+  context_ = std::make_unique<EngineContext>();
+  context_->StartFrom(EngineContext::Current());
   g_current = this;
   scenes_ = std::make_unique<SceneManager>(*this);
   resources_ = std::make_unique<Resources>();
@@ -40,6 +43,7 @@ Engine::~Engine() {
   resources_.reset();
   scenes_.reset();
   g_current = nullptr;
+  EngineContext::Current().ForgetRun();
 }
 
 Engine& Engine::Current() {

@@ -16,7 +16,9 @@
 // create, re-parent and destroy objects while a tree or a scene is torn down: what they create
 // never lands in a dying scene, and what hangs below a dying object when its hooks end dies too.
 //
-// Exactly one Engine exists at a time; Engine::Current() reaches it. Tests make their own.
+// Exactly one Engine exists at a time; Engine::Current() reaches it. Tests make their own. The
+// engine owns the state behind Screen, Input and Application (EngineContext.h), so each one starts
+// from a known screen, no touches and its own clock.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@
 namespace engine {
 
 class Component;
+class EngineContext;
 class SceneObject;
 class Scene;
 class SceneManager;
@@ -85,6 +88,7 @@ class Engine {
   void RemoveSystem(EngineSystem* system);
 
   SceneManager& Scenes() { return *scenes_; }
+  EngineContext& Context() { return *context_; }
   Resources& Assets() { return *resources_; }
 
   // Clock.
@@ -185,6 +189,8 @@ class Engine {
   void EraseFinishedRoutines();
   bool CheckWaitCondition(RoutineState& state);
 
+  // First member: it outlives everything else, so the last OnDestroy still reads the screen.
+  std::unique_ptr<EngineContext> context_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Resources> resources_;
   std::vector<EngineSystem*> systems_;

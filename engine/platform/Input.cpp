@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -17,10 +19,8 @@ struct InputState {
   std::vector<Touch> none;
 };
 
-InputState& S() {
-  static InputState state;
-  return state;
-}
+// The running engine's touch list: a fresh engine starts with no fingers down.
+InputState& S() { return EngineContext::Current().Module<InputState>(); }
 
 Touch* FindTouch(int fingerId) {
   for (Touch& t : S().touches)

@@ -1,5 +1,6 @@
 // Input: the touch list the game reads each frame, filled by the window (mouse as touch 0, real
 // touch screens), by a touch script, or by tests — all through the same queue of finger events.
+// The running engine owns the list (EngineContext.h): a fresh engine starts with no fingers.
 //
 // Notes
 // - Positions are screen pixels with the origin at the bottom-left.

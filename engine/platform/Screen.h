@@ -1,22 +1,17 @@
 // Screen: the size of what the game is drawn into, in pixels — the window's drawable area, or
-// the headless frame.
+// the headless frame. The running engine owns it (EngineContext.h).
 #pragma once
+
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
 class Screen {
  public:
-  static int Width() { return width_; }
-  static int Height() { return height_; }
+  static int Width() { return EngineContext::Current().screen.width; }
+  static int Height() { return EngineContext::Current().screen.height; }
   // The window (or the headless driver) tells the size whenever it changes.
-  static void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
-
- private:
-  static inline int width_ = 1280;
-  static inline int height_ = 720;
+  static void SetSize(int width, int height) { EngineContext::Current().screen = {width, height}; }
 };
 
 }  // namespace engine

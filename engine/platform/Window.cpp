@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LeakCheckPause.h"
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine {
 namespace {
@@ -135,7 +135,7 @@ Window::~Window() {
 
 std::unique_ptr<Window> Window::CreateHiddenContext(GlProfile profile) {
   WindowDesc desc;
-  desc.title = "plumwick (offscreen)";
+  desc.title = "offscreen";
   desc.width = 64;
   desc.height = 64;
   desc.hidden = true;

@@ -1,4 +1,4 @@
-// Window: the SDL2 window with its OpenGL context, whose entry points it loads (engine/render/gpu/Gl.h).
+// Window: the SDL2 window with its OpenGL context, whose entry points it loads (engine/platform/Gl.h).
 //
 // Notes
 // - Context: OpenGL 3.3 core is tried first, then OpenGL ES 3.0 (what phones and browsers give);
@@ -37,7 +37,7 @@ enum class GlProfile {
 };
 
 struct WindowDesc {
-  std::string title = "plumwick";
+  std::string title;  // the program names its window
   int width = 1280;  // window coordinates; ignored in fullscreen
   int height = 720;
   bool fullscreen = false;  // desktop-sized fullscreen

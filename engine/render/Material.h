@@ -4,7 +4,7 @@
 // Notes
 // - Properties live on the CPU and need no GPU, so tests and tweens read them anywhere.
 // - A material keeps every property it is given, whether or not its current shader reads it, so
-//   switching between shaders (a puzzle piece's shadow on and off) loses nothing.
+//   switching between shaders (a shadow on and off) loses nothing.
 // - Reading a property that was never set gives the shader's declared default, else zero (a
 //   texture: none; offset (0, 0); scale (1, 1)). Colours and vectors are one kind of value: a
 //   property set as a colour reads back as the same four numbers as a vector, and vice versa.

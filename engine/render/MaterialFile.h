@@ -1,5 +1,5 @@
 // MaterialFile: materials as content, loaded by resource path, so that scene files and templates
-// can give renderers a shared material ("material": "Materials/PuzzlePiece").
+// can give renderers a shared material ("material": "Materials/Tile").
 //
 // File "resources/<path>.json":
 //   {"material": {"shader": "Custom/MaskShader",

@@ -1,6 +1,6 @@
 // QuadMesh: a renderer that draws one rectangle with its material alone — no sprite. The
-// material's "_MainTex" (with its offset and scale) is the picture, as for a puzzle piece that
-// shows part of a frozen screen through a mask.
+// material's "_MainTex" (with its offset and scale) is the picture, as for a quad that shows part
+// of a frozen screen through a mask.
 //
 // Scene-file fields: "size" (world units at scale 1; [1, 1]), "pivot" (fractions from the
 // bottom-left; [0.5, 0.5]), "color" (vertex colour; white), and the renderer's fields.

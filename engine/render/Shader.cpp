@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/render/shaders/BuiltinShaders.h"
 
 namespace engine {
 namespace {
 
-const std::vector<std::unique_ptr<Shader>>& Registry() {
-  static const std::vector<std::unique_ptr<Shader>> shaders = [] {
+std::vector<std::unique_ptr<Shader>>& Registry() {
+  static std::vector<std::unique_ptr<Shader>> shaders = [] {
     std::vector<std::unique_ptr<Shader>> list;
     for (ShaderProgramDesc& desc : BuiltinShaderDescs()) list.push_back(std::make_unique<Shader>(std::move(desc)));
     return list;
@@ -25,6 +26,11 @@ Ref<Shader> Shader::Find(std::string_view name) {
   for (const auto& s : Registry())
     if (s->Name() == name) return Ref<Shader>(s.get());
   return {};
+}
+
+void Shader::Register(ShaderProgramDesc desc) {
+  if (Find(desc.name)) throw std::logic_error("Two shaders are named \"" + desc.name + "\"");
+  Registry().push_back(std::make_unique<Shader>(std::move(desc)));
 }
 
 std::vector<std::string> Shader::Names() {

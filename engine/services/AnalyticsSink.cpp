@@ -17,26 +17,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WriteAll.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kFileName = "analytics.jsonl";
-
-bool WriteAll(int fd, std::string_view text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 constexpr const char* kTemporaryInfix = ".tmp.";
 
@@ -61,7 +47,7 @@ int AppendToFile(const std::filesystem::path& path, std::string_view text) {
   int error = 0;
   int fd = OpenLog(path, O_WRONLY | O_APPEND | O_CREAT, error);
   if (fd < 0) return error;
-  error = WriteAll(fd, text) ? 0 : errno;
+  WriteAll(fd, text, error);
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -98,7 +84,8 @@ int ReplaceFile(const std::filesystem::path& path, std::string_view text) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return errno;
-  int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+  int error = 0;
+  if (WriteAll(fd, text, error) && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());

@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WriteAll.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/PersistentStorage.h"
 #endif
@@ -31,23 +32,6 @@ constexpr const char* kTemporaryInfix = ".json.tmp.";
 constexpr const char* kDamagedInfix = ".json.damaged-";
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
-
-// Writes all of text to fd, going on after short writes and interruptions.
-bool WriteAll(int fd, std::string_view text, int& error) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 bool ReadAll(const std::filesystem::path& path, std::string& text, int& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -3,7 +3,7 @@
 //
 // A component receives an event by deriving from the handler interface, for example
 //
-//   class PuzzleSlot : public engine::Component, public engine::IBeginDragHandler,
+//   class DropSlot : public engine::Component, public engine::IBeginDragHandler,
 //                      public engine::IDragHandler, public engine::IEndDragHandler { ... };
 //
 // Notes

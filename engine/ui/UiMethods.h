@@ -1,14 +1,14 @@
 // UiMethods: the operations of components that scene files may bind to interface events — a
 // button's click, a toggle's value change, a pointer trigger's down and up.
 //
-//   ENGINE_REGISTER_UI_METHOD(plumwick::ParentPage, "OnBack", &plumwick::ParentPage::OnBack)
-//   ENGINE_REGISTER_UI_METHOD(plumwick::ParentPage, "PuzzleModeSwitch", &plumwick::ParentPage::PuzzleModeSwitch)
+//   ENGINE_REGISTER_UI_METHOD(SettingsPanel, "OnBack", &SettingsPanel::OnBack)
+//   ENGINE_REGISTER_UI_METHOD(SettingsPanel, "SoundSwitch", &SettingsPanel::SoundSwitch)
 //
 // and in a scene file
 //
-//   "onClick": [{"object": "Menu/Pages/Parent", "component": "ParentPage", "method": "OnBack"}]
-//   "onValueChanged": [{"object": "...", "component": "ParentPage", "method": "PuzzleModeSwitch"}]
-//   "onClick": [{"object": "...", "component": "LanguagePage", "method": "OnChangeLanguage", "argument": 2}]
+//   "onClick": [{"object": "Menu/Settings", "component": "SettingsPanel", "method": "OnBack"}]
+//   "onValueChanged": [{"object": "...", "component": "SettingsPanel", "method": "SoundSwitch"}]
+//   "onClick": [{"object": "...", "component": "SettingsPanel", "method": "OnChoose", "argument": 2}]
 //
 // Notes
 // - An operation takes nothing, or one bool, int, float or text. It gets the "argument" written

@@ -1,8 +1,8 @@
 // Singleton<T>: a component base that guarantees one instance of a component type, found in the
-// loaded scenes or created on first request on a persistent object of its own.
+// loaded scenes or created on first request on a persistent object of its own. The game runs on
+// one thread, so the lookup needs no lock.
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,7 +20,6 @@ class Singleton : public engine::Component {
                            "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
-    std::lock_guard<std::mutex> hold(_lock);
     if (!_instance) {
       std::vector<T*> found = engine::FindObjectsOfType<T>();
       _instance = found.empty() ? nullptr : found.front();
@@ -54,6 +53,5 @@ class Singleton : public engine::Component {
 
  private:
   static inline engine::Ref<T> _instance;
-  static inline std::mutex _lock;
   static inline bool applicationIsQuitting = false;
 };

@@ -49,10 +49,6 @@ class Pipe : public engine::Component {
   bool Top() { return GetCurDirection(1); }
   bool Right() { return GetCurDirection(2); }
   bool Bottom() { return GetCurDirection(3); }
-  void SetLeft(bool open) { SetInitDirection(_rotation + 0, open); }
-  void SetTop(bool open) { SetInitDirection(_rotation + 1, open); }
-  void SetRight(bool open) { SetInitDirection(_rotation + 2, open); }
-  void SetBottom(bool open) { SetInitDirection(_rotation + 3, open); }
 
   IntVector2 CellPos() const { return _cellPos; }
   // Stores the cell and, when the pipe has a puzzle, moves it to the cell's centre.

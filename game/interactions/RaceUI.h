@@ -22,9 +22,6 @@ class RaceUI : public engine::Component {
   void StopForward();
   void StopBackward();
 
-  bool IsForward() const { return _isForward; }
-  bool IsBackward() const { return _isBackward; }
-
  private:
   static void Call(const std::function<void()>& callback) {
     if (callback) callback();

@@ -11,4 +11,3 @@ void ChildLite::OnDisable() {
 }
 
 ENGINE_REGISTER_COMPONENT(ChildLite, "ChildLite")
-ENGINE_REGISTER_COMPONENT(ButtonChangeSprite, "ButtonChangeSprite")

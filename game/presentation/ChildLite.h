@@ -15,6 +15,3 @@ class ChildLite : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 };
-
-// ButtonChangeSprite: kept for the scenes that carry it; it has no behaviour of its own.
-class ButtonChangeSprite : public engine::Component {};

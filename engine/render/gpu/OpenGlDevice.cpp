@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/platform/LeakCheckPause.h"
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine {
 namespace {

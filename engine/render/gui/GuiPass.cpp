@@ -5,12 +5,11 @@
 #include <algorithm>
 
 #include "engine/platform/Input.h"
-#include "engine/platform/LeakCheckPause.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
 #include "engine/render/gpu/GpuDevice.h"
-#include "engine/render/gui/imgui_impl_opengl3.h"
+#include "engine/render/gui/GuiDrawer.h"
 
 namespace engine {
 namespace {
@@ -37,9 +36,10 @@ GuiPass::GuiPass(GpuDevice& device) : device_(device) {
   io.IniFilename = nullptr;  // no settings file in the working folder
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  if (!device_.IsNull()) {
-    const bool es = device_.BackendName().find("ES") != std::string::npos;
-    drawing_ = ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core");
+  drawing_ = !device_.IsNull();
+  if (drawing_) {
+    drawer_ = std::make_unique<GuiDrawer>(device_);
+    drawer_->UploadFont();
   } else {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -49,8 +49,7 @@ GuiPass::GuiPass(GpuDevice& device) : device_(device) {
 }
 
 GuiPass::~GuiPass() {
-  ImGui::SetCurrentContext(context_);
-  if (drawing_) ImGui_ImplOpenGL3_Shutdown();
+  drawer_.reset();
   ImGui::DestroyContext(context_);
 }
 
@@ -96,11 +95,6 @@ void GuiPass::OpenFrame() {
   io.MouseDown[0] = pointerDown;
   for (const KeyEvent& k : Input::Keys())
     if (!k.text.empty()) io.AddInputCharactersUTF8(k.text.c_str());
-  if (drawing_) {
-    LeakCheckPause driverAllocations;  // the first frame compiles the GUI's shader and font texture
-    ImGui_ImplOpenGL3_NewFrame();
-    device_.ForgetGlState();  // the first frame makes the GUI's GL objects
-  }
   ImGui::NewFrame();
   inFrame_ = true;
   ++framesOpened_;
@@ -136,11 +130,10 @@ void GuiPass::EndGui() {
   if (!drawing_) return;
   if (ImGui::GetDrawData()->TotalVtxCount == 0) return;
   device_.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
-  // The interface draws on GL directly: drawing held back for the frame pacer goes first.
+  drawer_->Draw(*ImGui::GetDrawData());
+  // The interface shows in this frame whatever the frame pacer makes of the rest: what is held
+  // back, the interface last, goes to the window now.
   if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&device_)) deferred->SubmitHeld();
-  LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  device_.ForgetGlState();
 }
 
 }  // namespace engine

@@ -18,11 +18,12 @@
 // - Events(): this frame's pointer presses and releases and key presses, in that order, for
 //   handlers that react to events; a handler marks an event used so that later ones skip it.
 // - On the null GPU device the GUI runs the same (windows are laid out, events handled) and
-//   nothing is drawn. On GL it draws into the window's frame with the GL 3.3 core / GLES 3.0
-//   calls of the renderer backend.
+//   nothing is drawn. Elsewhere its draw lists go through the device like any other drawing
+//   (GuiDrawer.h), into the window's frame.
 // - The GUI keeps no settings file.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -34,6 +35,7 @@ struct ImGuiContext;
 namespace engine {
 
 class GpuDevice;
+class GuiDrawer;
 
 class GuiPass : public EngineSystem {
  public:
@@ -71,7 +73,8 @@ class GuiPass : public EngineSystem {
 
   GpuDevice& device_;
   ImGuiContext* context_ = nullptr;
-  bool drawing_ = false;  // a GL device: the renderer backend is up
+  std::unique_ptr<GuiDrawer> drawer_;  // on a device that draws
+  bool drawing_ = false;
   bool inFrame_ = false;
   long long framesOpened_ = 0;
   std::vector<Event> events_;

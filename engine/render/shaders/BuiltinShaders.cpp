@@ -27,7 +27,7 @@ layout(location = 0) out vec4 fragColor;
 )glsl";
 
 std::vector<ShaderProgramDesc> BuiltinShaderDescs() {
-  return {SpritesDefaultShader(), UiDefaultShader(), UiTextShader(), MaskShader(), MaskShadowShader(), DirtShader()};
+  return {SpritesDefaultShader(), UiDefaultShader(), UiTextShader()};
 }
 
 }  // namespace engine

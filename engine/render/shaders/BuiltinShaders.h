@@ -1,4 +1,5 @@
-// BuiltinShaders: the engine's own shaders, one file each, and the GLSL pieces they share.
+// BuiltinShaders: the engine's own shaders, one file each, and the GLSL pieces and property
+// helpers every shader (the game's registered ones too) is written with.
 //
 // Notes
 // - Every source is a GLSL body without a #version line; it must compile both as
@@ -23,15 +24,9 @@ extern const char* const kQuadVertexShader;
 // Declarations of the fragment inputs and output, to start every fragment stage with.
 extern const char* const kQuadFragmentHeader;
 
-// The puzzle pieces' sampling of their window into the frozen picture (defined with MaskShader).
-extern const char* const kPieceWindowGlsl;
-
 ShaderProgramDesc SpritesDefaultShader();
 ShaderProgramDesc UiDefaultShader();
 ShaderProgramDesc UiTextShader();
-ShaderProgramDesc MaskShader();
-ShaderProgramDesc MaskShadowShader();
-ShaderProgramDesc DirtShader();
 
 // All of the above, in a fixed order.
 std::vector<ShaderProgramDesc> BuiltinShaderDescs();

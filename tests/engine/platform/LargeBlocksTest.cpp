@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "tests/FreshProcess.h"
 
 namespace {
 
@@ -34,15 +37,19 @@ TEST(LargeBlocks, PicturesAfterALargerOneFreedAreStillMappedAndGivenBack) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer brings its own allocator";
 #endif
-  // Blocks are mapped only when the heap has no free room for them: start, as a fresh program
-  // does, from a heap whose free top was handed back (earlier tests in this process free a lot).
-  malloc_trim(0);
-  engine::ReturnLargeBlocksWhenFreed();
-  void* large = Allocate(8u << 20);
-  std::free(large);
-  EXPECT_TRUE(IsMappedOnItsOwn(2u << 20));
-  EXPECT_TRUE(IsMappedOnItsOwn(1u << 20));
-  EXPECT_FALSE(IsMappedOnItsOwn(64u << 10)) << "small blocks stay in the heap, where they are cheap";
+  // Blocks are mapped only when the heap has no free room for them, and what earlier tests freed
+  // leaves room of any size: the blocks are measured in a fresh program's heap.
+  plumwick_test::ExpectInFreshProcess([] {
+    engine::ReturnLargeBlocksWhenFreed();
+    void* large = Allocate(8u << 20);
+    std::free(large);
+    std::string problems;
+    if (!IsMappedOnItsOwn(2u << 20)) problems += "a 2 MB block after an 8 MB one came from the heap\n";
+    if (!IsMappedOnItsOwn(1u << 20)) problems += "a 1 MB block came from the heap\n";
+    // Small blocks stay in the heap, where they are cheap.
+    if (IsMappedOnItsOwn(64u << 10)) problems += "a 64 kB block was mapped on its own\n";
+    return problems;
+  });
 }
 #endif
 

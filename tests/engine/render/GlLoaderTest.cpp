@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine::test {
 namespace {

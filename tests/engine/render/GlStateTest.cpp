@@ -10,7 +10,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/shaders/BuiltinShaders.h"
 
 namespace engine::test {

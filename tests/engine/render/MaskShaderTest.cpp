@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 
 namespace engine::test {
 namespace {
@@ -236,6 +237,25 @@ TEST_P(MaskShaderTest, DirtWithoutAMaskIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, MaskShaderTest, PLUMWICK_GL_BACKENDS);
+
+}  // namespace
+}  // namespace engine::test
+
+// The game's shaders are registered from its own files, after the engine's built-in ones; a name
+// can be taken once only.
+namespace engine::test {
+namespace {
+
+TEST(ShaderRegistry, TheGamesShadersFollowTheBuiltInOnesAndANameIsTakenOnce) {
+  const std::vector<std::string> names = Shader::Names();
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(names[0], "Sprites/Default");
+  for (const char* name : {"Custom/MaskShader", "Custom/MaskShadowShader", "Custom/DirtShader"})
+    EXPECT_TRUE(Shader::Find(name)) << name;
+  ShaderProgramDesc again = Shader::Find("Custom/DirtShader")->Desc();
+  EXPECT_THROW(Shader::Register(again), std::logic_error);
+  EXPECT_EQ(Shader::Names(), names);
+}
 
 }  // namespace
 }  // namespace engine::test

@@ -75,9 +75,9 @@ class PartialRedrawTest : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    Screen::SetSize(kSize, kSize);
     deferred_ = std::make_unique<DeferredGpuDevice>(Device());
     engine_ = std::make_unique<Engine>();
+    Screen::SetSize(kSize, kSize);  // this engine's screen: it ends with the engine
     RenderSystem::Install(*deferred_);
     InputSystem::Install();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "tests/FreshProcess.h"
 #include "engine/render/Screenshot.h"
 #include "tests/engine/services/TempFolder.h"
 
@@ -73,21 +74,19 @@ TEST_P(GlTest, ScreenshotWritesTheFrameAsAPngWithTheTopRowFirst) {
 INSTANTIATE_TEST_SUITE_P(Gl, GlTest, PLUMWICK_GL_BACKENDS);
 
 TEST(WindowTest, NoGlContextIsAClearErrorWithSdlsMessage) {
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = previous ? previous : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  try {
-    Window::CreateHiddenContext();
-    ADD_FAILURE() << "a GL context on the dummy driver";
-  } catch (const WindowError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("OpenGL"), std::string::npos) << message;
-    EXPECT_NE(message.find("dummy"), std::string::npos) << message;
-  }
-  if (previous)
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
+  // SDL picks its video driver once for the process, and earlier tests started the offscreen one.
+  plumwick_test::ExpectInFreshProcess([]() -> std::string {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    try {
+      Window::CreateHiddenContext();
+      return "a GL context on the dummy driver";
+    } catch (const WindowError& e) {
+      const std::string message = e.what();
+      if (message.find("OpenGL") == std::string::npos || message.find("dummy") == std::string::npos)
+        return "the error names neither OpenGL nor the driver: " + message;
+    }
+    return "";
+  });
 }
 
 TEST(ScreenshotTest, RequestIsParsedFromFileAtFrame) {

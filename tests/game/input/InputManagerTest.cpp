@@ -126,8 +126,12 @@ TEST_F(InputManagerTest, TheFrontmostTriggerWinsAndSolidsNeverHideIt) {
   Touchable("Undrawn", 0.2f, 0, true);
   Touchable("Wall", 0.3f, 0, false, 9);
   InputManager* manager = engine::SceneObject::Find("Rig")->GetComponent<InputManager>();
-  EXPECT_EQ(manager->GetFrontmostRaycastHit(Screen(0.3f, 0))->Name(), "High");
-  EXPECT_EQ(manager->GetFrontmostRaycastHit(Screen(-0.8f, 0))->Name(), "Low") << "drawn beats undrawn";
+  auto nameHit = [&](engine::Vector2 at) -> std::string {
+    engine::SceneObject* hit = manager->GetFrontmostRaycastHit(at);
+    return hit ? hit->Name() : "(nothing)";
+  };
+  EXPECT_EQ(nameHit(Screen(0.3f, 0)), "High");
+  EXPECT_EQ(nameHit(Screen(-0.8f, 0)), "Low") << "drawn beats undrawn";
   EXPECT_EQ(manager->GetFrontmostRaycastHit(Screen(4, 3)), nullptr);
 }
 

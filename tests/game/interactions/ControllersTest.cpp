@@ -1,6 +1,8 @@
 #include <any>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Resources.h"

@@ -14,6 +14,7 @@
 #include "engine/core/SceneReader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/frame/Game.h"
 #include "game/frame/UserPref.h"
@@ -39,6 +40,7 @@ class MiniGameFixture : public GameFixture {
   static constexpr float kDt = 0.02f;
 
   MiniGameFixture() {
+    engine::Screen::SetSize(1280, 720);  // the mini-games' positions below are read on this screen
     engine::Input::Reset();
     engine::InputSystem::Install();
     engine::SceneObject* rig = engine::SceneObject::Create("Camera");

@@ -4,6 +4,8 @@
 // pictures fill the view.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/ProjectSettings.h"

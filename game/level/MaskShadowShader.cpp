@@ -16,11 +16,17 @@
 // The shadow is drawn inside the piece's quad: where the outline reaches the quad's edge on the
 // side the shadow falls to, the shadow is cut at that edge.
 // Blending: straight alpha.
+#include "engine/render/Shader.h"
 #include "engine/render/shaders/BuiltinShaders.h"
+#include "game/level/PieceWindowGlsl.h"
 
 #include <string>
 
-namespace engine {
+namespace plumwick {
+namespace {
+
+using namespace engine;
+
 
 ShaderProgramDesc MaskShadowShader() {
   ShaderProgramDesc d;
@@ -52,4 +58,8 @@ void main() {
   return d;
 }
 
-}  // namespace engine
+}  // namespace
+
+ENGINE_REGISTER_SHADER(MaskShadowShader);
+
+}  // namespace plumwick

@@ -12,11 +12,16 @@
 //             0.1) the dirt is whole, from 0.9 on (where the cleaning counts a point as clean) it
 //             has vanished, smoothly in between. No mask (transparent) leaves the dirt whole.
 // Blending: straight alpha.
+#include "engine/render/Shader.h"
 #include "engine/render/shaders/BuiltinShaders.h"
 
 #include <string>
 
-namespace engine {
+namespace plumwick {
+namespace {
+
+using namespace engine;
+
 
 ShaderProgramDesc DirtShader() {
   ShaderProgramDesc d;
@@ -39,4 +44,8 @@ void main() {
   return d;
 }
 
-}  // namespace engine
+}  // namespace
+
+ENGINE_REGISTER_SHADER(DirtShader);
+
+}  // namespace plumwick

@@ -1,4 +1,4 @@
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 
 #include <SDL2/SDL.h>
 

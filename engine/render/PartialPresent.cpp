@@ -1,4 +1,4 @@
-#include "engine/platform/PartialPresent.h"
+#include "engine/render/PartialPresent.h"
 
 #include <SDL2/SDL.h>
 

@@ -19,17 +19,23 @@
 // The shadow properties "_ShadowOffset" and "_ShadowColor" are not read here; a material keeps
 // them when it switches between this shader and "Custom/MaskShadowShader".
 // Blending: straight alpha.
+#include "engine/render/Shader.h"
 #include "engine/render/shaders/BuiltinShaders.h"
+#include "game/level/PieceWindowGlsl.h"
 
 #include <string>
 
-namespace engine {
+namespace plumwick {
 
 const char* const kPieceWindowGlsl = R"glsl(
 vec2 PieceWindow(vec2 q, vec4 st) {
   return vec2(st.z + q.x * st.x, 1.0 - (st.w + (1.0 - q.y) * st.y));
 }
 )glsl";
+
+namespace {
+
+using namespace engine;
 
 ShaderProgramDesc MaskShader() {
   ShaderProgramDesc d;
@@ -50,4 +56,8 @@ void main() {
   return d;
 }
 
-}  // namespace engine
+}  // namespace
+
+ENGINE_REGISTER_SHADER(MaskShader);
+
+}  // namespace plumwick
