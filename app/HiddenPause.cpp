@@ -26,6 +26,11 @@ plumwick::SpaceRoot* PausableLevel() {
 
 }  // namespace
 
+HiddenPause::~HiddenPause() {
+  engine::Mixer& mixer = engine::Mixer::Instance();
+  if (soundStopped_ && mixer.IsOpen()) SDL_PauseAudioDevice(mixer.Device(), 0);
+}
+
 void HiddenPause::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;

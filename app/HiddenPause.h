@@ -16,6 +16,12 @@ namespace app {
 
 class HiddenPause {
  public:
+  HiddenPause() = default;
+  HiddenPause(const HiddenPause&) = delete;
+  HiddenPause& operator=(const HiddenPause&) = delete;
+  // Gives the sound back if it was stopped: the device outlives the one who stopped it.
+  ~HiddenPause();
+
   // Called with what is known now; acts when it changes.
   void SetHidden(bool hidden);
   bool Hidden() const { return hidden_; }

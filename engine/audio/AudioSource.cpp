@@ -4,15 +4,17 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
 
 namespace {
-std::array<float, 2>& GroupVolumes() {
-  static std::array<float, 2> volumes{1.0f, 1.0f};
-  return volumes;
-}
+// The groups' volumes belong to the running engine: a new engine starts with both at full.
+struct GroupVolumeState {
+  std::array<float, 2> volumes{1.0f, 1.0f};
+};
+std::array<float, 2>& GroupVolumes() { return EngineContext::Current().Module<GroupVolumeState>().volumes; }
 // The sources that have a voice, so a group's volume reaches them at once (main thread only).
 std::vector<AudioSource*>& Playing() {
   static std::vector<AudioSource*> playing;

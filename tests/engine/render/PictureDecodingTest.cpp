@@ -74,9 +74,8 @@ namespace {
 // and drawn as a transparent stand-in: the scene goes on.
 TEST(PictureFallback, APictureThatCannotBeReadDrawsTransparentAndNamesItself) {
   testing_support::TempFolder folder;
-  const auto roots = Application::ContentRoots();
+  Engine engine;  // first: the content folder set below is this engine's and goes with it
   Application::SetContentRoots({folder.Path()});
-  Engine engine;
   std::filesystem::create_directories(folder.Path() / "resources" / "Fallback");
   testing_support::WriteFile(folder.Path() / "resources" / "Fallback" / "words.png", "a text, no picture");
   testing_support::WriteFile(folder.Path() / "resources" / "Fallback" / "words.sprite.json", R"({"rect":[0,0,64,64]})");
@@ -90,7 +89,6 @@ TEST(PictureFallback, APictureThatCannotBeReadDrawsTransparentAndNamesItself) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("words.png: not a PNG file; it shows as transparent"), std::string::npos) << log.errors[0];
   }
-  Application::SetContentRoots(roots);
 }
 
 }  // namespace
