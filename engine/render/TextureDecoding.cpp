@@ -175,6 +175,7 @@ bool BackgroundDecode::Give(const std::function<void(Texture&)>& decoded, size_t
   while (delivered_ < jobs_.size() && (given == 0 || given + jobs_[delivered_]->bytes <= budgetBytes)) {
     Job& job = *jobs_[delivered_];
 #ifdef __EMSCRIPTEN__
+    (void)wait;  // this thread decodes each itself
     job.result = job.request.Decode();
 #else
     {
