@@ -97,7 +97,9 @@ int Run(const app::Options& options) {
   if (display.HasWindow()) engine::LocalAdvertSdk::SetSharedPresenter(std::make_shared<engine::ScreenAdvertPresenter>());
 
   engine::Engine engine;
-  engine::RenderSystem::Install(display.Device());
+  engine::RenderSystem& render = engine::RenderSystem::Install(display.Device());
+  // A run in fixed steps plays the same frames on any machine: its pictures decode at once.
+  render.SetBackgroundDecoding(!options.fixedDt);
   engine::GuiPass::Install(display.Device());
   engine::Gizmos::SetEnabled(options.gizmos);
   OverlayControllerComponent::SetDevToolsEnabled(options.devtools || PLUMWICK_DEVTOOLS_BUILD);

@@ -135,7 +135,7 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& rend
   quads_.SetViewProjection(camera.ViewProjection());
   size_t next = 0;
   for (Renderer* r : renderers) {
-    if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer())) continue;
+    if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer()) || HeldBack(*r)) continue;
     for (; next < drawers.size() && DrawerFirst(*drawers[next], *r); ++next) drawers[next]->DrawInCamera(quads_, camera);
     quads_.SetAmbient(InAmbientMotion(r->Owner()));
     r->Draw(quads_);
@@ -164,17 +164,17 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawCamera(camera, Renderers(), ignored);
 }
 
-void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes) {
+std::vector<Texture*> RenderSystem::PicturesAwaitingPixels(const std::vector<Camera*>& passes, bool intoRenderTexture,
+                                                          std::vector<Texture*>& noted) {
   std::vector<Texture*> waiting;
-  std::vector<Texture*> noted;  // sprites' pictures, whose detail is known before they are drawn
   for (const Listed& listed : listed_) {
     Renderer* r = listed.renderer;
     SpriteRenderer* sprite = listed.sprite;
     Texture* picture = sprite && sprite->GetSprite() ? sprite->GetSprite()->GetTexture() : nullptr;
     const Material* material = r->DrawingMaterial();
     Texture* main = material ? material->MainTexture().Get() : nullptr;
-    const bool pictureWaits = picture && picture->AwaitsPixelsFor(device_);
-    const bool mainWaits = main && main != picture && main->AwaitsPixelsFor(device_);
+    const bool pictureWaits = picture && picture->AwaitsPixelsFor(device_) && !HeldBack(picture);
+    const bool mainWaits = main && main != picture && main->AwaitsPixelsFor(device_) && !HeldBack(main);
     if (!pictureWaits && !mainWaits) continue;
     bool seen = false;
     for (Camera* camera : passes) {
@@ -183,7 +183,8 @@ void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& pass
       if (pictureWaits) {
         const Quad quad = sprite->MakeQuad();
         if (!ShowsInViewport(quad, camera->ViewProjection(), viewport)) continue;  // nothing of it is drawn there
-        NoteDetailShown(quad, camera->ViewProjection(), viewport, camera->TargetTexture() != nullptr);
+        NoteDetailShown(quad, camera->ViewProjection(), viewport,
+                        intoRenderTexture || camera->TargetTexture() != nullptr);
       }
       seen = true;
     }
@@ -194,12 +195,46 @@ void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& pass
     }
     if (mainWaits) waiting.push_back(main);
   }
+  return waiting;
+}
+
+void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes) {
+  std::vector<Texture*> noted;  // sprites' pictures, whose detail is known before they are drawn
+  const std::vector<Texture*> waiting = PicturesAwaitingPixels(passes, false, noted);
   // Each group goes to the GPU as soon as it is decoded, so that its pixels go before the next
   // group's are decoded; the other pictures wait for their draw, which tells their detail.
   std::sort(noted.begin(), noted.end());
   DecodeTogether(waiting, [&](Texture& t) {
     if (std::binary_search(noted.begin(), noted.end(), &t)) t.GpuTextureFor(device_);
   });
+}
+
+std::shared_ptr<BackgroundDecode> RenderSystem::DecodeInBackground(const std::vector<Camera*>& cameras,
+                                                                   bool intoRenderTexture) {
+  Renderers();  // the list as it is now
+  std::vector<Camera*> passes;
+  for (Camera* camera : cameras)
+    if (camera) passes.push_back(camera);
+  std::vector<Texture*> noted;
+  auto decode = std::make_shared<BackgroundDecode>(PicturesAwaitingPixels(passes, intoRenderTexture, noted));
+  background_.push_back(decode);
+  holding_.push_back(decode);
+  return decode;
+}
+
+bool RenderSystem::HeldBack(const Texture* t) const {
+  if (!t) return false;
+  for (const std::shared_ptr<BackgroundDecode>& decode : holding_)
+    if (decode->Holds(t)) return true;
+  return false;
+}
+
+bool RenderSystem::HeldBack(const Renderer& r) const {
+  if (holding_.empty()) return false;
+  if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&r))
+    if (sprite->GetSprite() && HeldBack(sprite->GetSprite()->GetTexture())) return true;
+  const Material* material = r.DrawingMaterial();
+  return material && HeldBack(material->MainTexture().Get());
 }
 
 void RenderSystem::Render() {
@@ -211,6 +246,11 @@ void RenderSystem::Render() {
   FrameStats stats;
   const std::vector<Renderer*>& renderers = Renderers();
   const std::vector<Camera*> passes = PassesInDrawingOrder();
+  // The background decodes still running, kept alive for this frame (their owners may let go).
+  holding_.clear();
+  std::erase_if(background_, [](const std::weak_ptr<BackgroundDecode>& d) { return d.expired(); });
+  for (const std::weak_ptr<BackgroundDecode>& weak : background_)
+    if (std::shared_ptr<BackgroundDecode> decode = weak.lock()) holding_.push_back(std::move(decode));
   DecodePicturesAboutToBeDrawn(passes);
   bool windowCleared = false;
   for (Camera* pass : passes) {

@@ -28,6 +28,9 @@
 // - Before drawing, the pictures of the renderers the cameras see that still wait for their
 //   pixels are decoded together on worker threads (TextureDecoding.h) instead of one by one at
 //   their first draw; sprites' pictures go to the GPU then, at the detail the cameras show them at.
+// - A loading screen can have the pictures of cameras it hides decoded while frames go on
+//   (DecodeInBackground): until each is handed over, the renderers that show it are left out of
+//   every pass, so that nothing is drawn with a picture half there and no frame waits for it.
 // - The renderers in drawing order are listed again only in a frame after something was made,
 //   destroyed, activated, enabled, re-parented or re-ordered (Engine::StructureVersion) or after
 //   a renderer's sorting layer or order changed; other frames draw the list kept from before.
@@ -37,10 +40,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/TextureDecoding.h"
 
 namespace engine {
 
@@ -83,6 +88,17 @@ class RenderSystem : public EngineSystem {
   // The frame's passes in drawing order (see the banner): the enabled cameras, with nullptr
   // standing for the interface pass.
   static std::vector<Camera*> PassesInDrawingOrder();
+  // Starts decoding on worker threads the pictures that `cameras` are about to show and that wait
+  // for their pixels, at the detail they show them at (all of it with `intoRenderTexture`, for a
+  // camera about to be drawn into one). The renderers showing them are left out of every frame
+  // until the caller has handed each over (see the notes).
+  std::shared_ptr<BackgroundDecode> DecodeInBackground(const std::vector<Camera*>& cameras,
+                                                       bool intoRenderTexture = false);
+  // False: the caller of DecodeInBackground hands everything over in the frame it starts, waiting
+  // for it (a run in fixed steps must play the same frames however fast the machine decodes).
+  // True by default.
+  bool BackgroundDecoding() const { return backgroundDecoding_; }
+  void SetBackgroundDecoding(bool on) { backgroundDecoding_ = on; }
 
  private:
   void DrawCamera(Camera& camera, const std::vector<Renderer*>& renderers, FrameStats& stats);
@@ -90,6 +106,13 @@ class RenderSystem : public EngineSystem {
   // Decodes together, on worker threads, the pictures of the renderers the passes will draw that
   // still wait for their pixels (the first frame of a scene shows many at once).
   void DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes);
+  // The pictures of the renderers `passes` show that wait for their pixels, noting the detail of
+  // sprites' pictures; `noted` gets those sprites' pictures.
+  std::vector<Texture*> PicturesAwaitingPixels(const std::vector<Camera*>& passes, bool intoRenderTexture,
+                                               std::vector<Texture*>& noted);
+  // True when a background decode still holds a picture `r` draws with.
+  bool HeldBack(const Renderer& r) const;
+  bool HeldBack(const Texture* t) const;
 
   // A renderer of the kept list with what placed it there.
   struct Listed {
@@ -109,6 +132,9 @@ class RenderSystem : public EngineSystem {
   uint64_t listedAt_ = 0;             // Engine::StructureVersion when listed
   bool listedAny_ = false;
   size_t listings_ = 0;
+  std::vector<std::weak_ptr<BackgroundDecode>> background_;  // pruned every frame
+  std::vector<std::shared_ptr<BackgroundDecode>> holding_;    // this frame's live ones
+  bool backgroundDecoding_ = true;
 };
 
 }  // namespace engine

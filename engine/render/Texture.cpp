@@ -46,14 +46,48 @@ Texture::~Texture() {
   if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
 }
 
-Image Texture::LoadPicture(int steps) const {
-  PngReader reader(source_);
-  if (reader.Width() != width_ || reader.Height() != height_)
-    throw ImageError("The picture " + source_.string() + " changed size while it was in use");
-  hasAlpha_ = reader.HasAlpha();  // a file changed meanwhile may have gained transparency
-  Image image = Image::ReadPng(reader, SideAtDetail(width_, steps), SideAtDetail(height_, steps));
+namespace {
+
+Image ReadPicture(const std::filesystem::path& source, int width, int height, int steps, bool& hasAlpha) {
+  PngReader reader(source);
+  if (reader.Width() != width || reader.Height() != height)
+    throw ImageError("The picture " + source.string() + " changed size while it was in use");
+  hasAlpha = reader.HasAlpha();  // a file changed meanwhile may have gained transparency
+  Image image = Image::ReadPng(reader, SideAtDetail(width, steps), SideAtDetail(height, steps));
   image.BleedIntoTransparent();
   return image;
+}
+
+}  // namespace
+
+Image Texture::LoadPicture(int steps) const { return ReadPicture(source_, width_, height_, steps, hasAlpha_); }
+
+Texture::Decoded Texture::DecodeRequest::Decode() const {
+  Decoded out;
+  out.steps = steps;
+  try {
+    out.image = ReadPicture(source, width, height, steps, out.hasAlpha);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
+std::string Texture::AdoptDecoded(Decoded decoded) {
+  if (!released_ || decoded.steps != StepsFor(detailNeeded_)) return {};
+  ++fileReads_;
+  released_ = false;
+  if (!decoded.error.empty()) {
+    // As a decode at its draw would: the game goes on with an invisible picture.
+    pixels_ = Image(width_, height_);
+    heldSteps_ = kDetailSteps;
+    pixelsUsed_ = true;
+    return decoded.error + "; it shows as transparent";
+  }
+  pixels_ = std::move(decoded.image);
+  heldSteps_ = decoded.steps;
+  hasAlpha_ = decoded.hasAlpha;
+  return {};
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::filesystem::path& path) {

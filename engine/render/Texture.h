@@ -139,6 +139,26 @@ class Texture : public Object {
   // wrong, empty when nothing did: the picture then reads as transparent and the caller logs the
   // message (the log belongs to the main thread).
   std::string DecodePixels() const;
+  // Pixels decoded away from the texture, on another thread, from what DecodeRequest gave.
+  struct Decoded {
+    Image image;
+    int steps = kDetailSteps;
+    bool hasAlpha = true;
+    std::string error;  // empty when the file decoded
+  };
+  // What decoding it elsewhere needs: its file, its size and the detail of the uses noted so far.
+  struct DecodeRequest {
+    std::filesystem::path source;
+    int width = 0;
+    int height = 0;
+    int steps = kDetailSteps;
+    Decoded Decode() const;  // touches no texture: any thread
+  };
+  DecodeRequest RequestDecode() const { return {source_, width_, height_, StepsFor(detailNeeded_)}; }
+  // Takes pixels decoded elsewhere when they are still awaited at that detail (otherwise they are
+  // dropped: it was drawn or read meanwhile, or its uses asked for more). Returns the decode's
+  // error for the caller to log, empty when there was none or the pixels were dropped.
+  std::string AdoptDecoded(Decoded decoded);
   // How many times its file has been decoded.
   int FileReads() const { return fileReads_; }
   // True when a GPU copy exists on a live device.

@@ -16,10 +16,31 @@
 //   cannot be decoded is logged on the calling thread once its group is done, and reads as
 //   transparent as it would when decoded at its draw.
 // - Nothing else may use the textures meanwhile.
+//
+// BackgroundDecode does the same while frames go on: a loading screen starts it for the pictures
+// of a scene it hides, and hands them over a few each frame until every one is in memory.
+//
+//   auto decode = std::make_shared<BackgroundDecode>(pictures);
+//   while (!decode->HandOver([&](Texture& t) { t.GpuTextureFor(device); }, kHandOverBytes)) co_await NextFrame();
+//
+// - The workers read the files and never touch a texture: each picture's file, size and detail
+//   are taken when it starts, and its pixels are adopted on the calling thread (Texture::
+//   AdoptDecoded). A texture drawn, read or destroyed meanwhile is simply not given them.
+// - Memory: the workers stop while `groupBytes` of decoded pixels wait to be handed over.
+// - The browser build has no threads: HandOver decodes the pictures itself, as many as its budget
+//   allows (at least one).
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -34,5 +55,55 @@ inline constexpr size_t kGroupBytes = size_t{8} << 20;
 // returns how many it decoded.
 size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function<void(Texture&)>& decoded = {},
                       size_t groupBytes = kGroupBytes);
+
+// About as many pixels as a frame can send to the GPU well within its time.
+inline constexpr size_t kHandOverBytes = size_t{12} << 20;
+
+class BackgroundDecode {
+ public:
+  // Starts decoding those of `textures` whose pixels are not in memory, on worker threads, each at
+  // the detail its uses have noted so far.
+  explicit BackgroundDecode(const std::vector<Texture*>& textures, size_t groupBytes = kGroupBytes);
+  ~BackgroundDecode();  // waits for the workers, dropping what they decoded
+  BackgroundDecode(const BackgroundDecode&) = delete;
+  BackgroundDecode& operator=(const BackgroundDecode&) = delete;
+
+  // Gives the pictures decoded so far to their textures, calling `decoded` for each (an upload),
+  // until about `budgetBytes` of pixels have been given (always one if any is ready); logs what
+  // could not be decoded. True once every picture has been given.
+  bool HandOver(const std::function<void(Texture&)>& decoded, size_t budgetBytes = kHandOverBytes);
+  // Waits for every picture and gives them all.
+  void HandOverAll(const std::function<void(Texture&)>& decoded);
+  // True while `texture` waits here for its pixels: a draw should leave it out meanwhile.
+  bool Holds(const Texture* texture) const { return waiting_.count(texture) != 0; }
+  // How many pictures it decodes.
+  size_t Count() const { return jobs_.size(); }
+
+ private:
+  struct Job {
+    Ref<Texture> texture;
+    Texture::DecodeRequest request;
+    size_t bytes = 0;
+    Texture::Decoded result;
+    bool ready = false;  // guarded by mutex_
+  };
+  void Work();
+  void Deliver(Job& job, const std::function<void(Texture&)>& decoded);
+  bool Give(const std::function<void(Texture&)>& decoded, size_t budgetBytes, bool wait);
+
+  std::vector<std::unique_ptr<Job>> jobs_;
+  std::unordered_set<const Texture*> waiting_;  // calling thread only
+  size_t delivered_ = 0;                         // jobs handed over, in order
+  size_t groupBytes_;
+  std::mutex mutex_;
+  std::condition_variable room_;
+  std::condition_variable ready_;  // a job became ready
+  size_t next_ = 0;            // the next job a worker takes; guarded by mutex_
+  size_t readyBytes_ = 0;      // decoded, not yet handed over; guarded by mutex_
+  bool stopping_ = false;      // guarded by mutex_
+#ifndef __EMSCRIPTEN__
+  std::vector<std::thread> workers_;
+#endif
+};
 
 }  // namespace engine

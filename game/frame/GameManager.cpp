@@ -1,5 +1,6 @@
 #include "game/frame/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Application.h"
@@ -35,6 +36,13 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnUpdate() {
+  const auto now = std::chrono::steady_clock::now();
+  if (_behindCurtain) {
+    // From one update to the next: the whole frame the main thread spent, drawing included.
+    _longestFrameBehindCurtain = std::max(_longestFrameBehindCurtain, now - _lastUpdate);
+    ++_framesBehindCurtain;
+  }
+  _lastUpdate = now;
   if (!Game::Initialized()) return;
   Game::Update(engine::Time::DeltaTime());
   if (_asyncOperation && _asyncOperation->Progress() >= 0.9f && !_asyncOperation->AllowSceneActivation())
@@ -55,6 +63,9 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
     co_await engine::WaitSeconds(_preloader ? _preloader->Activate(preloader) : 0.0f);
   }
   if (_preloader) _preloader->BeginLoading();
+  _behindCurtain = preloader != PreloaderType::None;
+  _longestFrameBehindCurtain = {};
+  _framesBehindCurtain = 0;
   _asyncOperation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Single);
   _asyncOperation->SetAllowSceneActivation(false);
   std::shared_ptr<engine::AsyncOperation> operation = _asyncOperation;
@@ -71,6 +82,13 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
   if (onLoad) co_await onLoad();
   if (_preloader) _preloader->Deactivate();
   co_await engine::NextFrame();
+  if (_behindCurtain) {
+    // The frame that lifted the curtain has been measured by now.
+    _behindCurtain = false;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(_longestFrameBehindCurtain).count();
+    engine::Log::Info("Behind the curtain: " + std::to_string(_framesBehindCurtain) + " frames, the longest " +
+                      std::to_string(ms) + " ms");
+  }
 }
 
 engine::Routine GameManager::AddScene(std::string level, std::function<void(const std::string&)> onLoad) {

@@ -4,6 +4,7 @@
 // unblock the input, run the set-up routine, hide the screen.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,11 @@ class GameManager : public engine::Component {
   engine::Ref<PreloaderController> _preloader;
   engine::Ref<engine::Transform> _eventSystem;
   std::shared_ptr<engine::AsyncOperation> _asyncOperation;
+  // Frames between the curtain closed and one frame after it lifted, for the log.
+  bool _behindCurtain = false;
+  std::chrono::steady_clock::time_point _lastUpdate{};
+  std::chrono::steady_clock::duration _longestFrameBehindCurtain{};
+  int _framesBehindCurtain = 0;
 };
 
 }  // namespace plumwick

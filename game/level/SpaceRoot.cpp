@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiMethods.h"
 #include "game/frame/AppStates.h"
 #include "game/frame/Game.h"
@@ -89,7 +90,17 @@ engine::Routine SpaceRoot::SetLevel(int32_t level) {
   _currentLevel = level;
   if (Analytics* analytics = Game::Analytics())
     analytics->LogEvent("Game", "Start Level + " + std::to_string(level), "", 0);
-  co_await Game::Manager()->AddScene(LevelSceneName(level), [this](const std::string& scene) { OnSceneLoad(scene); });
+  co_await Game::Manager()->AddScene(LevelSceneName(level), [this](const std::string& scene) { TakeOverLevel(scene); });
+  if (_curLevel) {
+    // Behind the loading screen, frames go on while the pictures decode: the puzzle freezes the
+    // picture into a texture (every pixel of it), or the picture is played at once.
+    _pictureFrames = 0;
+    std::vector<engine::Camera*> levelCamera{Camera()};
+    co_await PicturesDecoded(std::move(levelCamera), !Game::UserPref()->Data().skipPuzzle);
+    StartLevel();
+    // Then the puzzle's pieces and backdrop, before the screen lifts.
+    co_await PicturesDecoded(engine::RenderSystem::PassesInDrawingOrder(), false);
+  }
   if (!_curLevel) {
     // Nothing to play: the child goes back to the chooser rather than facing an empty screen.
     engine::Log::Error("[SpaceRoot] Level " + std::to_string(level) + " cannot be played: the scene \"" +
@@ -100,7 +111,28 @@ engine::Routine SpaceRoot::SetLevel(int32_t level) {
   if (plumwick::Advertising* ads = Game::Advertising()) ads->ShowAds();
 }
 
+engine::Routine SpaceRoot::PicturesDecoded(std::vector<engine::Camera*> cameras, bool intoRenderTexture) {
+  engine::RenderSystem* render = engine::RenderSystem::Current();
+  if (!render) co_return;
+  std::shared_ptr<engine::BackgroundDecode> decode = render->DecodeInBackground(cameras, intoRenderTexture);
+  engine::GpuDevice& device = render->Device();
+  const auto upload = [&device](engine::Texture& t) { t.GpuTextureFor(device); };
+  if (!render->BackgroundDecoding()) {
+    decode->HandOverAll(upload);
+    co_return;
+  }
+  while (!decode->HandOver(upload)) {
+    ++_pictureFrames;
+    co_await engine::NextFrame();
+  }
+}
+
 void SpaceRoot::OnSceneLoad(const std::string& scene) {
+  TakeOverLevel(scene);
+  if (_curLevel) StartLevel();
+}
+
+void SpaceRoot::TakeOverLevel(const std::string& scene) {
   engine::SceneObject* root = FindLevelRoot(scene);
   if (!root) {
     // A level scene without its root "Level": its own roots are gathered under one, so that the
@@ -118,6 +150,9 @@ void SpaceRoot::OnSceneLoad(const std::string& scene) {
   _curLevel->SetParent(_levels.Get(), false);
   _curLevel->SetLocalPosition({0, 0, 0});
   Game::Manager()->UnloadScene(scene);
+}
+
+void SpaceRoot::StartLevel() {
   if (Game::UserPref()->Data().skipPuzzle) {
     HidePuzzleElements(true);
     _logic->Init();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -50,6 +51,8 @@ class SpaceRoot : public engine::Component {
   engine::Routine SetLevel(int32_t level);
   // The level's scene has loaded: takes its root "Level" over and starts the puzzle or the picture.
   void OnSceneLoad(const std::string& scene);
+  // The frames SetLevel waits behind the loading screen while the pictures decode; set when they start.
+  int PictureFrames() const { return _pictureFrames; }
   // The last piece is in place: the picture comes alive.
   void FinishPuzzle();
   void HidePuzzleElements(bool immediate);
@@ -73,6 +76,12 @@ class SpaceRoot : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // OnSceneLoad's two halves: SetLevel decodes the level's pictures between them.
+  void TakeOverLevel(const std::string& scene);
+  void StartLevel();
+  // Waits frame by frame while the pictures `cameras` are about to show decode on worker threads,
+  // sending a few to the GPU each frame.
+  engine::Routine PicturesDecoded(std::vector<engine::Camera*> cameras, bool intoRenderTexture);
   engine::Ref<engine::Camera> _mainCamera;
   engine::Ref<engine::Camera> _puzzleCamera;
   engine::Ref<engine::Camera> _puzzleBackCamera;
@@ -87,6 +96,7 @@ class SpaceRoot : public engine::Component {
   std::unique_ptr<InputInteraction> _interaction;
   int32_t _currentLevel = 0;
   bool _finishLogged = false;  // FinishLevel logged this level's finish
+  int _pictureFrames = 0;
   engine::Ref<engine::Transform> _curLevel;
   engine::Ref<engine::Camera> _activeCamera;
 };

@@ -1,9 +1,12 @@
-// Pictures needed at once decode together on worker threads, each once, to the same pixels.
+// Pictures needed at once decode together on worker threads, each once, to the same pixels;
+// behind a loading screen they decode while frames go on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SceneRenderSupport.h"
@@ -159,6 +162,109 @@ TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDe
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FirstFrameDecoding, PLUMWICK_ALL_BACKENDS);
+
+class BackgroundDecoding : public SceneRenderTest {};
+
+// A loading screen's frames go on while the pictures behind it decode; a picture is drawn only
+// once it is whole on the GPU, never in between.
+TEST_P(BackgroundDecoding, FramesGoOnWhileThePicturesDecodeAndEachIsDrawnOnlyOnceWhole) {
+  ScreenSizeGuard guard;
+  const IntSize size = IsGl() ? window_->DrawableSize() : IntSize{64, 64};
+  Screen::SetSize(size.width, size.height);
+  TempContentRoot content;
+  const int side = 2 * Texture::kReducibleSize;
+  constexpr int kPictures = 3;
+  for (int i = 0; i < kPictures; ++i) content.WritePng("Behind/picture" + std::to_string(i), Picture(i, side, side));
+  Camera* camera = CameraAt({0, 0}, 3 * 5.12f);
+  std::vector<Texture*> textures;
+  for (int i = 0; i < kPictures; ++i) {
+    SceneObject* o = SceneObject::Create("Picture" + std::to_string(i));
+    o->GetTransform().SetPosition({(i - 1) * 5.2f, 0, 0});
+    Sprite* sprite = Resources::Load<Sprite>("Behind/picture" + std::to_string(i));
+    ASSERT_NE(sprite, nullptr);
+    o->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    textures.push_back(sprite->GetTexture());
+  }
+  SpriteAt("Made in code", {200, 40, 40, 255}, {0, 6, 0});  // the loading screen's own drawing, say
+
+  std::shared_ptr<BackgroundDecode> decode = System().DecodeInBackground({camera}, true);
+  ASSERT_EQ(decode->Count(), static_cast<size_t>(kPictures));
+  System().Render();
+  EXPECT_EQ(System().LastFrame().renderers, 1u) << "the frame goes on without the pictures still decoding";
+  const Color32 empty =
+      IsGl() ? System().Quads().ReadPixels(RectInt{0, 0, size.width, size.height}).At(size.width / 2, size.height / 2)
+             : Color32{};
+
+  std::vector<Texture*> handed;
+  int frames = 1;
+  const auto upload = [&](Texture& t) {
+    handed.push_back(&t);
+    t.GpuTextureFor(System().Device());
+  };
+  // One picture a frame at most; the bound only keeps a broken decode from hanging the test.
+  while (!decode->HandOver(upload, 1) && frames < 100000) {
+    System().Render();
+    ++frames;
+    size_t whole = 0;
+    for (Texture* t : textures) {
+      EXPECT_NE(t->HasGpuCopy(), decode->Holds(t)) << t->Name() << ": on the GPU exactly once handed over";
+      if (!decode->Holds(t)) ++whole;
+    }
+    EXPECT_EQ(System().LastFrame().renderers, 1 + whole) << "drawn only once handed over";
+    if (decode->Holds(textures[1]) && IsGl()) {
+      EXPECT_EQ(System().Quads().ReadPixels(RectInt{0, 0, size.width, size.height}).At(size.width / 2, size.height / 2),
+                empty)
+          << "nothing of a picture still decoding is drawn";
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(handed.size(), static_cast<size_t>(kPictures));
+  std::sort(handed.begin(), handed.end());
+  std::sort(textures.begin(), textures.end());
+  EXPECT_EQ(handed, textures) << "each handed over once";
+  System().Render();
+  EXPECT_EQ(System().LastFrame().renderers, 1u + kPictures);
+  for (Texture* t : textures) {
+    EXPECT_FALSE(decode->Holds(t));
+    EXPECT_EQ(t->FileReads(), 1) << t->Name() << ": decoded once, aside, and never again at its draw";
+    EXPECT_EQ(t->DetailScale(), 1.0f) << t->Name() << ": whole, as it is about to be drawn into a texture";
+    EXPECT_TRUE(t->CpuCopyReleased()) << t->Name() << ": the pixels went after the upload";
+  }
+  if (IsGl()) {
+    EXPECT_NE(System().Quads().ReadPixels(RectInt{0, 0, size.width, size.height}).At(size.width / 2, size.height / 2),
+              empty)
+        << "the middle picture shows once handed over";
+  }
+}
+
+TEST_F(TextureDecodingTest, ABackgroundDecodeGivesThePixelsOfOneByOneAndLogsADamagedPicture) {
+  auto paths = WritePictures(4);
+  std::filesystem::resize_file(paths[3], 45);  // the header survives, the pixels do not
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::vector<Texture*> list;
+  for (const auto& path : paths) {
+    textures.push_back(Texture::Load(path));
+    list.push_back(textures.back().get());
+  }
+  auto gone = Texture::Load(paths[0]);
+  list.push_back(gone.get());
+  testing_support::ErrorCatcher errors;
+  {
+    BackgroundDecode decode(list, 96 * 80 * 4);  // one picture's pixels wait at a time
+    gone.reset();  // destroyed while it decodes: it is simply not handed over
+    NullGpuDevice device;
+    decode.HandOverAll([&](Texture& t) { t.GpuTextureFor(device); });
+  }
+  ASSERT_EQ(errors.errors.size(), 1u);
+  EXPECT_NE(errors.errors[0].find("picture3.png"), std::string::npos) << errors.errors[0];
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(textures[i]->FileReads(), 1) << paths[i];
+    EXPECT_EQ(textures[i]->GetPixels32(), Texture::Load(paths[i])->GetPixels32()) << paths[i];
+  }
+  EXPECT_EQ(textures[3]->GetPixel(50, 50).a, 0.0f) << "it shows as transparent";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BackgroundDecoding, PLUMWICK_ALL_BACKENDS);
 
 }  // namespace
 }  // namespace engine::test
