@@ -205,7 +205,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
   WindowChange change;
   if (!steadyChanged && drawn.all == shown_.all && !behind_) change.kind = Kind::UpToDate;
   else if (!steadyChanged && !full && renderer) change = CompareAmbient(renderer->Quads(), !moving);
-  else if (full && renderer && shownAny_ && !pixelsChanged && !redraw && backBufferKept_)
+  else if (full && renderer && shownAny_ && !pixelsChanged && !redraw)
     change = CompareWindowQuads(renderer->Quads());
 
   if (full) rate_ = Rate::Full;
@@ -225,6 +225,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
     return false;
   }
   shownRegions_.clear();
+  partsWouldServe_ = change.kind == Kind::Parts && !backBufferKept_;
   if (change.kind == Kind::Parts && backBufferKept_) {
     shownRegions_ = change.regions;
     device_.SubmitInside(shownRegions_);

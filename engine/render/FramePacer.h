@@ -97,6 +97,9 @@ class FramePacer {
   void SetBackBufferKept(bool kept) { backBufferKept_ = kept; }
   // The rectangles of the window drawn for the frame last shown; empty when it was drawn whole.
   const std::vector<RectInt>& ShownRegions() const { return shownRegions_; }
+  // True when the frame last shown was drawn whole only because the back buffer was not kept:
+  // the frames after it would be drawn in part if the window kept this one.
+  bool PartsWouldServe() const { return partsWouldServe_; }
 
   // When the next frame is due (seconds of the same clock); an event may come first.
   double NextFrameAt() const { return frameStart_ + Interval(); }
@@ -132,6 +135,7 @@ class FramePacer {
   std::vector<QuadRenderer::WindowQuad> shownQuads_;
   uint64_t shownLayout_ = 0;
   std::vector<RectInt> shownRegions_;
+  bool partsWouldServe_ = false;
 
   // How a frame that differs from the window only by its ambient quads is brought onto it.
   struct WindowChange {
