@@ -366,12 +366,13 @@ void BM_DragFramePartial(benchmark::State& state) {
   std::optional<BareDrag> bare;
 
   int step = 0;
-  double now = 0;
+  double now = 0, engineMs = 0;
   // One frame of the game's loop; its CPU time when `counted`.
   const auto gameFrame = [&](bool partial) {
     engine::Input::Queue({0, FingerAt(step++), engine::FingerAction::Move});
     const double start = ProcessCpuMs();
     game.Engine().RunFrame(kDt);
+    if (partial) engineMs += ProcessCpuMs() - start;
     now += kDt;
     pacer.FrameRan(now);
     FinishGpu(gl);
@@ -388,12 +389,16 @@ void BM_DragFramePartial(benchmark::State& state) {
   bare.emplace(int(pieceSize.x), int(pieceSize.y));
   gl.ForgetGlState();
   double partialMs = 0, wholeMs = 0, floorMs = 0, floorWholeMs = 0, partialArea = 0;
+  double partialDraws = 0, partialClears = 0;
   long long partialFrames = 0, partialShown = 0, blocks = 0;
   for (auto _ : state) {
     ++blocks;
     gameFrame(true);  // drawn whole (the bare program drew last), the window keeps it from here
     for (int i = 0; i < kBlock; ++i) {
+      gl.ResetStats();
       partialMs += gameFrame(true);
+      partialDraws += double(gl.DrawCallCount());
+      partialClears += double(gl.ClearCount());
       ++partialFrames;
       partialShown += !pacer.ShownRegions().empty();
       partialArea += double(engine::AreaOf(pacer.ShownRegions()));
@@ -413,6 +418,9 @@ void BM_DragFramePartial(benchmark::State& state) {
   state.counters["partial_over_floor"] = partialMs / floorMs;
   state.counters["partial_shown"] = double(partialShown) / double(partialFrames);  // share drawn in part
   state.counters["partial_kpx"] = partialArea / double(std::max(partialShown, 1ll)) / 1000;
+  state.counters["partial_engine_ms"] = engineMs / frames;  // of partial_ms: the engine's frame before its drawing goes to the GPU
+  state.counters["partial_draws"] = partialDraws / frames;  // draw calls on the GL device
+  state.counters["partial_clears"] = partialClears / frames;
   state.counters["floor_kpx"] = bare->DrawnArea() / frames / 1000;
 
   // A frame drawn in part against the same frame drawn whole, pixel for pixel.
