@@ -137,7 +137,7 @@ class FramePacer {
   std::vector<RectInt> shownRegions_;
   bool partsWouldServe_ = false;
 
-  // How a frame that differs from the window only by its ambient quads is brought onto it.
+  // How a frame that differs from the one the window holds is brought onto it.
   struct WindowChange {
     enum class Kind {
       UpToDate,  // the window shows it already
