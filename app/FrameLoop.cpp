@@ -54,9 +54,13 @@ bool FrameLoop::RunOneFrame() {
     ++screenshotsWritten_;
   }
   if (presentedLast_) {
-    // At the ambient rate the frame is shown part by part where the display can, so that the back
-    // buffer keeps it and the next one is drawn only where it moved.
-    if (pacer_ && pacer_->CurrentRate() != engine::FramePacer::Rate::Full && display_.CanShowParts()) {
+    // At the ambient rate, and at the full rate while only a little moves (a dragged piece), the
+    // frame is shown part by part where the display can, so that the back buffer keeps it and the
+    // next one is drawn only where it moved; a frame that changed all over waits for the display.
+    presentedByParts_ = pacer_ && display_.CanShowParts() &&
+                        (pacer_->CurrentRate() != engine::FramePacer::Rate::Full || !pacer_->ShownRegions().empty() ||
+                         pacer_->PartsWouldServe());
+    if (presentedByParts_) {
       display_.PresentParts(pacer_->ShownRegions());
       pacer_->SetBackBufferKept(true);
     } else {
@@ -87,7 +91,9 @@ void FrameLoop::FollowVisibility() { hiddenPause_.SetHidden(pageHidden_ || displ
 void FrameLoop::WaitForNextFrame() {
   if (!pacer_) return;  // fixed steps run flat out; unpaced real time slept before its frame
   // A shown frame at full rate waited for the display already when the display paces.
-  if (presentedLast_ && display_.PacesFrames() && pacer_->CurrentRate() == engine::FramePacer::Rate::Full) return;
+  if (presentedLast_ && !presentedByParts_ && display_.PacesFrames() &&
+      pacer_->CurrentRate() == engine::FramePacer::Rate::Full)
+    return;
   display_.WaitForEvent(pacer_->NextFrameAt() - Seconds(Clock::now()));
 }
 

@@ -60,6 +60,7 @@ class FrameLoop {
   size_t screenshotsWritten_ = 0;
   size_t framesShown_ = 0;
   bool presentedLast_ = false;
+  bool presentedByParts_ = false;  // the last frame shown was copied in, not swapped: no wait for the display
   bool pageHidden_ = false;
   HiddenPause hiddenPause_;
 

@@ -27,10 +27,51 @@ double FarthestCorner(const QuadRenderer::AmbientQuad& a, const QuadRenderer::Am
   return farthest;
 }
 
+// How far ahead the comparison of two frames' quads looks for the next quad both draw.
+constexpr size_t kLookAhead = 48;
+
+// The bounds of the quads of `was` and `is` left out of a match of the two in drawing order: a
+// pixel outside all of them is covered by the same quads, in the same order, in both frames, so
+// it is the same. The match is greedy (quads removed, added or changed in runs of up to
+// kLookAhead), which is enough for drawing that mostly stays put.
+std::vector<RectInt> UnmatchedBounds(const std::vector<QuadRenderer::WindowQuad>& was,
+                                     const std::vector<QuadRenderer::WindowQuad>& is) {
+  std::vector<RectInt> rects;
+  size_t i = 0, j = 0;
+  while (i < was.size() && j < is.size()) {
+    if (was[i] == is[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t removed = 0, added = 0;  // the quads skipped on either side before the next match
+    for (size_t d = 1; d <= kLookAhead && !removed && !added; ++d) {
+      if (i + d < was.size() && was[i + d] == is[j]) removed = d;
+      else if (j + d < is.size() && was[i] == is[j + d]) added = d;
+    }
+    if (!removed && !added) removed = added = 1;  // one changed for another
+    for (; removed; --removed) rects.push_back(was[i++].bounds);
+    for (; added; --added) rects.push_back(is[j++].bounds);
+  }
+  for (; i < was.size(); ++i) rects.push_back(was[i].bounds);
+  for (; j < is.size(); ++j) rects.push_back(is[j].bounds);
+  return rects;
+}
+
 }  // namespace
 
-FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, bool settled) const {
-  AmbientChange change;
+FramePacer::WindowChange FramePacer::CompareWindowQuads(const QuadRenderer& quads) const {
+  WindowChange change;  // whole
+  if (behind_ || quads.Layout() != shownLayout_) return change;
+  change.regions = CoverRegions(UnmatchedBounds(shownQuads_, quads.WindowQuads()));
+  const double window = double(quads.ScreenWidth()) * quads.ScreenHeight();
+  if (change.regions.empty()) change.kind = WindowChange::Kind::Hidden;
+  else if (AreaOf(change.regions) > kMostOfTheWindow * window) change.kind = WindowChange::Kind::Whole;
+  else change.kind = WindowChange::Kind::Parts;
+  return change;
+}
+
+FramePacer::WindowChange FramePacer::CompareAmbient(const QuadRenderer& quads, bool settled) const {
+  WindowChange change;
   if (quads.AmbientOffWindow()) return change;
   const auto& now = quads.AmbientQuads();
   std::vector<RectInt> rects;  // where the quads drawn were and are
@@ -52,7 +93,7 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
     }
   }
   if (change.drawn.empty()) {
-    change.kind = waiting.empty() ? AmbientChange::Kind::UpToDate : AmbientChange::Kind::Wait;
+    change.kind = waiting.empty() ? WindowChange::Kind::UpToDate : WindowChange::Kind::Wait;
     return change;
   }
   // A frame shown anyway takes along what has gone a good part of a step, so that the frames
@@ -79,20 +120,22 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
   }
   change.leftBehind = !waiting.empty();
   const double window = double(quads.ScreenWidth()) * quads.ScreenHeight();
-  if (change.regions.empty()) change.kind = AmbientChange::Kind::Hidden;
-  else if (AreaOf(change.regions) > kMostOfTheWindow * window) change.kind = AmbientChange::Kind::Whole;
-  else change.kind = AmbientChange::Kind::Parts;
+  if (change.regions.empty()) change.kind = WindowChange::Kind::Hidden;
+  else if (AreaOf(change.regions) > kMostOfTheWindow * window) change.kind = WindowChange::Kind::Whole;
+  else change.kind = WindowChange::Kind::Parts;
   return change;
 }
 
-void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change) {
+void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const WindowChange& change) {
   shown_ = drawn;
   shownAny_ = true;
   RenderSystem* renderer = RenderSystem::Current();
   if (!renderer) return;
   const auto& now = renderer->Quads().AmbientQuads();
-  if (change.kind == AmbientChange::Kind::Whole || !change.leftBehind) {
+  if (change.kind == WindowChange::Kind::Whole || !change.leftBehind) {
     shownAmbient_ = now;
+    shownQuads_ = renderer->Quads().WindowQuads();
+    shownLayout_ = renderer->Quads().Layout();
     behind_ = false;
     return;
   }
@@ -156,11 +199,14 @@ bool FramePacer::FrameRan(double now, bool redraw) {
   if (steadyChanged) lastSteadyChange_ = now;
   const bool full = now - lastInput_ < settings_.idleDelay || now - lastSteadyChange_ < settings_.motionGrace;
 
-  // At the full rate a frame that differs is drawn whole; else only its ambient quads can differ.
-  using Kind = AmbientChange::Kind;
-  AmbientChange change;
+  // At the full rate a frame that differs is drawn where its quads differ; else only its ambient
+  // quads can differ, and those that moved less than a step may wait.
+  using Kind = WindowChange::Kind;
+  WindowChange change;
   if (!steadyChanged && drawn.all == shown_.all && !behind_) change.kind = Kind::UpToDate;
   else if (!steadyChanged && !full && renderer) change = CompareAmbient(renderer->Quads(), !moving);
+  else if (full && renderer && shownAny_ && !pixelsChanged && !redraw)
+    change = CompareWindowQuads(renderer->Quads());
 
   if (full) rate_ = Rate::Full;
   else rate_ = change.kind == Kind::UpToDate && !moving ? Rate::Still : Rate::Ambient;
@@ -179,6 +225,7 @@ bool FramePacer::FrameRan(double now, bool redraw) {
     return false;
   }
   shownRegions_.clear();
+  partsWouldServe_ = change.kind == Kind::Parts && !backBufferKept_;
   if (change.kind == Kind::Parts && backBufferKept_) {
     shownRegions_ = change.regions;
     device_.SubmitInside(shownRegions_);

@@ -29,8 +29,12 @@
 // both frames cover (DirtyRegions.h), which is where the two can differ, since all else they drew
 // is the same; a waiting quad that those rectangles touch is drawn with them, so that none shows
 // in two places. A change that falls wholly outside the window (a cloud off screen) draws
-// nothing. Anything else that changed, a touch, or pixels written into a texture draw the whole
-// frame at once.
+// nothing. At the full rate (a piece dragged or flying, sparkles, the hint hand) the same holds
+// for every quad: the frame is drawn inside the rectangles of the quads that it and the frame
+// the window holds do not draw alike (QuadRenderer::WindowQuads), the dragged piece's old and new
+// place among them. A frame whose layout changed (a target, a view, a clear, what goes into a
+// render texture), pixels written into a texture, rectangles that cover most of the window, or a
+// window that waits for ambient quads behind draw the whole frame at once.
 //
 //   engine::DeferredGpuDevice device(realDevice);  // the render system draws on `device`
 //   FramePacer pacer(device);
@@ -93,6 +97,9 @@ class FramePacer {
   void SetBackBufferKept(bool kept) { backBufferKept_ = kept; }
   // The rectangles of the window drawn for the frame last shown; empty when it was drawn whole.
   const std::vector<RectInt>& ShownRegions() const { return shownRegions_; }
+  // True when the frame last shown was drawn whole only because the back buffer was not kept:
+  // the frames after it would be drawn in part if the window kept this one.
+  bool PartsWouldServe() const { return partsWouldServe_; }
 
   // When the next frame is due (seconds of the same clock); an event may come first.
   double NextFrameAt() const { return frameStart_ + Interval(); }
@@ -124,10 +131,14 @@ class FramePacer {
   // than a step) when `behind_`.
   std::vector<QuadRenderer::AmbientQuad> shownAmbient_;
   bool behind_ = false;
+  // All quads as the window holds them, and the layout they were drawn in (unless `behind_`).
+  std::vector<QuadRenderer::WindowQuad> shownQuads_;
+  uint64_t shownLayout_ = 0;
   std::vector<RectInt> shownRegions_;
+  bool partsWouldServe_ = false;
 
-  // How a frame that differs from the window only by its ambient quads is brought onto it.
-  struct AmbientChange {
+  // How a frame that differs from the one the window holds is brought onto it.
+  struct WindowChange {
     enum class Kind {
       UpToDate,  // the window shows it already
       Wait,      // only by less than a step: drawn later
@@ -141,9 +152,11 @@ class FramePacer {
     bool leftBehind = false;    // some wait for a later frame
   };
   // `settled`: nothing moved since the frame before, so that what waits is drawn now.
-  AmbientChange CompareAmbient(const QuadRenderer& quads, bool settled) const;
+  WindowChange CompareAmbient(const QuadRenderer& quads, bool settled) const;
+  // How a frame of any change is brought onto the window, which holds the frame last shown.
+  WindowChange CompareWindowQuads(const QuadRenderer& quads) const;
   // Notes the frame as the one the window holds, as far as `change` drew it.
-  void Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change);
+  void Record(const QuadRenderer::Fingerprint& drawn, const WindowChange& change);
   // Notes how the ambient quads of the frame that began at `now` moved, and at the ambient rate
   // plans the wait until the next frame.
   void PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& quads, double now);

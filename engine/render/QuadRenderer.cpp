@@ -64,6 +64,8 @@ void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientO
   lastHash_ = h;
 }
 
+void QuadRenderer::AddToLayout() { layout_ = Mix(layout_, lastHash_); }
+
 QuadRenderer::QuadRenderer(GpuDevice& device) : device_(device), defaultMaterial_("Sprites/Default") {}
 
 void QuadRenderer::SetScreenSize(int width, int height) {
@@ -82,6 +84,7 @@ void QuadRenderer::Begin(RenderTexture* target, RectInt viewport) {
                             (uint64_t(uint32_t(viewport.x)) << 32) | uint32_t(viewport.y),
                             (uint64_t(uint32_t(viewport.width)) << 32) | uint32_t(viewport.height)};
   AddToFingerprint(begin, sizeof begin, false);
+  AddToLayout();
   device_.BindTarget(target ? target->GpuTargetFor(device_) : GpuRenderTarget{}, viewport);
 }
 
@@ -90,6 +93,7 @@ void QuadRenderer::Clear(Color color) {
   if (drawingToTexture_ && !target_) return;
   device_.Clear(color);
   AddToFingerprint(&color, sizeof color, false);
+  AddToLayout();
   if (target_) target_->MarkDrawn();
 }
 
@@ -97,6 +101,7 @@ void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
   Flush();
   viewProjection_ = viewProjection;
   AddToFingerprint(&viewProjection, sizeof viewProjection, false);
+  AddToLayout();
 }
 
 void QuadRenderer::Submit(const Quad& quad) {
@@ -126,6 +131,10 @@ void QuadRenderer::Submit(const Quad& quad) {
   const uint64_t looksHash = lastHash_;
   AddToFingerprint(corners, sizeof corners, ambient_);
   if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_, window);
+  // The layout so far names the target and the view: equal quads through different views differ.
+  const uint64_t drawnHash = Mix(Mix(layout_, looksHash), lastHash_);
+  if (drawingToTexture_) layout_ = drawnHash;
+  else if (shown.width > 0 && shown.height > 0) windowQuads_.push_back({drawnHash, shown});
 }
 
 void QuadRenderer::Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]) {

@@ -30,6 +30,11 @@
 //   only inside the bounds of the ambient quads that are not the same in both. Its corners on the
 //   window and a hash of its look without them (`appearance`) tell how far a quad that only moved
 //   went.
+// - Every quad that shows on the window is kept as well (WindowQuads), with its bounds and a hash
+//   of what it draws, and the rest of the frame (targets, viewports, clears, projections, all that
+//   goes into render textures) is summed into `layout`: two frames of the same layout differ only
+//   inside the bounds of the quads that one of them draws and the other does not, in the same
+//   order among the rest (a dragged piece's old and new place, its shadow, a hint hand).
 // - A render texture must not be sampled while it is the target being drawn into. One destroyed
 //   while it is the target swallows what is drawn after (with a warning) until the next Begin.
 #pragma once
@@ -73,6 +78,11 @@ class QuadRenderer {
     uint64_t all = 0;     // everything drawn
     uint64_t steady = 0;  // everything but the ambient quads
     bool operator==(const Fingerprint&) const = default;
+  };
+  struct WindowQuad {
+    uint64_t looks = 0;  // its material, texture, vertices, and the view it is drawn through
+    RectInt bounds;      // the window pixels it may touch (never empty)
+    bool operator==(const WindowQuad& other) const { return looks == other.looks; }
   };
 
   explicit QuadRenderer(GpuDevice& device);
@@ -119,11 +129,17 @@ class QuadRenderer {
   // True when an ambient quad went into a render texture since the last ResetFingerprint (its
   // change then shows wherever the texture is drawn).
   bool AmbientOffWindow() const { return ambientOffWindow_; }
+  // The quads that showed on the window since the last ResetFingerprint, in drawing order.
+  const std::vector<WindowQuad>& WindowQuads() const { return windowQuads_; }
+  // All else drawn since the last ResetFingerprint (see the notes).
+  uint64_t Layout() const { return layout_; }
   void ResetFingerprint() {
     fingerprint_ = {};
     ambientQuads_.clear();
     ambientOffWindow_ = false;
     steadyParts_ = 0;
+    windowQuads_.clear();
+    layout_ = 0;
   }
 
  private:
@@ -155,6 +171,8 @@ class QuadRenderer {
   bool ambientOffWindow_ = false;
   uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
   uint64_t lastHash_ = 0;     // of the last part added
+  std::vector<WindowQuad> windowQuads_;
+  uint64_t layout_ = 0;  // also tells apart the views the window quads are drawn through
 
   // Queues a quad that shows in the viewport for drawing, in the batch of its material and texture.
   void Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]);
@@ -164,6 +182,8 @@ class QuadRenderer {
 
   // Adds `size` bytes to the fingerprint (to `steady` too unless `ambientOnly`).
   void AddToFingerprint(const void* data, size_t size, bool ambientOnly);
+  // Adds the part of the fingerprint added last to the layout.
+  void AddToLayout();
 };
 
 }  // namespace engine

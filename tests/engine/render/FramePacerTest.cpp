@@ -149,6 +149,8 @@ TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
   EXPECT_NEAR(drift_->GetTransform().LocalPosition().x, 6.0f, 0.1f) << "the drift follows real time";
 
+  // Back across the view: a change wholly off the window would show nothing, touched or not.
+  drift_->GetTransform().SetLocalPosition({-6, 0, 0});
   Touch(FingerAction::Down);  // held from here on
   const double touchedAt = now_;
   RunUntil(touchedAt + 1e-9);  // the frame that sees the touch

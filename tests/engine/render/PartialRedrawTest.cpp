@@ -1,6 +1,7 @@
-// Frames at the ambient rate drawn only where the ambient motion went give the very pixels of the
-// whole frame drawn: a gradient background, a half-transparent cloud swaying and turning under a
-// steady sprite, on both GL profiles.
+// Frames drawn only where something moved give the very pixels of the whole frame drawn: a
+// gradient background, a half-transparent cloud swaying and turning under a steady sprite, at the
+// ambient rate, and a piece with its shadow and a spinning sparkle dragged over them by a finger
+// at the full rate, on both GL profiles.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -57,6 +58,22 @@ class SideDrift : public Component {
     if (std::fabs(x) > 4) x -= std::copysign(8.0f, x);  // inside again, even when it stops there
     GetTransform().SetLocalPosition({x, p.y, p.z});
   }
+};
+
+// Holds its object under the first finger down (camera at z = -10, the object at z = 0).
+class FingerDrag : public Component {
+ protected:
+  void OnUpdate() override {
+    if (Input::TouchCount() == 0) return;
+    const Vector2 at = Input::GetTouch(0).position;
+    GetTransform().SetPosition(SceneObject::Find("Camera")->GetComponent<Camera>()->ScreenToWorldPoint({at.x, at.y, 10}));
+  }
+};
+
+// Turns its object steadily, not as background motion (a sparkle).
+class Spin : public Component {
+ protected:
+  void OnUpdate() override { GetTransform().SetLocalEulerAngles({0, 0, 200 * Time::GameTime()}); }
 };
 
 // The pixels where two pictures of the same size differ.
@@ -165,7 +182,7 @@ TEST_P(PartialRedrawTest, AFrameDrawnOnlyWhereTheAmbientMotionWentEqualsTheWhole
   EXPECT_GE(partial, 8 * 14) << "the frames after the idle delay are drawn in part";
 }
 
-TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
+TEST_P(PartialRedrawTest, ATouchOrASteadyChangeIsDrawnWhereItWentAndALayoutChangeWhole) {
   ScreenSizeGuard keepScreen;
   double now = 0;
   for (; now < 5; now = pacer_->NextFrameAt()) Frame(now);
@@ -173,21 +190,83 @@ TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
 
   Input::Queue({1, {10, 10}, FingerAction::Down});
   ASSERT_TRUE(Frame(now));
-  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a touch";
+  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full) << "a touch";
+  EXPECT_FALSE(pacer_->ShownRegions().empty()) << "a touch that changes nothing leaves the cloud's parts";
   Input::Queue({1, {10, 10}, FingerAction::Up});
   for (now = pacer_->NextFrameAt(); now < 10; now = pacer_->NextFrameAt()) Frame(now);
   ASSERT_FALSE(pacer_->ShownRegions().empty());
 
-  SceneObject::Find("Post")->GetTransform().SetPosition({0.5f, 0, 0});  // not ambient
+  // Not ambient: drawn where the post was and is, at the full rate.
+  SceneObject::Find("Post")->GetTransform().SetPosition({0.5f, 0, 0});
   ASSERT_TRUE(Frame(now));
-  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a steady change";
   EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  const RectInt postWas{21, 37, 6, 6}, postIs{34, 29, 6, 6};  // 0.6 units round (-0.8, 0.8) and (0.5, 0)
+  const auto covers = [&](const RectInt& r) {
+    for (const RectInt& shown : pacer_->ShownRegions())
+      if (shown.x <= r.x && shown.y <= r.y && shown.x + shown.width >= r.x + r.width &&
+          shown.y + shown.height >= r.y + r.height)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(covers(postWas) && covers(postIs)) << "a steady change";
+  EXPECT_TRUE(Differing(Window(), WholeFrame()).empty());
+
+  now = pacer_->NextFrameAt();
+  SceneObject::Find("Camera")->GetComponent<Camera>()->SetBackgroundColor(Color{0.4f, 0.3f, 0.2f, 1});  // a clear of another colour
+  ASSERT_TRUE(Frame(now));
+  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a change of the layout";
 
   pacer_->SetBackBufferKept(false);  // a window that swapped its buffers
   for (now = pacer_->NextFrameAt(); now < 15; now = pacer_->NextFrameAt()) {
     Frame(now);
     pacer_->SetBackBufferKept(false);
     EXPECT_TRUE(pacer_->ShownRegions().empty()) << "nothing kept, nothing drawn in part";
+  }
+}
+
+// A finger drags a piece, its half-dark shadow below it and a sparkle spinning on it over the
+// swaying cloud and the post, at the full rate: every frame is drawn only round what moved, and
+// is the whole frame pixel for pixel; a frame with the piece picked up and lifted to the top of the
+// drawing order too.
+TEST_P(PartialRedrawTest, AFrameDrawnInPartWhileAPieceIsDraggedEqualsTheWholeFrame) {
+  ScreenSizeGuard keepScreen;
+  std::unique_ptr<Texture> pieceTexture = std::make_unique<Texture>(4, 4, Color32{240, 200, 30, 255});
+  std::unique_ptr<Texture> shadowTexture = std::make_unique<Texture>(4, 4, Color32{0, 0, 0, 110});
+  std::unique_ptr<Texture> sparkleTexture = std::make_unique<Texture>(4, 4, Color32{255, 255, 255, 200});
+  SpriteRenderer* piece = Place("Piece", Keep(Sprite::Create(pieceTexture.get(), {}, {0.5f, 0.5f}, 4 / 0.8f)), {1.2f, -1.2f, 0}, 1);
+  piece->Owner().AddComponent<FingerDrag>();
+  SpriteRenderer* shadow = Place("Shadow", Keep(Sprite::Create(shadowTexture.get(), {}, {0.5f, 0.5f}, 4 / 0.8f)), {0, 0, 0}, 0);
+  shadow->GetTransform().SetParent(&piece->GetTransform(), false);
+  shadow->GetTransform().SetLocalPosition({0.12f, -0.15f, 0});
+  SpriteRenderer* sparkle = Place("Sparkle", Keep(Sprite::Create(sparkleTexture.get(), {}, {0.5f, 0.5f}, 4 / 0.3f)), {0, 0, 0}, 1);
+  sparkle->GetTransform().SetParent(&piece->GetTransform(), false);
+  sparkle->GetTransform().SetLocalPosition({0.25f, 0.25f, 0});
+  sparkle->Owner().AddComponent<Spin>();
+
+  double now = 0;
+  for (; now < 1; now = pacer_->NextFrameAt()) Frame(now);
+  Input::Queue({1, {44, 20}, FingerAction::Down});  // on the piece
+  piece->SetSortingOrder(5);                         // lifted above all
+  shadow->SetSortingOrder(4);
+  sparkle->SetSortingOrder(6);
+  int partial = 0, frames = 0;
+  for (; now < 4; now = pacer_->NextFrameAt(), ++frames) {
+    const double t = now - 1;  // round the middle, about a pixel and a half a frame
+    Input::Queue({1, {float(32 + 12 * std::cos(t * 2.2)), float(30 + 12 * std::sin(t * 3.1))}, FingerAction::Move});
+    ASSERT_TRUE(Frame(now)) << "something moves in every frame";
+    ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+    if (pacer_->ShownRegions().empty()) continue;
+    ++partial;
+    EXPECT_LT(AreaOf(pacer_->ShownRegions()), kSize * kSize * 6 / 10) << "at " << now << " s";
+    const Image drawnInPart = Window();
+    const Image whole = WholeFrame();
+    ASSERT_EQ(Differing(drawnInPart, whole).size(), 0u) << "pixels differ at " << now << " s";
+  }
+  EXPECT_GE(partial, frames - 2) << "all but the first frames of the drag are drawn in part";
+  Input::Queue({1, {32, 30}, FingerAction::Up});
+  for (; now < 5; now = pacer_->NextFrameAt()) {
+    if (!Frame(now) || pacer_->ShownRegions().empty()) continue;
+    ASSERT_TRUE(Differing(Window(), WholeFrame()).empty()) << "after the drag, at " << now << " s";
   }
 }
 
