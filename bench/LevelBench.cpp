@@ -50,7 +50,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gpu/DeferredGpuDevice.h"
-#include "engine/render/gpu/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/gpu/NullGpuDevice.h"
 #include "engine/render/gpu/OpenGlDevice.h"
 #include "engine/render/DirtyRegions.h"

@@ -58,7 +58,7 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 # components register themselves from static initialisers that nothing else names.
 add_library(plumwick_engine OBJECT ${ENGINE_SOURCES})
 # engine/platform/web/include holds the headers emscripten's C++ library lacks; GL is WebGL 2,
-# linked directly (engine/render/gpu/Gl.h).
+# linked directly (engine/platform/Gl.h).
 target_include_directories(plumwick_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine/platform/web/include
   ${CMAKE_SOURCE_DIR} ${web_headers} ${web_headers}/stb)
 target_compile_definitions(plumwick_engine PUBLIC
@@ -66,8 +66,6 @@ target_compile_definitions(plumwick_engine PUBLIC
 target_link_libraries(plumwick_engine PUBLIC
   SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static box2d::box2d Vorbis::vorbisfile
   PNG::PNG plumwick_web_imgui)
-set_source_files_properties(engine/render/gui/imgui_impl_opengl3.cpp PROPERTIES
-  COMPILE_OPTIONS "-w" COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*/*.cpp)
 add_library(plumwick_game OBJECT ${GAME_SOURCES} game/Plumwick.cpp)
