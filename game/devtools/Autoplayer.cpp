@@ -10,7 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/Game.h"
 #include "game/frame/GameManager.h"
@@ -196,7 +196,7 @@ void Autoplayer::StepWaitForLevel() {
 }
 
 bool Autoplayer::ChaosMayPress(engine::Vector2 screen) {
-  engine::SceneObject* hit = engine::EventSystem::RaycastAll(screen);
+  engine::SceneObject* hit = engine::PointerEventSystem::RaycastAll(screen);
   for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
     const std::string& name = t->Owner().Name();
     // Pauses are the chaos's own; the final panel's buttons leave the level.

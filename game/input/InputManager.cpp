@@ -11,7 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Input.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/Scope.h"
@@ -111,7 +111,7 @@ void InputManager::OnUpdate() {
     else trackedFinger = -1;
   }
   for (int32_t i = 0; i < touchCount; ++i) {
-    engine::EventSystem* ui = engine::EventSystem::Current();
+    engine::PointerEventSystem* ui = engine::PointerEventSystem::Current();
     const bool overUi = ui && trackedFinger >= 0 && ui->IsPointerOverUi(trackedFinger);
     const bool down = GetTouchDown(i);
     const engine::Vector3 position = GetTouchPosition(i);
