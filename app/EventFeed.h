@@ -27,9 +27,9 @@ namespace app {
 
 class EventFeed {
  public:
-  explicit EventFeed(engine::Window& window) : window_(&window) {}
+  explicit EventFeed(engine::Window& window) : _window(&window) {}
   // A feed with no window, for a frame of `size` pixels.
-  explicit EventFeed(engine::IntSize size) : size_(size) {}
+  explicit EventFeed(engine::IntSize size) : _size(size) {}
 
   // Pushes a finger event of the game (screen pixels from the bottom-left of a drawable area of
   // `drawable` pixels) into SDL's event queue as the platform's own touch: a finger event of a
@@ -44,8 +44,8 @@ class EventFeed {
   void Handle(const SDL_Event& event);
   // True when a window event since the last call means the frame must be drawn again.
   bool TakeRedrawAsked() {
-    const bool asked = redrawAsked_;
-    redrawAsked_ = false;
+    const bool asked = _redrawAsked;
+    _redrawAsked = false;
     return asked;
   }
 
@@ -55,14 +55,14 @@ class EventFeed {
   int FingerIdFor(int64_t sdlFinger, bool allocate);
   void FlushKey();
 
-  engine::IntSize DrawableSize() const { return window_ ? window_->DrawableSize() : size_; }
+  engine::IntSize DrawableSize() const { return _window ? _window->DrawableSize() : _size; }
 
-  engine::Window* window_ = nullptr;
-  engine::IntSize size_;
-  bool mouseDown_ = false;
-  std::map<int64_t, int> fingers_;  // SDL finger id -> the game's finger id
-  std::optional<engine::KeyEvent> pendingKey_;  // waits for the text its press may type
-  bool redrawAsked_ = false;
+  engine::Window* _window = nullptr;
+  engine::IntSize _size;
+  bool _mouseDown = false;
+  std::map<int64_t, int> _fingers;  // SDL finger id -> the game's finger id
+  std::optional<engine::KeyEvent> _pendingKey;  // waits for the text its press may type
+  bool _redrawAsked = false;
 };
 
 }  // namespace app

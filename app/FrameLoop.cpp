@@ -19,82 +19,82 @@ constexpr double kEarly = 0.008;
 }  // namespace
 
 FrameLoop::FrameLoop(const Options& options, Display& display, engine::Engine& engine)
-    : options_(options), display_(display), engine_(engine) {
-  if (!options.fixedDt && display.Deferred()) pacer_.emplace(*display.Deferred());
+    : _options(options), _display(display), _engine(engine) {
+  if (!options.fixedDt && display.Deferred()) _pacer.emplace(*display.Deferred());
 }
 
 bool FrameLoop::RunOneFrame() {
-  if (options_.frames && frame_ >= *options_.frames) return false;
-  display_.PumpEvents();
+  if (_options.frames && _frame >= *_options.frames) return false;
+  _display.PumpEvents();
   if (engine::Application::QuitRequested() || StopSignalReceived()) return false;
-  const bool wasHidden = hiddenPause_.Hidden();
+  const bool wasHidden = _hiddenPause.Hidden();
   FollowVisibility();
-  if (!pacer_ && !display_.PacesFrames() && !options_.fixedDt) std::this_thread::sleep_until(last_ + kFrame);
+  if (!_pacer && !_display.PacesFrames() && !_options.fixedDt) std::this_thread::sleep_until(_last + kFrame);
   const auto now = Clock::now();
   // Time that passed unseen does not happen in the game: the frame after it is an ordinary one.
-  if (wasHidden && !hiddenPause_.Hidden()) last_ = now - kFrame;
+  if (wasHidden && !_hiddenPause.Hidden()) _last = now - kFrame;
   // A real frame lasts whole microseconds, what a replay file keeps; a replayed one its recorded time.
-  const double dt = static_cast<size_t>(frame_) < options_.frameMicros.size() ? options_.frameMicros[frame_] / 1e6
-                    : options_.fixedDt ? *options_.fixedDt
-                                       : std::round(std::chrono::duration<double>(now - last_).count() * 1e6) / 1e6;
-  last_ = now;
-  display_.WaitForPresentedFrame();
-  engine_.RunFrame(dt);
+  const double dt = static_cast<size_t>(_frame) < _options.frameMicros.size() ? _options.frameMicros[_frame] / 1e6
+                    : _options.fixedDt ? *_options.fixedDt
+                                       : std::round(std::chrono::duration<double>(now - _last).count() * 1e6) / 1e6;
+  _last = now;
+  _display.WaitForPresentedFrame();
+  _engine.RunFrame(dt);
   // A frame to be written to a file is drawn whole, even when it looks like the one shown.
   bool screenshotDue = false;
-  for (const auto& request : options_.screenshots) screenshotDue |= request.frame == frame_;
-  const bool redraw = display_.TakeRedrawAsked() || screenshotDue;
-  presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), redraw);
+  for (const auto& request : _options.screenshots) screenshotDue |= request.frame == _frame;
+  const bool redraw = _display.TakeRedrawAsked() || screenshotDue;
+  _presentedLast = !_pacer || _pacer->FrameRan(Seconds(now), redraw);
   // After the pacer handed the frame's drawing to the GPU, and before presenting leaves the back
   // buffer undefined, the back buffer holds this frame.
-  for (const auto& request : options_.screenshots) {
-    if (request.frame != frame_) continue;
-    display_.SaveScreenshot(request.file);
-    engine::Log::Notice("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
-    ++screenshotsWritten_;
+  for (const auto& request : _options.screenshots) {
+    if (request.frame != _frame) continue;
+    _display.SaveScreenshot(request.file);
+    engine::Log::Notice("Screenshot of frame " + std::to_string(_frame) + " written to " + request.file.string());
+    ++_screenshotsWritten;
   }
-  if (presentedLast_) {
+  if (_presentedLast) {
     // At the ambient rate, and at the full rate while only a little moves (a dragged piece), the
     // frame is shown part by part where the display can, so that the back buffer keeps it and the
     // next one is drawn only where it moved; a frame that changed all over waits for the display.
-    presentedByParts_ = pacer_ && display_.CanShowParts() &&
-                        (pacer_->CurrentRate() != engine::FramePacer::Rate::Full || !pacer_->ShownRegions().empty() ||
-                         pacer_->PartsWouldServe());
-    if (presentedByParts_) {
-      display_.PresentParts(pacer_->ShownRegions());
-      pacer_->SetBackBufferKept(true);
+    _presentedByParts = _pacer && _display.CanShowParts() &&
+                        (_pacer->CurrentRate() != engine::FramePacer::Rate::Full || !_pacer->ShownRegions().empty() ||
+                         _pacer->PartsWouldServe());
+    if (_presentedByParts) {
+      _display.PresentParts(_pacer->ShownRegions());
+      _pacer->SetBackBufferKept(true);
     } else {
-      display_.Present();
-      if (pacer_) pacer_->SetBackBufferKept(display_.PresentKeepsBackBuffer());
+      _display.Present();
+      if (_pacer) _pacer->SetBackBufferKept(_display.PresentKeepsBackBuffer());
     }
-    ++framesShown_;
+    ++_framesShown;
   }
-  ++frame_;
+  ++_frame;
   return true;
 }
 
 bool FrameLoop::FrameDue() const { return DueIn() <= kEarly; }
 
 double FrameLoop::DueIn() const {
-  if (!pacer_ || display_.EventsWaiting()) return 0;
-  return std::max(0.0, pacer_->NextFrameAt() - Seconds(Clock::now()));
+  if (!_pacer || _display.EventsWaiting()) return 0;
+  return std::max(0.0, _pacer->NextFrameAt() - Seconds(Clock::now()));
 }
 
 void FrameLoop::SetPageHidden(bool hidden) {
-  pageHidden_ = hidden;
+  _pageHidden = hidden;
   FollowVisibility();
-  if (!hidden) last_ = Clock::now() - kFrame;
+  if (!hidden) _last = Clock::now() - kFrame;
 }
 
-void FrameLoop::FollowVisibility() { hiddenPause_.SetHidden(pageHidden_ || display_.Hidden()); }
+void FrameLoop::FollowVisibility() { _hiddenPause.SetHidden(_pageHidden || _display.Hidden()); }
 
 void FrameLoop::WaitForNextFrame() {
-  if (!pacer_) return;  // fixed steps run flat out; unpaced real time slept before its frame
+  if (!_pacer) return;  // fixed steps run flat out; unpaced real time slept before its frame
   // A shown frame at full rate waited for the display already when the display paces.
-  if (presentedLast_ && !presentedByParts_ && display_.PacesFrames() &&
-      pacer_->CurrentRate() == engine::FramePacer::Rate::Full)
+  if (_presentedLast && !_presentedByParts && _display.PacesFrames() &&
+      _pacer->CurrentRate() == engine::FramePacer::Rate::Full)
     return;
-  display_.WaitForEvent(pacer_->NextFrameAt() - Seconds(Clock::now()));
+  _display.WaitForEvent(_pacer->NextFrameAt() - Seconds(Clock::now()));
 }
 
 }  // namespace app

@@ -28,12 +28,12 @@ plumwick::SpaceRoot* PausableLevel() {
 
 HiddenPause::~HiddenPause() {
   engine::Mixer& mixer = engine::Mixer::Instance();
-  if (soundStopped_ && mixer.IsOpen()) SDL_PauseAudioDevice(mixer.Device(), 0);
+  if (_soundStopped && mixer.IsOpen()) SDL_PauseAudioDevice(mixer.Device(), 0);
 }
 
 void HiddenPause::SetHidden(bool hidden) {
-  if (hidden == hidden_) return;
-  hidden_ = hidden;
+  if (hidden == _hidden) return;
+  _hidden = hidden;
   engine::Mixer& mixer = engine::Mixer::Instance();
   if (hidden) {
     engine::Log::Info("The game is hidden: paused and silent");
@@ -43,12 +43,12 @@ void HiddenPause::SetHidden(bool hidden) {
     }
     if (mixer.IsOpen() && !engine::AudioDevice::Instance().IsCapturing()) {
       SDL_PauseAudioDevice(mixer.Device(), 1);
-      soundStopped_ = true;
+      _soundStopped = true;
     }
   } else {
     engine::Log::Info("The game is seen again");
-    if (soundStopped_ && mixer.IsOpen()) SDL_PauseAudioDevice(mixer.Device(), 0);
-    soundStopped_ = false;
+    if (_soundStopped && mixer.IsOpen()) SDL_PauseAudioDevice(mixer.Device(), 0);
+    _soundStopped = false;
   }
 }
 

@@ -24,11 +24,11 @@ class HiddenPause {
 
   // Called with what is known now; acts when it changes.
   void SetHidden(bool hidden);
-  bool Hidden() const { return hidden_; }
+  bool Hidden() const { return _hidden; }
 
  private:
-  bool hidden_ = false;
-  bool soundStopped_ = false;
+  bool _hidden = false;
+  bool _soundStopped = false;
 };
 
 }  // namespace app

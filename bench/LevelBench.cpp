@@ -84,24 +84,24 @@ class BenchGame {
   explicit BenchGame(engine::GpuDevice* device) {
     engine::Log::SetEchoToStderr(false);
     engine::Screen::SetSize(1280, 720);
-    engine::Application::SetContentRoots({folder_.Path(), PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
-    WriteBenchLevel(folder_.Path());
+    engine::Application::SetContentRoots({_folder.Path(), PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
+    WriteBenchLevel(_folder.Path());
     engine::ProjectSettings::LoadFromContent();
     plumwick::Game::ResetForTests();
-    engine_ = std::make_unique<engine::Engine>();
+    _engine = std::make_unique<engine::Engine>();
     engine::Input::Reset();
     engine::InputSystem::Install();
     if (device) engine::RenderSystem::Install(*device);
-    engine_->Scenes().LoadSceneNow("Initializing");
-    for (int i = 0; i < 100 && engine_->Scenes().GetActiveScene()->Name() != "Logo"; ++i) engine_->RunFrame(kDt);
-    level_ = LevelOneLoads() ? "Level1" : "BenchLevel";
+    _engine->Scenes().LoadSceneNow("Initializing");
+    for (int i = 0; i < 100 && _engine->Scenes().GetActiveScene()->Name() != "Logo"; ++i) _engine->RunFrame(kDt);
+    _level = LevelOneLoads() ? "Level1" : "BenchLevel";
     plumwick::SaveData& save = plumwick::Game::UserPref()->Data();
     save.puzzleIndex = kTwelvePiecePack;
     save.skipPuzzle = false;
   }
   ~BenchGame() {
-    engine_->Shutdown();
-    engine_.reset();
+    _engine->Shutdown();
+    _engine.reset();
     plumwick::Game::ResetForTests();
     engine::Input::Reset();
   }
@@ -110,35 +110,35 @@ class BenchGame {
   bool LevelOneLoads() {
     if (engine::Application::FindContent("scenes/Level1.json").empty()) return false;
     try {
-      engine_->Scenes().LoadSceneNow("Level1", engine::LoadSceneMode::Additive);
+      _engine->Scenes().LoadSceneNow("Level1", engine::LoadSceneMode::Additive);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Level1 does not load (%s); the stand-in level is measured\n", e.what());
       return false;
     }
-    engine_->Scenes().UnloadSceneAsync("Level1");
+    _engine->Scenes().UnloadSceneAsync("Level1");
     Frames(3);
     return true;
   }
 
   // Loads the game scene and the level and deals the puzzle, as the level host does.
   plumwick::SpaceRoot* OpenLevel() {
-    engine_->Scenes().LoadSceneNow("Game");
-    engine_->Scenes().LoadSceneNow(level_, engine::LoadSceneMode::Additive);
+    _engine->Scenes().LoadSceneNow("Game");
+    _engine->Scenes().LoadSceneNow(_level, engine::LoadSceneMode::Additive);
     plumwick::SpaceRoot* root = plumwick::Game::SpaceRoot();
     if (!root) throw std::runtime_error("the game scene has no level host");
-    root->OnSceneLoad(level_);
+    root->OnSceneLoad(_level);
     return root;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(kDt);
+    for (int i = 0; i < n; ++i) _engine->RunFrame(kDt);
   }
-  engine::Engine& Engine() { return *engine_; }
-  const std::string& LevelName() const { return level_; }
+  engine::Engine& Engine() { return *_engine; }
+  const std::string& LevelName() const { return _level; }
 
  private:
-  testing_support::TempFolder folder_;  // the save folder while it lives
-  std::unique_ptr<engine::Engine> engine_;
-  std::string level_;
+  testing_support::TempFolder _folder;  // the save folder while it lives
+  std::unique_ptr<engine::Engine> _engine;
+  std::string _level;
 };
 
 // A hidden 1280x720 window with its GL context, and the device, made once.
@@ -232,26 +232,26 @@ engine::Vector2 FingerAt(int step) {
 // its own few GL calls, no engine in between.
 class BareDrag {
  public:
-  BareDrag(int pieceWidth, int pieceHeight) : pieceWidth_(pieceWidth), pieceHeight_(pieceHeight) {
+  BareDrag(int pieceWidth, int pieceHeight) : _pieceWidth(pieceWidth), _pieceHeight(pieceHeight) {
     const char* vertex =
         "#version 330 core\nlayout(location = 0) in vec2 p;\nlayout(location = 1) in vec2 t;\nout vec2 uv;\n"
         "void main() { uv = t; gl_Position = vec4(p, 0.0, 1.0); }\n";
     const char* fragment =
         "#version 330 core\nin vec2 uv;\nuniform sampler2D picture;\nout vec4 colour;\n"
         "void main() { colour = texture(picture, uv); }\n";
-    program_ = glCreateProgram();
+    _program = glCreateProgram();
     for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
       const GLuint shader = glCreateShader(kind);
       glShaderSource(shader, 1, &source, nullptr);
       glCompileShader(shader);
-      glAttachShader(program_, shader);
+      glAttachShader(_program, shader);
       glDeleteShader(shader);
     }
-    glLinkProgram(program_);
-    glGenVertexArrays(1, &vertexArray_);
-    glBindVertexArray(vertexArray_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glLinkProgram(_program);
+    glGenVertexArrays(1, &_vertexArray);
+    glBindVertexArray(_vertexArray);
+    glGenBuffers(1, &_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     const float back[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1};
     glBufferData(GL_ARRAY_BUFFER, 32 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof back, back);
@@ -259,14 +259,14 @@ class BareDrag {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glGenBuffers(1, &indices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glGenBuffers(1, &_indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     const GLushort order[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STATIC_DRAW);
     std::vector<uint32_t> pixels(1280 * 720);
     for (int y = 0; y < 720; ++y)
       for (int x = 0; x < 1280; ++x) pixels[y * 1280 + x] = 0xff000000u | (y / 3) << 8 | (x / 5);
-    backTexture_ = MakeTexture(1280, 720, pixels);
+    _backTexture = MakeTexture(1280, 720, pixels);
     pixels.assign(size_t(pieceWidth) * pieceHeight, 0);
     for (int y = 0; y < pieceHeight; ++y)  // an ellipse with a soft edge
       for (int x = 0; x < pieceWidth; ++x) {
@@ -274,53 +274,53 @@ class BareDrag {
         const float inside = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 20, 0.0f, 1.0f);
         pixels[size_t(y) * pieceWidth + x] = uint32_t(inside * 255) << 24 | 0x3399ffu;
       }
-    pieceTexture_ = MakeTexture(pieceWidth, pieceHeight, pixels);
+    _pieceTexture = MakeTexture(pieceWidth, pieceHeight, pixels);
   }
   ~BareDrag() {
-    glDeleteTextures(1, &backTexture_);
-    glDeleteTextures(1, &pieceTexture_);
-    glDeleteBuffers(1, &buffer_);
-    glDeleteBuffers(1, &indices_);
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+    glDeleteTextures(1, &_backTexture);
+    glDeleteTextures(1, &_pieceTexture);
+    glDeleteBuffers(1, &_buffer);
+    glDeleteBuffers(1, &_indices);
+    glDeleteVertexArrays(1, &_vertexArray);
+    glDeleteProgram(_program);
   }
 
   // Draws the frame with the piece's middle at `at` (pixels from the bottom-left): whole, or only
   // inside the rectangle round where the piece was and is.
   void Frame(engine::Vector2 at, bool partial) {
-    const engine::RectInt is{int(at.x) - pieceWidth_ / 2, int(at.y) - pieceHeight_ / 2, pieceWidth_, pieceHeight_};
+    const engine::RectInt is{int(at.x) - _pieceWidth / 2, int(at.y) - _pieceHeight / 2, _pieceWidth, _pieceHeight};
     glViewport(0, 0, 1280, 720);
-    glUseProgram(program_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glUseProgram(_program);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     const float x0 = is.x / 640.0f - 1, x1 = (is.x + is.width) / 640.0f - 1;
     const float y0 = is.y / 360.0f - 1, y1 = (is.y + is.height) / 360.0f - 1;
     const float piece[] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y1, 0, 1};
     glBufferSubData(GL_ARRAY_BUFFER, 16 * sizeof(float), sizeof piece, piece);
     if (partial) {
-      const int left = std::min(is.x, was_.x) - 1, bottom = std::min(is.y, was_.y) - 1;
-      const int right = std::max(is.x + is.width, was_.x + was_.width) + 1;
-      const int top = std::max(is.y + is.height, was_.y + was_.height) + 1;
+      const int left = std::min(is.x, _was.x) - 1, bottom = std::min(is.y, _was.y) - 1;
+      const int right = std::max(is.x + is.width, _was.x + _was.width) + 1;
+      const int top = std::max(is.y + is.height, _was.y + _was.height) + 1;
       glEnable(GL_SCISSOR_TEST);
       glScissor(left, bottom, right - left, top - bottom);
-      drawnArea_ += double(right - left) * (top - bottom);
+      _drawnArea += double(right - left) * (top - bottom);
     } else {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
     }
     glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, backTexture_);
+    glBindTexture(GL_TEXTURE_2D, _backTexture);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, pieceTexture_);
+    glBindTexture(GL_TEXTURE_2D, _pieceTexture);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(6 * sizeof(GLushort)));
     glDisable(GL_SCISSOR_TEST);
     uint8_t pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the GPU
-    was_ = is;
+    _was = is;
   }
-  double DrawnArea() const { return drawnArea_; }
+  double DrawnArea() const { return _drawnArea; }
 
  private:
   static GLuint MakeTexture(int width, int height, const std::vector<uint32_t>& pixels) {
@@ -333,10 +333,10 @@ class BareDrag {
     return texture;
   }
 
-  int pieceWidth_, pieceHeight_;
-  engine::RectInt was_{};
-  double drawnArea_ = 0;
-  GLuint program_ = 0, vertexArray_ = 0, buffer_ = 0, indices_ = 0, backTexture_ = 0, pieceTexture_ = 0;
+  int _pieceWidth, _pieceHeight;
+  engine::RectInt _was{};
+  double _drawnArea = 0;
+  GLuint _program = 0, _vertexArray = 0, _buffer = 0, _indices = 0, _backTexture = 0, _pieceTexture = 0;
 };
 
 // The window pixels the dragged piece covers: a unit quad scaled to its size, through the camera

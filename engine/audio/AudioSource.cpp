@@ -31,54 +31,54 @@ AudioSource::~AudioSource() {
 void AudioSource::SetGroupVolume(Group group, float volume) {
   GroupVolumes()[static_cast<size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
   for (AudioSource* source : Playing())
-    if (source->group_ == group && source->voice_ != kNoVoice)
-      AudioDevice::Instance().SetVolume(source->voice_, source->HeardVolume());
+    if (source->_group == group && source->_voice != kNoVoice)
+      AudioDevice::Instance().SetVolume(source->_voice, source->HeardVolume());
 }
 
 float AudioSource::GroupVolume(Group group) { return GroupVolumes()[static_cast<size_t>(group)]; }
 
 void AudioSource::SetGroup(Group group) {
-  group_ = group;
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, HeardVolume());
+  _group = group;
+  if (_voice != kNoVoice) AudioDevice::Instance().SetVolume(_voice, HeardVolume());
 }
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {
-  if (clip.Get() == clip_.Get()) return;
+  if (clip.Get() == _clip.Get()) return;
   Stop();
-  clip_ = clip;
+  _clip = clip;
 }
 
 void AudioSource::SetLoop(bool loop) {
-  loop_ = loop;
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetLoop(voice_, loop);
+  _loop = loop;
+  if (_voice != kNoVoice) AudioDevice::Instance().SetLoop(_voice, loop);
 }
 
 void AudioSource::SetVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, HeardVolume());
+  _volume = std::clamp(volume, 0.0f, 1.0f);
+  if (_voice != kNoVoice) AudioDevice::Instance().SetVolume(_voice, HeardVolume());
 }
 
 void AudioSource::Play() {
   Stop();
-  if (!clip_) return;
-  voice_ = AudioDevice::Instance().Play(*clip_, HeardVolume(), loop_);
-  if (voice_ != kNoVoice) Playing().push_back(this);
+  if (!_clip) return;
+  _voice = AudioDevice::Instance().Play(*_clip, HeardVolume(), _loop);
+  if (_voice != kNoVoice) Playing().push_back(this);
 }
 
 void AudioSource::Stop() {
-  if (voice_ != kNoVoice) {
-    AudioDevice::Instance().Stop(voice_);
+  if (_voice != kNoVoice) {
+    AudioDevice::Instance().Stop(_voice);
     Forget(this);
   }
-  voice_ = kNoVoice;
+  _voice = kNoVoice;
 }
 
 bool AudioSource::IsPlaying() const {
-  return voice_ != kNoVoice && clip_ && AudioDevice::Instance().IsPlaying(voice_);
+  return _voice != kNoVoice && _clip && AudioDevice::Instance().IsPlaying(_voice);
 }
 
 void AudioSource::OnEnable() {
-  if (playOnCreate_) Play();
+  if (_playOnCreate) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

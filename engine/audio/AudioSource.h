@@ -25,26 +25,26 @@ class AudioSource : public Component {
   // 0..1, 1 for both at start; reaches the voices of the group's playing sources at once.
   static void SetGroupVolume(Group group, float volume);
   static float GroupVolume(Group group);
-  Group GetGroup() const { return group_; }
+  Group GetGroup() const { return _group; }
   void SetGroup(Group group);
 
-  Ref<AudioClip> Clip() const { return clip_; }
+  Ref<AudioClip> Clip() const { return _clip; }
   // Changing the clip stops what was playing.
   void SetClip(const Ref<AudioClip>& clip);
-  bool Loop() const { return loop_; }
+  bool Loop() const { return _loop; }
   void SetLoop(bool loop);
-  float Volume() const { return volume_; }
+  float Volume() const { return _volume; }
   void SetVolume(float volume);
 
   void Play();
   void Stop();
   bool IsPlaying() const;
   // The voice playing now (kNoVoice when none): its volume is the source's times its group's.
-  VoiceId PlayingVoice() const { return voice_; }
+  VoiceId PlayingVoice() const { return _voice; }
 
   static void Describe(TypeDescription<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip_).Field("loop", &AudioSource::loop_).Field("volume", &AudioSource::volume_);
-    t.Field("playOnCreate", &AudioSource::playOnCreate_);
+    t.Field("clip", &AudioSource::_clip).Field("loop", &AudioSource::_loop).Field("volume", &AudioSource::_volume);
+    t.Field("playOnCreate", &AudioSource::_playOnCreate);
   }
 
  protected:
@@ -52,14 +52,14 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
-  Ref<AudioClip> clip_;
-  bool loop_ = false;
-  float volume_ = 1.0f;
-  bool playOnCreate_ = false;
-  Group group_ = Group::Effects;
-  VoiceId voice_ = kNoVoice;
+  Ref<AudioClip> _clip;
+  bool _loop = false;
+  float _volume = 1.0f;
+  bool _playOnCreate = false;
+  Group _group = Group::Effects;
+  VoiceId _voice = kNoVoice;
 
-  float HeardVolume() const { return volume_ * GroupVolume(group_); }
+  float HeardVolume() const { return _volume * GroupVolume(_group); }
 };
 
 }  // namespace engine

@@ -23,38 +23,38 @@ class TrackingBuilder {
   using string_t = typename Json::string_t;
   using binary_t = typename Json::binary_t;
 
-  TrackingBuilder(Json& out, bool stopOnRequest) : builder_(out, true), stopOnRequest_(stopOnRequest) {}
+  TrackingBuilder(Json& out, bool stopOnRequest) : _builder(out, true), _stopOnRequest(stopOnRequest) {}
 
-  bool null() { return Scalar() && builder_.null(); }
-  bool boolean(bool value) { return Scalar() && builder_.boolean(value); }
-  bool number_integer(number_integer_t value) { return Scalar() && builder_.number_integer(value); }
-  bool number_unsigned(number_unsigned_t value) { return Scalar() && builder_.number_unsigned(value); }
-  bool number_float(number_float_t value, const string_t& text) { return Scalar() && builder_.number_float(value, text); }
-  bool string(string_t& value) { return Scalar() && builder_.string(value); }
-  bool binary(binary_t& value) { return Scalar() && builder_.binary(value); }
+  bool null() { return Scalar() && _builder.null(); }
+  bool boolean(bool value) { return Scalar() && _builder.boolean(value); }
+  bool number_integer(number_integer_t value) { return Scalar() && _builder.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) { return Scalar() && _builder.number_unsigned(value); }
+  bool number_float(number_float_t value, const string_t& text) { return Scalar() && _builder.number_float(value, text); }
+  bool string(string_t& value) { return Scalar() && _builder.string(value); }
+  bool binary(binary_t& value) { return Scalar() && _builder.binary(value); }
 
-  bool start_object(std::size_t size) { return Open(false) && builder_.start_object(size); }
-  bool start_array(std::size_t size) { return Open(true) && builder_.start_array(size); }
-  bool end_object() { return Close() && builder_.end_object(); }
-  bool end_array() { return Close() && builder_.end_array(); }
+  bool start_object(std::size_t size) { return Open(false) && _builder.start_object(size); }
+  bool start_array(std::size_t size) { return Open(true) && _builder.start_array(size); }
+  bool end_object() { return Close() && _builder.end_object(); }
+  bool end_array() { return Close() && _builder.end_array(); }
   bool key(string_t& name) {
-    if (!levels_.empty()) levels_.back().key = name;
-    return Tick() && builder_.key(name);
+    if (!_levels.empty()) _levels.back().key = name;
+    return Tick() && _builder.key(name);
   }
 
   template <class Exception>
   bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-    return builder_.parse_error(position, token, error);  // throws the library's exception
+    return _builder.parse_error(position, token, error);  // throws the library's exception
   }
 
-  bool TooDeep() const { return tooDeep_; }
-  bool Interrupted() const { return interrupted_; }
+  bool TooDeep() const { return _tooDeep; }
+  bool Interrupted() const { return _interrupted; }
 
   // The path of the value the parser was reading when it stopped: the next element of the
   // innermost array, as its value event never came.
-  std::string PathOfPendingValue() const { return PathOf(levels_.size(), true); }
+  std::string PathOfPendingValue() const { return PathOf(_levels.size(), true); }
   // The path of the innermost open array or object.
-  std::string PathOfInnermost() const { return PathOf(levels_.empty() ? 0 : levels_.size() - 1, false); }
+  std::string PathOfInnermost() const { return PathOf(_levels.empty() ? 0 : _levels.size() - 1, false); }
 
  private:
   struct Level {
@@ -66,10 +66,10 @@ class TrackingBuilder {
 
   // Now and then (a signal handler's flag is cheap, but not free per value) asks whether to stop.
   bool Tick() {
-    if (!stopOnRequest_ || ++events_ % 4096 != 0) return true;
+    if (!_stopOnRequest || ++_events % 4096 != 0) return true;
     auto check = stopCheck.load(std::memory_order_relaxed);
-    if (check && check()) interrupted_ = true;
-    return !interrupted_;
+    if (check && check()) _interrupted = true;
+    return !_interrupted;
   }
 
   bool Scalar() {
@@ -79,23 +79,23 @@ class TrackingBuilder {
 
   bool Open(bool array) {
     EnterElement();
-    levels_.push_back({array, 0, false, {}});
-    if (static_cast<int>(levels_.size()) > kMaxJsonDepth) {
-      tooDeep_ = true;
+    _levels.push_back({array, 0, false, {}});
+    if (static_cast<int>(_levels.size()) > kMaxJsonDepth) {
+      _tooDeep = true;
       return false;
     }
     return Tick();
   }
 
   bool Close() {
-    if (!levels_.empty()) levels_.pop_back();
+    if (!_levels.empty()) _levels.pop_back();
     return true;
   }
 
   // A value, array or object begins inside the innermost array: it is that array's next element.
   void EnterElement() {
-    if (levels_.empty() || !levels_.back().array) return;
-    Level& l = levels_.back();
+    if (_levels.empty() || !_levels.back().array) return;
+    Level& l = _levels.back();
     if (l.started) ++l.index;
     l.started = true;
   }
@@ -103,19 +103,19 @@ class TrackingBuilder {
   std::string PathOf(size_t count, bool pending) const {
     std::string path;
     for (size_t i = 0; i < count; ++i) {
-      const Level& l = levels_[i];
+      const Level& l = _levels[i];
       size_t index = pending && i + 1 == count && l.started ? l.index + 1 : l.index;
       path += "/" + (l.array ? std::to_string(index) : l.key);
     }
     return path.empty() ? "/" : path;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> builder_;
-  bool stopOnRequest_;
-  std::vector<Level> levels_;
-  uint64_t events_ = 0;
-  bool tooDeep_ = false;
-  bool interrupted_ = false;
+  nlohmann::detail::json_sax_dom_parser<Json> _builder;
+  bool _stopOnRequest;
+  std::vector<Level> _levels;
+  uint64_t _events = 0;
+  bool _tooDeep = false;
+  bool _interrupted = false;
 };
 
 }  // namespace

@@ -30,13 +30,13 @@ class MonkeyTouches {
   using Allowed = std::function<bool(Vector2)>;
 
   explicit MonkeyTouches(uint32_t seed, Sink sink = {}, Allowed allowed = {})
-      : random_(seed), sink_(std::move(sink)), allowed_(std::move(allowed)) {}
+      : _random(seed), _sink(std::move(sink)), _allowed(std::move(allowed)) {}
 
   // Queues this frame's finger events for a screen of the given size.
   void Step(int screenWidth, int screenHeight);
 
-  uint64_t EventsQueued() const { return queued_; }
-  int FingersDown() const { return static_cast<int>(down_.size()); }
+  uint64_t EventsQueued() const { return _queued; }
+  int FingersDown() const { return static_cast<int>(_down.size()); }
   // Lifts every finger still down.
   void LiftAll();
 
@@ -52,16 +52,16 @@ class MonkeyTouches {
 
   void Press(int width, int height);
   Vector2 Anywhere(int width, int height);
-  int Between(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random_); }
-  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  int Between(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(_random); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(_random); }
   void Queue(int finger, Vector2 position, int action);
 
-  std::mt19937 random_;
-  Sink sink_;
-  Allowed allowed_;
-  std::vector<Finger> down_;
-  int pause_ = 0;  // frames without a finger before the next gesture
-  uint64_t queued_ = 0;
+  std::mt19937 _random;
+  Sink _sink;
+  Allowed _allowed;
+  std::vector<Finger> _down;
+  int _pause = 0;  // frames without a finger before the next gesture
+  uint64_t _queued = 0;
 };
 
 // Feeds a monkey of the seed into the input queue of the current engine from the next frame on,

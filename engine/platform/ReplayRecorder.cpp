@@ -33,46 +33,46 @@ ReplayRecorder::ReplayRecorder(std::filesystem::path file, ReplayFile run)
     : ReplayRecorder(std::move(file), std::move(run), Limits{}) {}
 
 ReplayRecorder::ReplayRecorder(std::filesystem::path file, ReplayFile run, Limits limits)
-    : file_(std::move(file)), run_(std::move(run)), limits_(limits), lastMouse_(Input::MousePosition()) {
-  if (Engine::Exists()) lastRealTime_ = Engine::Current().RealTime();
+    : _file(std::move(file)), _run(std::move(run)), _limits(limits), _lastMouse(Input::MousePosition()) {
+  if (Engine::Exists()) _lastRealTime = Engine::Current().RealTime();
 }
 
 ReplayRecorder::~ReplayRecorder() { Write(); }
 
 void ReplayRecorder::ReadInput() {
-  if (stopped_) return;
+  if (_stopped) return;
   Engine& engine = Engine::Current();
-  if (run_.frames >= limits_.frames || run_.touches.size() >= limits_.touches) {
-    stopped_ = true;
-    run_.complete = false;
-    Log::Warning("The replay of this run stops at frame " + std::to_string(run_.frames) + ": it is as long as a replay may be");
+  if (_run.frames >= _limits.frames || _run.touches.size() >= _limits.touches) {
+    _stopped = true;
+    _run.complete = false;
+    Log::Warning("The replay of this run stops at frame " + std::to_string(_run.frames) + ": it is as long as a replay may be");
     return;
   }
-  if (!run_.fixedDt) {
+  if (!_run.fixedDt) {
     // The frame loop runs frames of whole microseconds, so this is the frame's time exactly.
-    const double dt = engine.RealTime() - lastRealTime_;
-    run_.frameMicros.push_back(static_cast<uint32_t>(std::clamp<long long>(std::llround(dt * 1e6), 1, 60'000'000)));
+    const double dt = engine.RealTime() - _lastRealTime;
+    _run.frameMicros.push_back(static_cast<uint32_t>(std::clamp<long long>(std::llround(dt * 1e6), 1, 60'000'000)));
   }
-  lastRealTime_ = engine.RealTime();
-  ++run_.frames;
+  _lastRealTime = engine.RealTime();
+  ++_run.frames;
   NoteTouches(engine.FrameCount());
 }
 
 void ReplayRecorder::EndFrame() {
-  if (!stopped_ && run_.frames % kWriteEvery == 0) Write();
+  if (!_stopped && _run.frames % kWriteEvery == 0) Write();
 }
 
 void ReplayRecorder::Note(uint64_t frame, int finger, Vector2 position, FingerAction action) {
   TouchScript::Entry entry;
   entry.frame = frame;
   entry.event = FingerEvent{finger, position, action};
-  run_.touches.push_back(entry);
+  _run.touches.push_back(entry);
 }
 
 // The events that turn the last frame's touch list into this one's when the queue applies them.
 void ReplayRecorder::NoteTouches(uint64_t frame) {
   const std::vector<Touch>& now = Input::UnblockedTouches();
-  Vector2 mouse = lastMouse_;
+  Vector2 mouse = _lastMouse;
   bool fingerZeroDown = false;
   for (const Touch& t : now) {
     switch (t.phase) {
@@ -93,26 +93,26 @@ void ReplayRecorder::NoteTouches(uint64_t frame) {
   // The mouse moving with no button held: a move of finger 0 that touches nothing.
   const Vector2 actual = Input::MousePosition();
   if (actual != mouse && !fingerZeroDown) Note(frame, 0, actual, FingerAction::Move);
-  lastMouse_ = actual;
+  _lastMouse = actual;
 }
 
 bool ReplayRecorder::Write() {
-  const std::filesystem::path temporary = file_.string() + ".part";
+  const std::filesystem::path temporary = _file.string() + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << run_.ToJson();
+    out << _run.ToJson();
     out.close();
     if (!out) {
-      if (!writeFailed_) Log::Warning("Cannot write the replay " + file_.string());
-      writeFailed_ = true;
+      if (!_writeFailed) Log::Warning("Cannot write the replay " + _file.string());
+      _writeFailed = true;
       return false;
     }
   }
   std::error_code error;
-  std::filesystem::rename(temporary, file_, error);
+  std::filesystem::rename(temporary, _file, error);
   if (error) {
-    if (!writeFailed_) Log::Warning("Cannot write the replay " + file_.string() + ": " + error.message());
-    writeFailed_ = true;
+    if (!_writeFailed) Log::Warning("Cannot write the replay " + _file.string() + ": " + error.message());
+    _writeFailed = true;
     return false;
   }
   return true;

@@ -49,7 +49,7 @@ class ReplayRecorder : public EngineSystem {
   void ReadInput() override;
   void EndFrame() override;
 
-  const ReplayFile& Recorded() const { return run_; }
+  const ReplayFile& Recorded() const { return _run; }
   // Writes the file now (a temporary file renamed over the old one); false, logged, when it cannot.
   bool Write();
 
@@ -57,13 +57,13 @@ class ReplayRecorder : public EngineSystem {
   void NoteTouches(uint64_t frame);
   void Note(uint64_t frame, int finger, Vector2 position, FingerAction action);
 
-  std::filesystem::path file_;
-  ReplayFile run_;
-  Limits limits_;
-  Vector2 lastMouse_;
-  double lastRealTime_ = 0;
-  bool stopped_ = false;
-  bool writeFailed_ = false;
+  std::filesystem::path _file;
+  ReplayFile _run;
+  Limits _limits;
+  Vector2 _lastMouse;
+  double _lastRealTime = 0;
+  bool _stopped = false;
+  bool _writeFailed = false;
 };
 
 }  // namespace engine

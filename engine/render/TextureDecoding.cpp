@@ -92,7 +92,7 @@ size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function
   return waiting.size();
 }
 
-BackgroundDecode::BackgroundDecode(const std::vector<Texture*>& textures, size_t groupBytes) : groupBytes_(groupBytes) {
+BackgroundDecode::BackgroundDecode(const std::vector<Texture*>& textures, size_t groupBytes) : _groupBytes(groupBytes) {
   std::vector<Texture*> waiting;
   for (Texture* t : textures)
     if (t && t->CpuCopyReleased()) waiting.push_back(t);
@@ -106,13 +106,13 @@ BackgroundDecode::BackgroundDecode(const std::vector<Texture*>& textures, size_t
     job->texture = t;
     job->request = t->RequestDecode();
     job->bytes = PixelBytes(*t);
-    jobs_.push_back(std::move(job));
-    waiting_.insert(t);
+    _jobs.push_back(std::move(job));
+    _waiting.insert(t);
   }
 #ifndef __EMSCRIPTEN__
-  const size_t threads = std::min<size_t>(std::max(2u, std::thread::hardware_concurrency()), jobs_.size());
+  const size_t threads = std::min<size_t>(std::max(2u, std::thread::hardware_concurrency()), _jobs.size());
   try {
-    for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    for (size_t i = 0; i < threads; ++i) _workers.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
     // No more threads to be had: those started do the rest, or HandOver does it all.
   }
@@ -121,12 +121,12 @@ BackgroundDecode::BackgroundDecode(const std::vector<Texture*>& textures, size_t
 
 BackgroundDecode::~BackgroundDecode() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(_mutex);
+    _stopping = true;
   }
-  room_.notify_all();
+  _room.notify_all();
 #ifndef __EMSCRIPTEN__
-  for (std::thread& worker : workers_) worker.join();
+  for (std::thread& worker : _workers) worker.join();
 #endif
 }
 
@@ -134,26 +134,26 @@ void BackgroundDecode::Work() {
   for (;;) {
     Job* job = nullptr;
     {
-      std::unique_lock lock(mutex_);
-      room_.wait(lock, [&] {
-        return stopping_ || next_ == jobs_.size() || readyBytes_ == 0 ||
-               readyBytes_ + jobs_[next_]->bytes <= groupBytes_;
+      std::unique_lock lock(_mutex);
+      _room.wait(lock, [&] {
+        return _stopping || _next == _jobs.size() || _readyBytes == 0 ||
+               _readyBytes + _jobs[_next]->bytes <= _groupBytes;
       });
-      if (stopping_ || next_ == jobs_.size()) return;
-      job = jobs_[next_++].get();
+      if (_stopping || _next == _jobs.size()) return;
+      job = _jobs[_next++].get();
     }
     Texture::Decoded result = job->request.Decode();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     job->result = std::move(result);
     job->ready = true;
-    readyBytes_ += job->bytes;
-    ready_.notify_all();
+    _readyBytes += job->bytes;
+    _ready.notify_all();
   }
 }
 
 void BackgroundDecode::Deliver(Job& job, const std::function<void(Texture&)>& decoded) {
   Texture* texture = job.texture.Get();
-  waiting_.erase(texture);
+  _waiting.erase(texture);
   if (!texture) return;  // destroyed meanwhile
   const std::string error = texture->AdoptDecoded(std::move(job.result));
   if (!error.empty()) Log::Error(error);
@@ -172,42 +172,42 @@ void BackgroundDecode::HandOverAll(const std::function<void(Texture&)>& decoded)
 bool BackgroundDecode::Give(const std::function<void(Texture&)>& decoded, size_t budgetBytes, bool wait) {
   size_t given = 0;
   bool trimmed = false;
-  while (delivered_ < jobs_.size() && (given == 0 || given + jobs_[delivered_]->bytes <= budgetBytes)) {
-    Job& job = *jobs_[delivered_];
+  while (_delivered < _jobs.size() && (given == 0 || given + _jobs[_delivered]->bytes <= budgetBytes)) {
+    Job& job = *_jobs[_delivered];
 #ifdef __EMSCRIPTEN__
     (void)wait;  // this thread decodes each itself
     job.result = job.request.Decode();
 #else
     {
-      std::unique_lock lock(mutex_);
-      if (!job.ready && wait && !workers_.empty()) ready_.wait(lock, [&] { return job.ready; });
+      std::unique_lock lock(_mutex);
+      if (!job.ready && wait && !_workers.empty()) _ready.wait(lock, [&] { return job.ready; });
       if (!job.ready) {
-        if (!workers_.empty()) break;  // still being decoded: the next frame looks again
-        ++next_;  // no worker could be started: this thread decodes it
+        if (!_workers.empty()) break;  // still being decoded: the next frame looks again
+        ++_next;  // no worker could be started: this thread decodes it
         lock.unlock();
         job.result = job.request.Decode();
         lock.lock();
-        readyBytes_ += job.bytes;
+        _readyBytes += job.bytes;
       }
     }
 #endif
     Deliver(job, decoded);
     {
-      std::lock_guard lock(mutex_);
-      readyBytes_ -= std::min(readyBytes_, job.bytes);
+      std::lock_guard lock(_mutex);
+      _readyBytes -= std::min(_readyBytes, job.bytes);
     }
-    room_.notify_all();
+    _room.notify_all();
     given += job.bytes;
-    ++delivered_;
+    ++_delivered;
     trimmed = true;
   }
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
   // As in DecodeTogether: what the workers freed goes back to the system.
-  if (trimmed && !workers_.empty()) malloc_trim(0);
+  if (trimmed && !_workers.empty()) malloc_trim(0);
 #else
   (void)trimmed;
 #endif
-  return delivered_ == jobs_.size();
+  return _delivered == _jobs.size();
 }
 
 }  // namespace engine

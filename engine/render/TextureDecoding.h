@@ -75,9 +75,9 @@ class BackgroundDecode {
   // Waits for every picture and gives them all.
   void HandOverAll(const std::function<void(Texture&)>& decoded);
   // True while `texture` waits here for its pixels: a draw should leave it out meanwhile.
-  bool Holds(const Texture* texture) const { return waiting_.count(texture) != 0; }
+  bool Holds(const Texture* texture) const { return _waiting.count(texture) != 0; }
   // How many pictures it decodes.
-  size_t Count() const { return jobs_.size(); }
+  size_t Count() const { return _jobs.size(); }
 
  private:
   struct Job {
@@ -85,24 +85,24 @@ class BackgroundDecode {
     Texture::DecodeRequest request;
     size_t bytes = 0;
     Texture::Decoded result;
-    bool ready = false;  // guarded by mutex_
+    bool ready = false;  // guarded by _mutex
   };
   void Work();
   void Deliver(Job& job, const std::function<void(Texture&)>& decoded);
   bool Give(const std::function<void(Texture&)>& decoded, size_t budgetBytes, bool wait);
 
-  std::vector<std::unique_ptr<Job>> jobs_;
-  std::unordered_set<const Texture*> waiting_;  // calling thread only
-  size_t delivered_ = 0;                         // jobs handed over, in order
-  size_t groupBytes_;
-  std::mutex mutex_;
-  std::condition_variable room_;
-  std::condition_variable ready_;  // a job became ready
-  size_t next_ = 0;            // the next job a worker takes; guarded by mutex_
-  size_t readyBytes_ = 0;      // decoded, not yet handed over; guarded by mutex_
-  bool stopping_ = false;      // guarded by mutex_
+  std::vector<std::unique_ptr<Job>> _jobs;
+  std::unordered_set<const Texture*> _waiting;  // calling thread only
+  size_t _delivered = 0;                         // jobs handed over, in order
+  size_t _groupBytes;
+  std::mutex _mutex;
+  std::condition_variable _room;
+  std::condition_variable _ready;  // a job became ready
+  size_t _next = 0;            // the next job a worker takes; guarded by _mutex
+  size_t _readyBytes = 0;      // decoded, not yet handed over; guarded by _mutex
+  bool _stopping = false;      // guarded by _mutex
 #ifndef __EMSCRIPTEN__
-  std::vector<std::thread> workers_;
+  std::vector<std::thread> _workers;
 #endif
 };
 

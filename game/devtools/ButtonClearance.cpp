@@ -36,7 +36,7 @@ std::string PathOf(const engine::SceneObject& object) {
 }  // namespace
 
 bool ButtonClearance::ReadButtons(const std::vector<engine::SceneObject*>& gameScene) {
-  buttons_.clear();
+  _buttons.clear();
   for (engine::SceneObject* root : gameScene) {
     if (root->Name() != "IngameCanvas") continue;
     auto* canvas = root->GetComponent<engine::Canvas>();
@@ -52,10 +52,10 @@ bool ButtonClearance::ReadButtons(const std::vector<engine::SceneObject*>& gameS
         const auto c = rect->GetWorldCorners();
         button.perShape.push_back({c[0].x, c[0].y, c[2].x, c[2].y});
       }
-      buttons_.push_back(button);
+      _buttons.push_back(button);
     }
   }
-  return !buttons_.empty();
+  return !_buttons.empty();
 }
 
 void ButtonClearance::Check(const std::string& file, const std::vector<engine::SceneObject*>& level,
@@ -83,7 +83,7 @@ void ButtonClearance::Check(const std::string& file, const std::vector<engine::S
           const float w = static_cast<float>(kShapes[s].width), h = static_cast<float>(kShapes[s].height);
           const float ppu = w / (2 * kWorldHalfWidth);
           const Box object{w / 2 + minX * ppu, h / 2 + minY * ppu, w / 2 + maxX * ppu, rises ? 1e9f : h / 2 + maxY * ppu};
-          for (const Button& button : buttons_) {
+          for (const Button& button : _buttons) {
             const Box& b = button.perShape[s];
             const float dx = std::max({0.0f, b.left - object.right, object.left - b.right});
             const float dy = std::max({0.0f, b.bottom - object.top, object.bottom - b.top});

@@ -41,7 +41,7 @@ class ButtonClearance {
     std::string name;
     std::vector<Box> perShape;  // in screen pixels, one per kShapes entry
   };
-  std::vector<Button> buttons_;
+  std::vector<Button> _buttons;
 };
 
 }  // namespace plumwick

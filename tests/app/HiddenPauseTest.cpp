@@ -30,17 +30,17 @@ constexpr int kTestLevel = 90;  // the small test level: two stages, no puzzle
 
 class HiddenPauseTest : public GameFixture {
  protected:
-  HiddenPauseTest() : roots_(engine::Application::ContentRoots()) {
+  HiddenPauseTest() : _roots(engine::Application::ContentRoots()) {
     engine::Screen::SetSize(1280, 720);
     std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT)};
-    roots.insert(roots.end(), roots_.begin(), roots_.end());
+    roots.insert(roots.end(), _roots.begin(), _roots.end());
     engine::Application::SetContentRoots(roots);
     engine.Scenes().LoadSceneNow("Initializing");
     for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
   }
   ~HiddenPauseTest() override {
     engine.Shutdown();
-    engine::Application::SetContentRoots(roots_);
+    engine::Application::SetContentRoots(_roots);
   }
 
   // Enters the test level the way the level chooser does and waits for its loading screen to go.
@@ -61,7 +61,7 @@ class HiddenPauseTest : public GameFixture {
   app::HiddenPause hidden;
 
  private:
-  std::vector<std::filesystem::path> roots_;
+  std::vector<std::filesystem::path> _roots;
 };
 
 TEST_F(HiddenPauseTest, ALevelHiddenPausesAndShowsItsPauseScreenWhenSeenAgain) {

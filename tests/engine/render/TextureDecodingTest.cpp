@@ -113,7 +113,7 @@ class FirstFrameDecoding : public SceneRenderTest {};
 
 TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDetailShown) {
   ScreenSizeGuard guard;
-  const IntSize size = IsGl() ? window_->DrawableSize() : IntSize{64, 64};
+  const IntSize size = IsGl() ? _window->DrawableSize() : IntSize{64, 64};
   Screen::SetSize(size.width, size.height);
   TempContentRoot content;
   const int side = Texture::kReducibleSize;
@@ -169,7 +169,7 @@ class BackgroundDecoding : public SceneRenderTest {};
 // once it is whole on the GPU, never in between.
 TEST_P(BackgroundDecoding, FramesGoOnWhileThePicturesDecodeAndEachIsDrawnOnlyOnceWhole) {
   ScreenSizeGuard guard;
-  const IntSize size = IsGl() ? window_->DrawableSize() : IntSize{64, 64};
+  const IntSize size = IsGl() ? _window->DrawableSize() : IntSize{64, 64};
   Screen::SetSize(size.width, size.height);
   TempContentRoot content;
   const int side = 2 * Texture::kReducibleSize;

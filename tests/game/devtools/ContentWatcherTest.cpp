@@ -26,7 +26,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Eye", "transform": {"lo
 
 class ContentWatcherTest : public ::testing::Test {
  protected:
-  ContentWatcherTest() : roots_(engine::Application::ContentRoots()) {
+  ContentWatcherTest() : _roots(engine::Application::ContentRoots()) {
     root = folder.Path() / "content";
     fs::create_directories(root / "scenes");
     WriteScene("First");
@@ -36,7 +36,7 @@ class ContentWatcherTest : public ::testing::Test {
   }
   ~ContentWatcherTest() override {
     engine.Shutdown();
-    engine::Application::SetContentRoots(roots_);
+    engine::Application::SetContentRoots(_roots);
   }
   void WriteScene(const char* marker) {
     char text[512];
@@ -61,7 +61,7 @@ class ContentWatcherTest : public ::testing::Test {
   static inline int bump = 0;
 
  private:
-  std::vector<fs::path> roots_;
+  std::vector<fs::path> _roots;
 };
 
 TEST_F(ContentWatcherTest, AChangedSceneIsReloadedInPlaceWithItsCameraWhereItWas) {
