@@ -41,6 +41,8 @@
 #include "engine/render/gui/GuiPass.h"
 #include "engine/platform/LargeBlocks.h"
 
+using namespace plumwick;
+
 namespace {
 
 // The folder of the running executable with symbolic links resolved; empty when it cannot be told.

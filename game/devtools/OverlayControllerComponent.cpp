@@ -11,6 +11,8 @@
 #include "engine/ui/UiMethods.h"
 #include "game/devtools/ConsoleController.h"
 
+namespace plumwick {
+
 namespace {
 bool& DevTools() {
   static bool enabled = false;
@@ -91,3 +93,5 @@ ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleTouches", &OverlayC
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleFps", &OverlayControllerComponent::ToggleFps)
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleSpeed", &OverlayControllerComponent::ToggleSpeed)
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleGizmos", &OverlayControllerComponent::ToggleGizmos)
+
+}  // namespace plumwick

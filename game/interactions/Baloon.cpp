@@ -13,6 +13,8 @@
 #include "game/level/Logic.h"
 #include "game/level/SpaceRoot.h"
 
+namespace plumwick {
+
 void Baloon::OnCreate() {
   ListenMessage(plumwick::kOnInputClick, [this](const std::any&) { Pop(); });
 }
@@ -70,3 +72,5 @@ void Baloon::Pop() {
 }
 
 ENGINE_REGISTER_COMPONENT(Baloon, "Baloon")
+
+}  // namespace plumwick

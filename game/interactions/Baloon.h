@@ -21,6 +21,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 
+namespace plumwick {
+
 class Baloon : public engine::Component {
  public:
   static constexpr float kMinRise = 0.04f;  // shares of the picture's height a second
@@ -59,3 +61,5 @@ class Baloon : public engine::Component {
   // Gone over the top: its unfinished controller no longer holds up the stage.
   void Leave();
 };
+
+}  // namespace plumwick
