@@ -10,7 +10,7 @@ namespace plumwick {
 
 // ---- segments and tracks ----------------------------------------------------------------------
 
-bool Tween::_TweenParam::update(float currentTime) const {
+bool Tween::ParsedTweenParam::update(float currentTime) const {
   if (currentTime < initialTime) return true;
   if (currentTime >= endTime) {
     callback(endValue, data);
@@ -21,21 +21,21 @@ bool Tween::_TweenParam::update(float currentTime) const {
   return true;
 }
 
-void Tween::_ParamHolder::addParam(TweenType type, _TweenParam param) {
+void Tween::ParamHolder::addParam(TweenType type, ParsedTweenParam param) {
   for (auto& [trackType, track] : paramsList) {
     if (trackType == type) {
       track.data.push_back(std::move(param));
       return;
     }
   }
-  _Params track{0, std::pmr::vector<_TweenParam>(paramsList.get_allocator())};
+  TypedParams track{0, std::pmr::vector<ParsedTweenParam>(paramsList.get_allocator())};
   track.data.push_back(std::move(param));
   paramsList.emplace_back(type, std::move(track));
 }
 
-void Tween::_ParamHolder::update(float currentTime) {
+void Tween::ParamHolder::update(float currentTime) {
   for (auto& entry : paramsList) {
-    _Params& track = entry.second;
+    TypedParams& track = entry.second;
     while (static_cast<size_t>(track.curParam) < track.data.size()) {
       auto current = track.data.begin() + track.curParam;
       if (current->update(currentTime)) break;
@@ -45,17 +45,17 @@ void Tween::_ParamHolder::update(float currentTime) {
   }
 }
 
-void Tween::_ParamHolder::reset() {
+void Tween::ParamHolder::reset() {
   for (auto& entry : paramsList) entry.second.curParam = 0;
 }
 
-const Tween::_ParamHolder::_Params* Tween::_ParamHolder::Find(TweenType type) const {
+const Tween::ParamHolder::TypedParams* Tween::ParamHolder::Find(TweenType type) const {
   for (const auto& [trackType, track] : paramsList)
     if (trackType == type) return &track;
   return nullptr;
 }
 
-const Tween::_TweenData* Tween::_TweensDictionary::Find(const engine::Object* key) const {
+const Tween::TweenData* Tween::TweensDictionary::Find(const engine::Object* key) const {
   auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
   const Entry& entry = entries_[it->second];
@@ -68,16 +68,16 @@ void Tween::CheckUsable() const {
   if (freed_) throw std::logic_error("Tween: the set was freed and must not be used any more");
 }
 
-Tween::_TweenParam Tween::parseParam(const TweenParam& param, const CallbackTable& funcs) const {
+Tween::ParsedTweenParam Tween::parseParam(const TweenParam& param, const CallbackTable& funcs) const {
   auto type = static_cast<int32_t>(param.type);
   if (type < 0 || type >= static_cast<int32_t>(TweenType::COUNT))
     throw std::invalid_argument("Tween: a segment's type must be a property kind (0-17), not " + std::to_string(type));
   if (!param.easing) throw std::invalid_argument("Tween: a segment needs an easing function");
-  const _TweenCallbacks& binding = funcs[static_cast<size_t>(type)];
+  const TweenCallbacks& binding = funcs[static_cast<size_t>(type)];
   if (!binding.setCallback || !binding.getCallback)
     throw std::invalid_argument("Tween: no binding for property kind " + std::to_string(type));
 
-  _TweenParam resolved;
+  ParsedTweenParam resolved;
   resolved.initialTime = param.initTime;
   resolved.endTime = param.endTime;
   resolved.endValue = param.endValue;
@@ -101,7 +101,7 @@ Tween::_TweenParam Tween::parseParam(const TweenParam& param, const CallbackTabl
 
 namespace {
 // Sizes every track exactly, so that a tween's records take one block each from the pool.
-void ReserveTracks(Tween::_ParamHolder& holder, const std::vector<TweenParam>& params) {
+void ReserveTracks(Tween::ParamHolder& holder, const std::vector<TweenParam>& params) {
   std::array<uint32_t, kTweenTypeCount> counts{};
   size_t tracks = 0;
   for (const TweenParam& p : params) {
@@ -112,7 +112,7 @@ void ReserveTracks(Tween::_ParamHolder& holder, const std::vector<TweenParam>& p
   for (const TweenParam& p : params) {
     auto type = static_cast<size_t>(p.type);
     if (type >= kTweenTypeCount || counts[type] == 0) continue;
-    Tween::_ParamHolder::_Params track{0, std::pmr::vector<Tween::_TweenParam>(holder.paramsList.get_allocator())};
+    Tween::ParamHolder::TypedParams track{0, std::pmr::vector<Tween::ParsedTweenParam>(holder.paramsList.get_allocator())};
     track.data.reserve(counts[type]);
     holder.paramsList.emplace_back(p.type, std::move(track));
     counts[type] = 0;
@@ -134,8 +134,8 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
 
   // Everything is resolved before the key's old tween goes, so a faulty list changes nothing.
   std::pmr::memory_resource* pool = &tweensData.pool_;
-  _TweensDictionary::TweenRecord tween(std::pmr::polymorphic_allocator<>(pool).new_object<_TweenData>(pool),
-                                       _TweensDictionary::Release{pool});
+  TweensDictionary::TweenRecord tween(std::pmr::polymorphic_allocator<>(pool).new_object<TweenData>(pool),
+                                       TweensDictionary::Release{pool});
   ReserveTracks(tween->paramHolder, tweenParams);
   float maxTime = 0;
   for (const TweenParam& param : tweenParams) {
@@ -150,7 +150,7 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
   update(maxTime * progress);
 }
 
-void Tween::Store(const engine::Ref<engine::Object>& key, _TweensDictionary::TweenRecord tween) {
+void Tween::Store(const engine::Ref<engine::Object>& key, TweensDictionary::TweenRecord tween) {
   auto& entries = tweensData.entries_;
   const engine::Object* raw = key.Get();
   auto it = tweensData.index_.find(raw);
@@ -191,7 +191,7 @@ void Tween::EndWalk() {
   if (--walkDepth_ > 0) return;
   if (tweensData.removed_ > 0) {
     auto& entries = tweensData.entries_;
-    std::erase_if(entries, [](const _TweensDictionary::Entry& e) { return e.removed; });
+    std::erase_if(entries, [](const TweensDictionary::Entry& e) { return e.removed; });
     tweensData.index_.clear();
     for (size_t i = 0; i < entries.size(); ++i) tweensData.index_.emplace(entries[i].key, i);
     tweensData.removed_ = 0;
@@ -209,8 +209,8 @@ constexpr size_t kPrefetchTracks = 8;
 constexpr size_t kPrefetchSegments = 4;
 }  // namespace
 
-void Tween::Prefetch(const _TweensDictionary::Entry& entry, int stage) {
-  const _TweenData* tween = entry.tween.get();
+void Tween::Prefetch(const TweensDictionary::Entry& entry, int stage) {
+  const TweenData* tween = entry.tween.get();
   if (!tween) return;
   if (stage == 0) {
     __builtin_prefetch(entry.alive.get());
@@ -222,7 +222,7 @@ void Tween::Prefetch(const _TweensDictionary::Entry& entry, int stage) {
       if (static_cast<size_t>(track.curParam) >= track.data.size()) continue;
       const char* segment = reinterpret_cast<const char*>(track.data.data() + track.curParam);
       __builtin_prefetch(segment);
-      __builtin_prefetch(segment + sizeof(_TweenParam) - 1);
+      __builtin_prefetch(segment + sizeof(ParsedTweenParam) - 1);
     }
   }
 }
@@ -247,13 +247,13 @@ void Tween::update(float dt) {
       RemoveAt(i);
       continue;
     }
-    _TweenData* tween = entries[i].tween.get();
+    TweenData* tween = entries[i].tween.get();
     if (tween->_running) continue;
     tween->curTime += dt;
     {
       struct RunningMark {
-        _TweenData* tween;
-        explicit RunningMark(_TweenData* t) : tween(t) { tween->_running = true; }
+        TweenData* tween;
+        explicit RunningMark(TweenData* t) : tween(t) { tween->_running = true; }
         ~RunningMark() { tween->_running = false; }
       } mark(tween);
       tween->paramHolder.update(tween->curTime);
@@ -292,7 +292,7 @@ void Tween::free() {
 
 std::optional<std::vector<engine::Vector2>> Tween::getPoints(const engine::Object* key) const {
   CheckUsable();
-  const _TweenData* tween = tweensData.Find(key);
+  const TweenData* tween = tweensData.Find(key);
   if (!tween) return std::nullopt;
   const auto* xs = tween->paramHolder.Find(TweenType::X);
   const auto* ys = tween->paramHolder.Find(TweenType::Y);

@@ -48,7 +48,7 @@ namespace plumwick {
 class Tween {
  public:
   // One resolved segment: absolute values, the setter of its property and its easing.
-  struct _TweenParam {
+  struct ParsedTweenParam {
     float initialTime = 0;
     float endTime = 0;
     float initialValue = 0;
@@ -68,55 +68,55 @@ class Tween {
   };
 
   // The tracks of one tween.
-  class _ParamHolder {
+  class ParamHolder {
    public:
     // One track: its segments in the order they were added and the one it is on.
-    struct _Params {
+    struct TypedParams {
       int curParam = 0;
-      std::pmr::vector<_TweenParam> data;
+      std::pmr::vector<ParsedTweenParam> data;
     };
 
-    _ParamHolder() = default;
-    explicit _ParamHolder(std::pmr::memory_resource* memory) : paramsList(memory) {}
+    ParamHolder() = default;
+    explicit ParamHolder(std::pmr::memory_resource* memory) : paramsList(memory) {}
 
     // Track per property, in the order the types were first added (never removed).
-    std::pmr::vector<std::pair<TweenType, _Params>> paramsList;
+    std::pmr::vector<std::pair<TweenType, TypedParams>> paramsList;
 
-    void addParam(TweenType type, _TweenParam param);
+    void addParam(TweenType type, ParsedTweenParam param);
     // Runs every track at currentTime, one segment at a time.
     void update(float currentTime);
     // Every track back to its first segment (play-once segments already dropped stay dropped).
     void reset();
     // The track of a property, or nullptr.
-    const _Params* Find(TweenType type) const;
+    const TypedParams* Find(TweenType type) const;
   };
 
   // One keyed tween.
-  struct _TweenData {
-    _TweenData() = default;
-    explicit _TweenData(std::pmr::memory_resource* memory) : paramHolder(memory) {}
+  struct TweenData {
+    TweenData() = default;
+    explicit TweenData(std::pmr::memory_resource* memory) : paramHolder(memory) {}
 
     bool loop = true;
     float curTime = 0;  // seconds since the tween (or its current cycle) began
     float maxTime = 1;  // the largest end time of its segments
-    _ParamHolder paramHolder;
+    ParamHolder paramHolder;
     // True while its callbacks run: an update nested in one of them leaves this tween alone.
     bool _running = false;
   };
 
-  struct _TweenCallbacks {
+  struct TweenCallbacks {
     TweenSetCallback setCallback;
     TweenGetCallback getCallback;
   };
   // The bindings of every property kind, indexed by TweenType.
-  using CallbackTable = std::array<_TweenCallbacks, kTweenTypeCount>;
+  using CallbackTable = std::array<TweenCallbacks, kTweenTypeCount>;
 
   // Keyed tweens, keys compared by identity. Read-only outside Tween.
-  class _TweensDictionary {
+  class TweensDictionary {
    public:
     size_t Count() const { return entries_.size() - removed_; }
     bool ContainsKey(const engine::Object* key) const { return Find(key) != nullptr; }
-    const _TweenData* Find(const engine::Object* key) const;
+    const TweenData* Find(const engine::Object* key) const;
 
    private:
     friend class Tween;
@@ -125,9 +125,9 @@ class Tween {
     std::pmr::unsynchronized_pool_resource pool_;
     struct Release {
       std::pmr::memory_resource* pool;
-      void operator()(_TweenData* tween) const { std::pmr::polymorphic_allocator<>(pool).delete_object(tween); }
+      void operator()(TweenData* tween) const { std::pmr::polymorphic_allocator<>(pool).delete_object(tween); }
     };
-    using TweenRecord = std::unique_ptr<_TweenData, Release>;
+    using TweenRecord = std::unique_ptr<TweenData, Release>;
     struct Entry {
       const engine::Object* key;
       std::shared_ptr<const bool> alive;  // the keyed object's life token: false once destroyed
@@ -162,25 +162,25 @@ class Tween {
   // Nothing when the key has no tween, or its X and Y tracks are missing, empty or unequal.
   std::optional<std::vector<engine::Vector2>> getPoints(const engine::Object* key) const;
   // Resolves one segment against the bindings (reads the current value where needed).
-  _TweenParam parseParam(const TweenParam& param, const CallbackTable& funcs) const;
+  ParsedTweenParam parseParam(const TweenParam& param, const CallbackTable& funcs) const;
 
   // The standard bindings of a scene object (the TweenType table), bound to it.
   static CallbackTable ObjectCallbacks(engine::SceneObject& object);
 
-  _TweensDictionary tweensData;
+  TweensDictionary tweensData;
 
  private:
   void CheckUsable() const;
-  void Store(const engine::Ref<engine::Object>& key, _TweensDictionary::TweenRecord tween);
+  void Store(const engine::Ref<engine::Object>& key, TweensDictionary::TweenRecord tween);
   void RemoveAt(size_t index);
   // Asks for an entry's records ahead of their use (stage 0: its own, 1: its tracks, 2: its
   // current segments).
-  static void Prefetch(const _TweensDictionary::Entry& entry, int stage);
+  static void Prefetch(const TweensDictionary::Entry& entry, int stage);
   void EndWalk();
 
   int walkDepth_ = 0;
   // Records replaced or removed during a walk, freed when it ends.
-  std::vector<_TweensDictionary::TweenRecord> retired_;
+  std::vector<TweensDictionary::TweenRecord> retired_;
   bool freed_ = false;
 };
 

@@ -34,7 +34,7 @@ void TweenObject::UpdateTweenPath(float progress) {
       std::vector<engine::Vector2> points;
       std::vector<EasingCallback> easings;
       points.push_back(localSpace ? engine::Vector2{} : position.XY());
-      for (const _TweenPathData& point : tweenPathData) {
+      for (const TweenPathData& point : tweenPathData) {
         points.push_back(point.pos.XY());
         switch (point.easing) {
           case EEasing::Linear: easings.emplace_back(Easing::Linear::easeNone); break;
@@ -70,7 +70,7 @@ void TweenObject::PlayTween(engine::SceneObject* object, bool fromStart) {
 }
 
 void TweenObject::OffsetTweenPath(engine::Vector3 offset) {
-  for (_TweenPathData& point : tweenPathData) point.pos += offset;
+  for (TweenPathData& point : tweenPathData) point.pos += offset;
 }
 
 }  // namespace plumwick

@@ -31,12 +31,12 @@ class TweenObject : public engine::Component {
   enum class EEasing : int32_t { Linear = 0, SineIn = 1, SineOut = 2 };
 
   // One path point; `easing` shapes the piece of a Line path that arrives at it.
-  struct _TweenPathData {
+  struct TweenPathData {
     engine::Vector3 pos{};  // only x and y are used
     EEasing easing = EEasing::Linear;
 
-    static void DescribeRecord(engine::RecordDescription<_TweenPathData>& r) {
-      r.Field("pos", &_TweenPathData::pos).Field("easing", &_TweenPathData::easing);
+    static void DescribeRecord(engine::RecordDescription<TweenPathData>& r) {
+      r.Field("pos", &TweenPathData::pos).Field("easing", &TweenPathData::easing);
     }
   };
 
@@ -45,7 +45,7 @@ class TweenObject : public engine::Component {
   bool playOnStart = true;
   bool localSpace = true;
   ETweenType tweenType = ETweenType::Spline;
-  std::vector<_TweenPathData> tweenPathData;
+  std::vector<TweenPathData> tweenPathData;
   float tweenPathTime = 10;  // seconds for one run of the path
   float tweenProgress = 0;   // fraction of the path already run when it is built
   float tweenRadiusH = 1;

@@ -24,7 +24,7 @@ class TweenCore : public ::testing::Test {
     Probe& p = key ? *key : probe;
     tween.addTween(&p, params, loop, Bindings(p), progress);
   }
-  const Tween::_TweenData* Data(Probe& key) { return tween.tweensData.Find(&key); }
+  const Tween::TweenData* Data(Probe& key) { return tween.tweensData.Find(&key); }
 };
 
 TEST_F(TweenCore, NewTweenWritesItsTimeZeroStateAtOnce) {
