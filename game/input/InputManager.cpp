@@ -11,7 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Input.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/Game.h"
 #include "game/frame/Scope.h"
@@ -53,7 +53,7 @@ void InputManager::OnStart() {
 
 void InputManager::OnUpdate() {
   for (int32_t i = 0; i < touchCount; ++i) {
-    engine::EventSystem* ui = engine::EventSystem::Current();
+    engine::PointerEventSystem* ui = engine::PointerEventSystem::Current();
     const bool overUi = ui && ui->IsPointerOverUi(i);
     const bool down = GetTouchDown(i);
     const engine::Vector3 position = GetTouchPosition(i);

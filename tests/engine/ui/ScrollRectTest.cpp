@@ -139,7 +139,7 @@ TEST_F(ScrollRectTest, ATapOnAnItemClicksItAndADragThatStartsOnItScrollsInstead)
   // The part of the content outside the viewport neither draws nor catches the finger.
   Settle();
   scroll->SetHorizontalNormalizedPosition(1);  // the item is now far left of the view
-  EXPECT_EQ(EventSystem::RaycastAll({600, 200}), nullptr);
+  EXPECT_EQ(PointerEventSystem::RaycastAll({600, 200}), nullptr);
 }
 
 }  // namespace

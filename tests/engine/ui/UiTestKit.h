@@ -13,7 +13,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -57,7 +57,7 @@ class UiTest : public ::testing::Test {
     InputSystem::Install();
     Screen::SetSize(1280, 720);
     eventSystemObject = SceneObject::Create("EventSystem");
-    eventSystem = eventSystemObject->AddComponent<EventSystem>();
+    eventSystem = eventSystemObject->AddComponent<PointerEventSystem>();
     canvasObject = SceneObject::Create("Canvas");
     canvas = canvasObject->AddComponent<Canvas>();
     canvas->SetReferenceResolution({1280, 720});
@@ -116,7 +116,7 @@ class UiTest : public ::testing::Test {
 
   Engine engine;
   SceneObject* eventSystemObject = nullptr;
-  EventSystem* eventSystem = nullptr;
+  PointerEventSystem* eventSystem = nullptr;
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
   std::vector<std::string> events;

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/frame/EventManager.h"
@@ -146,7 +146,7 @@ TEST_F(InputManagerTest, ADestroyedPressedObjectGetsNoUpAndNoClick) {
 TEST_F(InputManagerTest, APressThatBeganOverTheInterfaceIsNoClickEvenRightAfterStartUp) {
   ASSERT_LT(engine::Time::RealtimeSinceStartup(), 0.2f) << "the tap below ends within 0.4 s of start-up";
   Touchable("Balloon", 0, 0);
-  if (!engine::EventSystem::Current()) engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  if (!engine::PointerEventSystem::Current()) engine::SceneObject::Create("EventSystem")->AddComponent<engine::PointerEventSystem>();
   engine::SceneObject* canvas = engine::SceneObject::Create("Panel");
   canvas->AddComponent<engine::Canvas>()->UpdateLayout(1280, 720);
   engine::SceneObject* cover = engine::SceneObject::Create("Cover");

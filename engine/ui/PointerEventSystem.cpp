@@ -1,4 +1,4 @@
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventSystem.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,41 +10,41 @@
 namespace engine {
 namespace {
 
-std::vector<EventSystem*>& EnabledSystems() {
-  static std::vector<EventSystem*> systems;
+std::vector<PointerEventSystem*>& EnabledSystems() {
+  static std::vector<PointerEventSystem*> systems;
   return systems;
 }
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
+PointerEventSystem* PointerEventSystem::Current() {
   auto& systems = EnabledSystems();
   return systems.empty() ? nullptr : systems.back();
 }
 
-bool EventSystem::Working() const { return IsAlive() && IsActiveAndEnabled() && Current() == this; }
+bool PointerEventSystem::Working() const { return IsAlive() && IsActiveAndEnabled() && Current() == this; }
 
-SceneObject* EventSystem::RaycastAll(Vector2 screenPoint) {
+SceneObject* PointerEventSystem::RaycastAll(Vector2 screenPoint) {
   for (Canvas* canvas : Canvas::FrontToBack())
     if (Graphic* g = canvas->Raycast(screenPoint)) return &g->Owner();
   return nullptr;
 }
 
-bool EventSystem::IsPointerOverUi(int pointerId) const {
+bool PointerEventSystem::IsPointerOverUi(int pointerId) const {
   if (!Working()) return false;
   for (const Touch& t : Input::Touches())
     if (t.fingerId == pointerId) return RaycastAll(t.position) != nullptr;
   return false;
 }
 
-void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
+void PointerEventSystem::OnEnable() { EnabledSystems().push_back(this); }
 
-void EventSystem::OnDisable() {
+void PointerEventSystem::OnDisable() {
   std::erase(EnabledSystems(), this);
   EndAllGestures();
 }
 
-void EventSystem::OnUpdate() {
+void PointerEventSystem::OnUpdate() {
   if (Current() != this) {
     // Another event system took over: this one lets go of its fingers.
     if (!pointers_.empty()) EndAllGestures();
@@ -53,7 +53,7 @@ void EventSystem::OnUpdate() {
   Process();
 }
 
-void EventSystem::Process() {
+void PointerEventSystem::Process() {
   if (!Working()) return;
   // A copy: handlers may queue input or reset the list.
   const std::vector<Touch> touches = Input::Touches();
@@ -91,7 +91,7 @@ void EventSystem::Process() {
   }
 }
 
-void EventSystem::Press(const Touch& touch) {
+void PointerEventSystem::Press(const Touch& touch) {
   const int id = touch.fingerId;
   SceneObject* hit = RaycastAll(touch.position);
   SceneObject* downTarget = FindEventHandler<IPointerDownHandler>(hit);
@@ -114,7 +114,7 @@ void EventSystem::Press(const Touch& touch) {
         drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
-void EventSystem::Move(const Touch& touch, bool mayBeginDrag) {
+void PointerEventSystem::Move(const Touch& touch, bool mayBeginDrag) {
   const int id = touch.fingerId;
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
@@ -151,7 +151,7 @@ void EventSystem::Move(const Touch& touch, bool mayBeginDrag) {
     }
 }
 
-void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
+void PointerEventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
   auto it = pointers_.find(pointerId);
   if (it == pointers_.end()) return;
   PointerState s = std::move(it->second);
@@ -171,7 +171,7 @@ void EventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
     ExecuteEvent<IPointerClickHandler>(s.press.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
-void EventSystem::EndAllGestures() {
+void PointerEventSystem::EndAllGestures() {
   std::map<int, PointerState> ending;
   ending.swap(pointers_);
   for (auto& entry : ending) {
@@ -186,4 +186,4 @@ void EventSystem::EndAllGestures() {
 
 }  // namespace engine
 
-ENGINE_REGISTER_COMPONENT(engine::EventSystem, "EventSystem")
+ENGINE_REGISTER_COMPONENT(engine::PointerEventSystem, "EventSystem")

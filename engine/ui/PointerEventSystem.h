@@ -1,4 +1,4 @@
-// EventSystem: turns the touch list into pointer events for interface elements, and answers
+// PointerEventSystem: turns the touch list into pointer events for interface elements, and answers
 // whether a finger is over the interface. One per scene (the start scene's lives on).
 //
 // Each frame (its per-frame update, after the touch list was read) every finger is handled:
@@ -34,10 +34,10 @@
 
 namespace engine {
 
-class EventSystem : public Component {
+class PointerEventSystem : public Component {
  public:
   // The event system at work, or nullptr when none is enabled on an active object.
-  static EventSystem* Current();
+  static PointerEventSystem* Current();
 
   // True while the finger `pointerId` of the touch list is over a raycast-target element of an
   // enabled canvas (and this event system works).
@@ -52,7 +52,7 @@ class EventSystem : public Component {
   // Handles this frame's touch list (the per-frame update calls it).
   void Process();
 
-  static void Describe(TypeDescription<EventSystem>& t) { t.Field("dragThreshold", &EventSystem::dragThreshold_); }
+  static void Describe(TypeDescription<PointerEventSystem>& t) { t.Field("dragThreshold", &PointerEventSystem::dragThreshold_); }
 
  protected:
   void OnEnable() override;

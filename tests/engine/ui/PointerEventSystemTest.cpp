@@ -93,7 +93,7 @@ TEST_F(EventSystemTest, APointerIsOverTheInterfaceOnlyOverARaycastTarget) {
   }
   // Switched off, there is no event system to ask.
   eventSystem->SetEnabled(false);
-  EXPECT_EQ(EventSystem::Current(), nullptr);
+  EXPECT_EQ(PointerEventSystem::Current(), nullptr);
   Down({150, 150});
   EXPECT_FALSE(eventSystem->IsPointerOverUi(0));
 }
@@ -143,7 +143,7 @@ TEST_F(EventSystemTest, TwoFingersMakeTwoGesturesAndAHandlerMayStopTheEventSyste
 
   // A click that switches the event system off (a scene change) stops the frame's delivery.
   struct Stopper : Component, IPointerClickHandler {
-    EventSystem* system = nullptr;
+    PointerEventSystem* system = nullptr;
     void OnPointerClick(const PointerEventData&) override { system->Owner().SetActive(false); }
   };
   SceneObject* stop = &ImageAt("Stop", {800, 0, 100, 100})->Owner();
