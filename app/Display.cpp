@@ -21,10 +21,10 @@ bool HasDesktopDisplay() {
 
 }  // namespace
 
-Display::Display(const Options& options) : headlessWidth_(options.windowWidth), headlessHeight_(options.windowHeight) {
+Display::Display(const Options& options) : _headlessWidth(options.windowWidth), _headlessHeight(options.windowHeight) {
   if (options.headless && options.screenshots.empty()) {
-    device_ = engine::CreateNullGpuDevice();
-    if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
+    _device = engine::CreateNullGpuDevice();
+    if (!options.fixedDt) _deferred = std::make_unique<engine::DeferredGpuDevice>(*_device);
     return;
   }
   engine::WindowDesc desc;
@@ -40,59 +40,59 @@ Display::Display(const Options& options) : headlessWidth_(options.windowWidth), 
     desc.frameRateLimit = 0;
   } else {
     desc.fullscreen = options.fullscreen;
-    visible_ = true;
+    _visible = true;
   }
-  window_ = std::make_unique<engine::Window>(desc);
-  if (visible_) SetWindowIcon(window_->Handle(), engine::Application::FindContent(kWindowIconFile));
-  device_ = engine::CreateOpenGlDevice();
-  if (!options.fixedDt) deferred_ = std::make_unique<engine::DeferredGpuDevice>(*device_);
-  events_ = std::make_unique<EventFeed>(*window_);
-  if (visible_) partial_ = std::make_unique<engine::PartialPresent>();
+  _window = std::make_unique<engine::Window>(desc);
+  if (_visible) SetWindowIcon(_window->Handle(), engine::Application::FindContent(kWindowIconFile));
+  _device = engine::CreateOpenGlDevice();
+  if (!options.fixedDt) _deferred = std::make_unique<engine::DeferredGpuDevice>(*_device);
+  _events = std::make_unique<EventFeed>(*_window);
+  if (_visible) _partial = std::make_unique<engine::PartialPresent>();
 }
 
 Display::~Display() {
   // The device's GL objects go while their context is still current.
-  deferred_.reset();
-  device_.reset();
-  window_.reset();
+  _deferred.reset();
+  _device.reset();
+  _window.reset();
 }
 
-int Display::Width() const { return window_ ? window_->DrawableSize().width : headlessWidth_; }
-int Display::Height() const { return window_ ? window_->DrawableSize().height : headlessHeight_; }
+int Display::Width() const { return _window ? _window->DrawableSize().width : _headlessWidth; }
+int Display::Height() const { return _window ? _window->DrawableSize().height : _headlessHeight; }
 
 void Display::PumpEvents() {
-  if (events_) events_->Pump();
+  if (_events) _events->Pump();
 }
 
 void Display::WaitForEvent(double seconds) {
   const int ms = seconds > 0 ? static_cast<int>(seconds * 1000 + 0.5) : 0;
   if (ms <= 0) return;
-  if (window_) SDL_WaitEventTimeout(nullptr, ms);
+  if (_window) SDL_WaitEventTimeout(nullptr, ms);
   else SDL_Delay(static_cast<Uint32>(ms));
 }
 
 void Display::WaitForPresentedFrame() {
-  if (window_) window_->WaitForPresentedFrame();
+  if (_window) _window->WaitForPresentedFrame();
 }
 
 void Display::SaveScreenshot(const std::filesystem::path& file) const {
-  engine::SaveScreenshot(*device_, Width(), Height(), file);
+  engine::SaveScreenshot(*_device, Width(), Height(), file);
 }
 
 void Display::PresentParts(const std::vector<engine::RectInt>& regions) {
   if (!CanShowParts()) return Present();
-  partial_->Present(regions, Width(), Height());
-  window_->FencePresentedFrame();
+  _partial->Present(regions, Width(), Height());
+  _window->FencePresentedFrame();
 }
 
 void Display::Present() {
-  if (!window_) return;
-  window_->SwapBuffers();
+  if (!_window) return;
+  _window->SwapBuffers();
   // The start-up benchmark waits for this line; it is the moment the player first sees the game.
-  if (!presented_) engine::Log::Info("First frame shown");
-  presented_ = true;
+  if (!_presented) engine::Log::Info("First frame shown");
+  _presented = true;
   // A minimised window may not wait for the display at all: keep the loop from spinning.
-  if (visible_ && (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(16);
+  if (_visible && (SDL_GetWindowFlags(_window->Handle()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(16);
 }
 
 }  // namespace app

@@ -32,12 +32,12 @@ class Display {
   explicit Display(const Options& options);
   ~Display();
 
-  engine::GpuDevice& Device() const { return deferred_ ? *deferred_ : *device_; }
+  engine::GpuDevice& Device() const { return _deferred ? *_deferred : *_device; }
   // The device that holds frames back in real-time runs; nullptr in fixed-step runs.
-  engine::DeferredGpuDevice* Deferred() const { return deferred_.get(); }
-  bool HasWindow() const { return window_ != nullptr; }
+  engine::DeferredGpuDevice* Deferred() const { return _deferred.get(); }
+  bool HasWindow() const { return _window != nullptr; }
   // True when Present() waits for the display, so the loop needs no wait of its own.
-  bool PacesFrames() const { return window_ && visible_; }
+  bool PacesFrames() const { return _window && _visible; }
   int Width() const;
   int Height() const;
 
@@ -48,27 +48,27 @@ class Display {
   // Shows the frame just drawn.
   void Present();
   // True when PresentParts can show parts of the frame and keep the back buffer as drawn.
-  bool CanShowParts() const { return partial_ && partial_->CanShowParts(); }
+  bool CanShowParts() const { return _partial && _partial->CanShowParts(); }
   // Shows `regions` of the frame just drawn (all of it when empty), keeping the back buffer.
   void PresentParts(const std::vector<engine::RectInt>& regions);
   // True when Present keeps the back buffer as drawn.
-  bool PresentKeepsBackBuffer() const { return partial_ && partial_->SwapKeepsBackBuffer(); }
+  bool PresentKeepsBackBuffer() const { return _partial && _partial->SwapKeepsBackBuffer(); }
   // Sleeps until an event arrives or `seconds` pass (without a window: just sleeps).
   void WaitForEvent(double seconds);
   // Waits until the frame presented last has been drawn, before the next one is drawn.
   void WaitForPresentedFrame();
   // True when the window asked to be drawn again since the last call.
-  bool TakeRedrawAsked() { return events_ && events_->TakeRedrawAsked(); }
+  bool TakeRedrawAsked() { return _events && _events->TakeRedrawAsked(); }
 
  private:
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<engine::GpuDevice> device_;
-  std::unique_ptr<engine::DeferredGpuDevice> deferred_;
-  std::unique_ptr<EventFeed> events_;
-  std::unique_ptr<engine::PartialPresent> partial_;
-  bool visible_ = false;
-  bool presented_ = false;
-  int headlessWidth_ = 0, headlessHeight_ = 0;
+  std::unique_ptr<engine::Window> _window;
+  std::unique_ptr<engine::GpuDevice> _device;
+  std::unique_ptr<engine::DeferredGpuDevice> _deferred;
+  std::unique_ptr<EventFeed> _events;
+  std::unique_ptr<engine::PartialPresent> _partial;
+  bool _visible = false;
+  bool _presented = false;
+  int _headlessWidth = 0, _headlessHeight = 0;
 };
 
 }  // namespace app

@@ -21,7 +21,7 @@ void EventFeed::Pump() {
 }
 
 Vector2 EventFeed::MouseToScreen(int x, int y) const {
-  const engine::IntSize size = window_.Size(), drawable = window_.DrawableSize();
+  const engine::IntSize size = _window.Size(), drawable = _window.DrawableSize();
   const float sx = size.width > 0 ? static_cast<float>(drawable.width) / size.width : 1;
   const float sy = size.height > 0 ? static_cast<float>(drawable.height) / size.height : 1;
   // Row y from the top is row (height - 1 - y) from the bottom.
@@ -29,24 +29,24 @@ Vector2 EventFeed::MouseToScreen(int x, int y) const {
 }
 
 Vector2 EventFeed::TouchToScreen(float x, float y) const {
-  const engine::IntSize drawable = window_.DrawableSize();
+  const engine::IntSize drawable = _window.DrawableSize();
   return {x * drawable.width, (1 - y) * drawable.height};
 }
 
 int EventFeed::FingerIdFor(int64_t sdlFinger, bool allocate) {
-  auto it = fingers_.find(sdlFinger);
-  if (it != fingers_.end()) return it->second;
+  auto it = _fingers.find(sdlFinger);
+  if (it != _fingers.end()) return it->second;
   if (!allocate) return -1;
   // The smallest id from 1 that no finger down holds.
   int id = 1;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
-  fingers_[sdlFinger] = id;
+  while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+  _fingers[sdlFinger] = id;
   return id;
 }
 
 void EventFeed::FlushKey() {
-  if (pendingKey_) Input::QueueKey(*pendingKey_);
-  pendingKey_.reset();
+  if (_pendingKey) Input::QueueKey(*_pendingKey);
+  _pendingKey.reset();
 }
 
 void EventFeed::Handle(const SDL_Event& event) {
@@ -56,24 +56,24 @@ void EventFeed::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       // Uncovered, resized, shown again: what the window shows may be gone.
-      redrawAsked_ = true;
-      if (window_.HandleEvent(event)) {
-        const engine::IntSize d = window_.DrawableSize();
+      _redrawAsked = true;
+      if (_window.HandleEvent(event)) {
+        const engine::IntSize d = _window.DrawableSize();
         engine::Screen::SetSize(d.width, d.height);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      mouseDown_ = true;
+      _mouseDown = true;
       Input::Queue(FingerEvent{0, MouseToScreen(event.button.x, event.button.y), FingerAction::Down});
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
       Input::Queue(FingerEvent{0, MouseToScreen(event.motion.x, event.motion.y), FingerAction::Move});
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-      mouseDown_ = false;
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+      _mouseDown = false;
       Input::Queue(FingerEvent{0, MouseToScreen(event.button.x, event.button.y), FingerAction::Up});
       break;
     case SDL_FINGERDOWN:
@@ -88,7 +88,7 @@ void EventFeed::Handle(const SDL_Event& event) {
     case SDL_FINGERUP: {
       const int id = FingerIdFor(event.tfinger.fingerId, false);
       if (id < 0) break;
-      fingers_.erase(event.tfinger.fingerId);
+      _fingers.erase(event.tfinger.fingerId);
       Input::Queue(FingerEvent{id, TouchToScreen(event.tfinger.x, event.tfinger.y), FingerAction::Up});
       break;
     }
@@ -97,14 +97,14 @@ void EventFeed::Handle(const SDL_Event& event) {
       const SDL_Keycode key = event.key.keysym.sym;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       if (!event.key.repeat && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
-        window_.SetFullscreen(!window_.IsFullscreen());
+        _window.SetFullscreen(!_window.IsFullscreen());
       }
-      pendingKey_ = engine::KeyEvent{static_cast<int>(key), {}};
+      _pendingKey = engine::KeyEvent{static_cast<int>(key), {}};
       break;
     }
     case SDL_TEXTINPUT:
-      if (pendingKey_ && pendingKey_->text.empty()) {
-        pendingKey_->text = event.text.text;
+      if (_pendingKey && _pendingKey->text.empty()) {
+        _pendingKey->text = event.text.text;
         FlushKey();
       } else {
         FlushKey();

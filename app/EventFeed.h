@@ -24,7 +24,7 @@ namespace app {
 
 class EventFeed {
  public:
-  explicit EventFeed(engine::Window& window) : window_(window) {}
+  explicit EventFeed(engine::Window& window) : _window(window) {}
 
   // Handles every pending event; resizes go to Screen, a quit to Application::Quit.
   void Pump();
@@ -32,8 +32,8 @@ class EventFeed {
   void Handle(const SDL_Event& event);
   // True when a window event since the last call means the frame must be drawn again.
   bool TakeRedrawAsked() {
-    const bool asked = redrawAsked_;
-    redrawAsked_ = false;
+    const bool asked = _redrawAsked;
+    _redrawAsked = false;
     return asked;
   }
 
@@ -43,11 +43,11 @@ class EventFeed {
   int FingerIdFor(int64_t sdlFinger, bool allocate);
   void FlushKey();
 
-  engine::Window& window_;
-  bool mouseDown_ = false;
-  std::map<int64_t, int> fingers_;  // SDL finger id -> the game's finger id
-  std::optional<engine::KeyEvent> pendingKey_;  // waits for the text its press may type
-  bool redrawAsked_ = false;
+  engine::Window& _window;
+  bool _mouseDown = false;
+  std::map<int64_t, int> _fingers;  // SDL finger id -> the game's finger id
+  std::optional<engine::KeyEvent> _pendingKey;  // waits for the text its press may type
+  bool _redrawAsked = false;
 };
 
 }  // namespace app

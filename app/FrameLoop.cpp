@@ -15,54 +15,54 @@ constexpr auto kFrame = std::chrono::microseconds(16667);  // 60 frames a second
 }  // namespace
 
 FrameLoop::FrameLoop(const Options& options, Display& display, engine::Engine& engine)
-    : options_(options), display_(display), engine_(engine) {
-  if (!options.fixedDt && display.Deferred()) pacer_.emplace(*display.Deferred());
+    : _options(options), _display(display), _engine(engine) {
+  if (!options.fixedDt && display.Deferred()) _pacer.emplace(*display.Deferred());
 }
 
 bool FrameLoop::RunOneFrame() {
-  if (options_.frames && frame_ >= *options_.frames) return false;
-  display_.PumpEvents();
+  if (_options.frames && _frame >= *_options.frames) return false;
+  _display.PumpEvents();
   if (engine::Application::QuitRequested() || StopSignalReceived()) return false;
-  if (!pacer_ && !display_.PacesFrames() && !options_.fixedDt) std::this_thread::sleep_until(last_ + kFrame);
+  if (!_pacer && !_display.PacesFrames() && !_options.fixedDt) std::this_thread::sleep_until(_last + kFrame);
   const auto now = Clock::now();
-  const double dt = options_.fixedDt ? *options_.fixedDt : std::chrono::duration<double>(now - last_).count();
-  last_ = now;
-  display_.WaitForPresentedFrame();
-  engine_.RunFrame(dt);
+  const double dt = _options.fixedDt ? *_options.fixedDt : std::chrono::duration<double>(now - _last).count();
+  _last = now;
+  _display.WaitForPresentedFrame();
+  _engine.RunFrame(dt);
   // A frame to be written to a file is drawn whole, even when it looks like the one shown.
   bool screenshotDue = false;
-  for (const auto& request : options_.screenshots) screenshotDue |= request.frame == frame_;
-  const bool redraw = display_.TakeRedrawAsked() || screenshotDue;
-  presentedLast_ = !pacer_ || pacer_->FrameRan(Seconds(now), redraw);
+  for (const auto& request : _options.screenshots) screenshotDue |= request.frame == _frame;
+  const bool redraw = _display.TakeRedrawAsked() || screenshotDue;
+  _presentedLast = !_pacer || _pacer->FrameRan(Seconds(now), redraw);
   // After the pacer handed the frame's drawing to the GPU, and before presenting leaves the back
   // buffer undefined, the back buffer holds this frame.
-  for (const auto& request : options_.screenshots) {
-    if (request.frame != frame_) continue;
-    display_.SaveScreenshot(request.file);
-    engine::Log::Notice("Screenshot of frame " + std::to_string(frame_) + " written to " + request.file.string());
-    ++screenshotsWritten_;
+  for (const auto& request : _options.screenshots) {
+    if (request.frame != _frame) continue;
+    _display.SaveScreenshot(request.file);
+    engine::Log::Notice("Screenshot of frame " + std::to_string(_frame) + " written to " + request.file.string());
+    ++_screenshotsWritten;
   }
-  if (presentedLast_) {
+  if (_presentedLast) {
     // At the ambient rate the frame is shown part by part where the display can, so that the back
     // buffer keeps it and the next one is drawn only where it moved.
-    if (pacer_ && pacer_->CurrentRate() != engine::FramePacer::Rate::Full && display_.CanShowParts()) {
-      display_.PresentParts(pacer_->ShownRegions());
-      pacer_->SetBackBufferKept(true);
+    if (_pacer && _pacer->CurrentRate() != engine::FramePacer::Rate::Full && _display.CanShowParts()) {
+      _display.PresentParts(_pacer->ShownRegions());
+      _pacer->SetBackBufferKept(true);
     } else {
-      display_.Present();
-      if (pacer_) pacer_->SetBackBufferKept(display_.PresentKeepsBackBuffer());
+      _display.Present();
+      if (_pacer) _pacer->SetBackBufferKept(_display.PresentKeepsBackBuffer());
     }
-    ++framesShown_;
+    ++_framesShown;
   }
-  ++frame_;
+  ++_frame;
   return true;
 }
 
 void FrameLoop::WaitForNextFrame() {
-  if (!pacer_) return;  // fixed steps run flat out; unpaced real time slept before its frame
+  if (!_pacer) return;  // fixed steps run flat out; unpaced real time slept before its frame
   // A shown frame at full rate waited for the display already when the display paces.
-  if (presentedLast_ && display_.PacesFrames() && pacer_->CurrentRate() == engine::FramePacer::Rate::Full) return;
-  display_.WaitForEvent(pacer_->NextFrameAt() - Seconds(Clock::now()));
+  if (_presentedLast && _display.PacesFrames() && _pacer->CurrentRate() == engine::FramePacer::Rate::Full) return;
+  _display.WaitForEvent(_pacer->NextFrameAt() - Seconds(Clock::now()));
 }
 
 }  // namespace app

@@ -29,24 +29,24 @@ class FrameLoop {
   // Sleeps until the next frame is due or an event arrives (the desktop loop).
   void WaitForNextFrame();
 
-  long long FramesRun() const { return frame_; }
-  size_t ScreenshotsWritten() const { return screenshotsWritten_; }
-  size_t FramesShown() const { return framesShown_; }
+  long long FramesRun() const { return _frame; }
+  size_t ScreenshotsWritten() const { return _screenshotsWritten; }
+  size_t FramesShown() const { return _framesShown; }
 
  private:
   using Clock = std::chrono::steady_clock;
-  double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - start_).count(); }
+  double Seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - _start).count(); }
 
-  const Options& options_;
-  Display& display_;
-  engine::Engine& engine_;
-  std::optional<engine::FramePacer> pacer_;  // real-time runs only
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point last_ = start_;
-  long long frame_ = 0;
-  size_t screenshotsWritten_ = 0;
-  size_t framesShown_ = 0;
-  bool presentedLast_ = false;
+  const Options& _options;
+  Display& _display;
+  engine::Engine& _engine;
+  std::optional<engine::FramePacer> _pacer;  // real-time runs only
+  Clock::time_point _start = Clock::now();
+  Clock::time_point _last = _start;
+  long long _frame = 0;
+  size_t _screenshotsWritten = 0;
+  size_t _framesShown = 0;
+  bool _presentedLast = false;
 };
 
 }  // namespace app

@@ -65,24 +65,24 @@ class BenchGame {
   explicit BenchGame(engine::GpuDevice* device) {
     engine::Log::SetEchoToStderr(false);
     engine::Screen::SetSize(1280, 720);
-    engine::Application::SetContentRoots({folder_.Path(), PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
-    WriteBenchLevel(folder_.Path());
+    engine::Application::SetContentRoots({_folder.Path(), PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
+    WriteBenchLevel(_folder.Path());
     engine::ProjectSettings::LoadFromContent();
     plumwick::Game::ResetForTests();
-    engine_ = std::make_unique<engine::Engine>();
+    _engine = std::make_unique<engine::Engine>();
     engine::Input::Reset();
     engine::InputSystem::Install();
     if (device) engine::RenderSystem::Install(*device);
-    engine_->Scenes().LoadSceneNow("Initializing");
-    for (int i = 0; i < 100 && engine_->Scenes().GetActiveScene()->Name() != "Logo"; ++i) engine_->RunFrame(kDt);
-    level_ = LevelOneLoads() ? "Level1" : "BenchLevel";
+    _engine->Scenes().LoadSceneNow("Initializing");
+    for (int i = 0; i < 100 && _engine->Scenes().GetActiveScene()->Name() != "Logo"; ++i) _engine->RunFrame(kDt);
+    _level = LevelOneLoads() ? "Level1" : "BenchLevel";
     plumwick::SaveData& save = plumwick::Game::UserPref()->Data();
     save.puzzleIndex = kTwelvePiecePack;
     save.skipPuzzle = false;
   }
   ~BenchGame() {
-    engine_->Shutdown();
-    engine_.reset();
+    _engine->Shutdown();
+    _engine.reset();
     plumwick::Game::ResetForTests();
     engine::Input::Reset();
   }
@@ -91,35 +91,35 @@ class BenchGame {
   bool LevelOneLoads() {
     if (engine::Application::FindContent("scenes/Level1.json").empty()) return false;
     try {
-      engine_->Scenes().LoadSceneNow("Level1", engine::LoadSceneMode::Additive);
+      _engine->Scenes().LoadSceneNow("Level1", engine::LoadSceneMode::Additive);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Level1 does not load (%s); the stand-in level is measured\n", e.what());
       return false;
     }
-    engine_->Scenes().UnloadSceneAsync("Level1");
+    _engine->Scenes().UnloadSceneAsync("Level1");
     Frames(3);
     return true;
   }
 
   // Loads the game scene and the level and deals the puzzle, as the level host does.
   plumwick::SpaceRoot* OpenLevel() {
-    engine_->Scenes().LoadSceneNow("Game");
-    engine_->Scenes().LoadSceneNow(level_, engine::LoadSceneMode::Additive);
+    _engine->Scenes().LoadSceneNow("Game");
+    _engine->Scenes().LoadSceneNow(_level, engine::LoadSceneMode::Additive);
     plumwick::SpaceRoot* root = plumwick::Game::SpaceRoot();
     if (!root) throw std::runtime_error("the game scene has no level host");
-    root->OnSceneLoad(level_);
+    root->OnSceneLoad(_level);
     return root;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(kDt);
+    for (int i = 0; i < n; ++i) _engine->RunFrame(kDt);
   }
-  engine::Engine& Engine() { return *engine_; }
-  const std::string& LevelName() const { return level_; }
+  engine::Engine& Engine() { return *_engine; }
+  const std::string& LevelName() const { return _level; }
 
  private:
-  testing_support::TempFolder folder_;  // the save folder while it lives
-  std::unique_ptr<engine::Engine> engine_;
-  std::string level_;
+  testing_support::TempFolder _folder;  // the save folder while it lives
+  std::unique_ptr<engine::Engine> _engine;
+  std::string _level;
 };
 
 // A hidden 1280x720 window with its GL context, and the device, made once.

@@ -54,68 +54,68 @@ class ProfilingDevice : public engine::GpuDevice {
     double ms;
   };
 
-  explicit ProfilingDevice(engine::GpuDevice& real) : real_(real) {}
+  explicit ProfilingDevice(engine::GpuDevice& real) : _real(real) {}
   bool profiling = false;
   std::vector<Draw> draws;
 
-  std::string BackendName() const override { return real_.BackendName(); }
-  engine::GpuTexture CreateTexture(int w, int h, engine::SamplerState s) override { return real_.CreateTexture(w, h, s); }
+  std::string BackendName() const override { return _real.BackendName(); }
+  engine::GpuTexture CreateTexture(int w, int h, engine::SamplerState s) override { return _real.CreateTexture(w, h, s); }
   void UpdateTexture(engine::GpuTexture t, engine::RectInt r, const engine::Color32* p, int row) override {
-    real_.UpdateTexture(t, r, p, row);
+    _real.UpdateTexture(t, r, p, row);
   }
-  bool HoldsRgb565() const override { return real_.HoldsRgb565(); }
+  bool HoldsRgb565() const override { return _real.HoldsRgb565(); }
   engine::GpuTexture CreateRgb565Texture(int w, int h, engine::SamplerState s) override {
-    return real_.CreateRgb565Texture(w, h, s);
+    return _real.CreateRgb565Texture(w, h, s);
   }
   void UpdateRgb565Texture(engine::GpuTexture t, engine::RectInt r, const uint16_t* p, int row) override {
-    real_.UpdateRgb565Texture(t, r, p, row);
+    _real.UpdateRgb565Texture(t, r, p, row);
   }
-  void SetSampler(engine::GpuTexture t, engine::SamplerState s) override { real_.SetSampler(t, s); }
-  void DestroyTexture(engine::GpuTexture t) override { real_.DestroyTexture(t); }
+  void SetSampler(engine::GpuTexture t, engine::SamplerState s) override { _real.SetSampler(t, s); }
+  void DestroyTexture(engine::GpuTexture t) override { _real.DestroyTexture(t); }
   engine::GpuRenderTarget CreateRenderTarget(int w, int h, engine::SamplerState s) override {
-    return real_.CreateRenderTarget(w, h, s);
+    return _real.CreateRenderTarget(w, h, s);
   }
-  engine::GpuTexture RenderTargetTexture(engine::GpuRenderTarget t) const override { return real_.RenderTargetTexture(t); }
-  void DestroyRenderTarget(engine::GpuRenderTarget t) override { real_.DestroyRenderTarget(t); }
+  engine::GpuTexture RenderTargetTexture(engine::GpuRenderTarget t) const override { return _real.RenderTargetTexture(t); }
+  void DestroyRenderTarget(engine::GpuRenderTarget t) override { _real.DestroyRenderTarget(t); }
   engine::GpuProgram CreateProgram(const engine::ShaderProgramDesc& desc) override {
-    const engine::GpuProgram p = real_.CreateProgram(desc);
-    names_[p.id] = desc.name;
+    const engine::GpuProgram p = _real.CreateProgram(desc);
+    _names[p.id] = desc.name;
     return p;
   }
-  void DestroyProgram(engine::GpuProgram p) override { real_.DestroyProgram(p); }
+  void DestroyProgram(engine::GpuProgram p) override { _real.DestroyProgram(p); }
   void BindTarget(engine::GpuRenderTarget t, engine::RectInt viewport) override {
-    target_ = t;
-    viewport_ = viewport;
-    real_.BindTarget(t, viewport);
+    _target = t;
+    _viewport = viewport;
+    _real.BindTarget(t, viewport);
   }
   void Clear(engine::Color c) override {
     const auto start = Wait();
-    real_.Clear(c);
+    _real.Clear(c);
     if (profiling)
-      draws.push_back({target_.id, "(clear)", 0, double(viewport_.width) * viewport_.height, Since(start)});
+      draws.push_back({_target.id, "(clear)", 0, double(_viewport.width) * _viewport.height, Since(start)});
   }
   void UploadQuads(const engine::QuadVertex* v, size_t count) override {
-    uploaded_.assign(v, v + count * 4);
-    real_.UploadQuads(v, count);
+    _uploaded.assign(v, v + count * 4);
+    _real.UploadQuads(v, count);
   }
   void DrawQuads(engine::GpuProgram p, const engine::Matrix4x4& vp, const engine::ShaderValue* values, size_t first,
                  size_t count) override {
     const auto start = Wait();
-    real_.DrawQuads(p, vp, values, first, count);
+    _real.DrawQuads(p, vp, values, first, count);
     if (!profiling) return;
     double pixels = 0;
-    for (size_t q = first; q < first + count; ++q) pixels += CoveredPixels(vp, &uploaded_[q * 4]);
-    draws.push_back({target_.id, names_[p.id], count, pixels, Since(start)});
+    for (size_t q = first; q < first + count; ++q) pixels += CoveredPixels(vp, &_uploaded[q * 4]);
+    draws.push_back({_target.id, _names[p.id], count, pixels, Since(start)});
   }
-  engine::Image ReadPixels(engine::GpuRenderTarget t, engine::RectInt r) override { return real_.ReadPixels(t, r); }
+  engine::Image ReadPixels(engine::GpuRenderTarget t, engine::RectInt r) override { return _real.ReadPixels(t, r); }
 
  private:
   Clock::time_point Wait() {
-    if (profiling) real_.ReadPixels(target_, {0, 0, 1, 1});
+    if (profiling) _real.ReadPixels(_target, {0, 0, 1, 1});
     return Clock::now();
   }
   double Since(Clock::time_point start) {
-    real_.ReadPixels(target_, {0, 0, 1, 1});
+    _real.ReadPixels(_target, {0, 0, 1, 1});
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   // The area of the quad's screen-space bounding box inside the viewport (quads are rectangles,
@@ -124,20 +124,20 @@ class ProfilingDevice : public engine::GpuDevice {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 4; ++i) {
       const engine::Vector3 c = vp.MultiplyPoint({corners[i].x, corners[i].y, corners[i].z});
-      const float x = viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width;
-      const float y = viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height;
+      const float x = _viewport.x + (c.x * 0.5f + 0.5f) * _viewport.width;
+      const float y = _viewport.y + (c.y * 0.5f + 0.5f) * _viewport.height;
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    x0 = std::max(x0, float(viewport_.x)), y0 = std::max(y0, float(viewport_.y));
-    x1 = std::min(x1, float(viewport_.x + viewport_.width)), y1 = std::min(y1, float(viewport_.y + viewport_.height));
+    x0 = std::max(x0, float(_viewport.x)), y0 = std::max(y0, float(_viewport.y));
+    x1 = std::min(x1, float(_viewport.x + _viewport.width)), y1 = std::min(y1, float(_viewport.y + _viewport.height));
     return x1 > x0 && y1 > y0 ? double(x1 - x0) * (y1 - y0) : 0;
   }
 
-  engine::GpuDevice& real_;
-  std::map<uint32_t, std::string> names_;
-  std::vector<engine::QuadVertex> uploaded_;
-  engine::GpuRenderTarget target_{};
-  engine::RectInt viewport_{};
+  engine::GpuDevice& _real;
+  std::map<uint32_t, std::string> _names;
+  std::vector<engine::QuadVertex> _uploaded;
+  engine::GpuRenderTarget _target{};
+  engine::RectInt _viewport{};
 };
 
 struct Gl {
@@ -173,28 +173,28 @@ class MenuGame {
     engine::Application::SetContentRoots({PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
     engine::ProjectSettings::LoadFromContent();
     plumwick::Game::ResetForTests();
-    engine_ = std::make_unique<engine::Engine>();
+    _engine = std::make_unique<engine::Engine>();
     engine::Input::Reset();
     engine::InputSystem::Install();
     engine::RenderSystem::Install(device);
-    engine_->Scenes().LoadSceneNow("Initializing");
-    for (int i = 0; i < 2000 && engine_->Scenes().GetActiveScene()->Name() != "Menu"; ++i) engine_->RunFrame(kDt);
-    if (engine_->Scenes().GetActiveScene()->Name() != "Menu") throw std::runtime_error("the menu did not open");
+    _engine->Scenes().LoadSceneNow("Initializing");
+    for (int i = 0; i < 2000 && _engine->Scenes().GetActiveScene()->Name() != "Menu"; ++i) _engine->RunFrame(kDt);
+    if (_engine->Scenes().GetActiveScene()->Name() != "Menu") throw std::runtime_error("the menu did not open");
     Frames(300);  // past its opening tweens
   }
   ~MenuGame() {
-    engine_->Shutdown();
-    engine_.reset();
+    _engine->Shutdown();
+    _engine.reset();
     plumwick::Game::ResetForTests();
     engine::Input::Reset();
   }
   void Frames(int n, double dt = kDt) {
-    for (int i = 0; i < n; ++i) engine_->RunFrame(dt);
+    for (int i = 0; i < n; ++i) _engine->RunFrame(dt);
   }
 
  private:
-  testing_support::TempFolder folder_;  // the save folder while it lives
-  std::unique_ptr<engine::Engine> engine_;
+  testing_support::TempFolder _folder;  // the save folder while it lives
+  std::unique_ptr<engine::Engine> _engine;
 };
 
 void BM_MenuFrameBreakdown(benchmark::State& state) {

@@ -153,24 +153,24 @@ class XvfbServer {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     auto argv = Pointers(args);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     char number[32] = {};
-    ssize_t got = pid_ ? read(fds[0], number, sizeof number - 1) : 0;
+    ssize_t got = _pid ? read(fds[0], number, sizeof number - 1) : 0;
     close(fds[0]);
-    if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
+    if (got > 0) _display = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
   }
   ~XvfbServer() {
-    if (!pid_) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    if (!_pid) return;
+    kill(_pid, SIGTERM);
+    waitpid(_pid, nullptr, 0);
   }
-  const std::optional<std::string>& Display() const { return display_; }
+  const std::optional<std::string>& Display() const { return _display; }
 
  private:
-  pid_t pid_ = 0;
-  std::optional<std::string> display_;
+  pid_t _pid = 0;
+  std::optional<std::string> _display;
 };
 
 void Compare(benchmark::State& state, const std::optional<std::string>& display) {

@@ -11,15 +11,15 @@ namespace testing_support {
 class HookFailureRecorder {
  public:
   HookFailureRecorder()
-      : previous_(engine::HookExceptions::SetObserver([this](const engine::HookFailure& f) { failures.push_back(f); })) {}
-  ~HookFailureRecorder() { engine::HookExceptions::SetObserver(std::move(previous_)); }
+      : _previous(engine::HookExceptions::SetObserver([this](const engine::HookFailure& f) { failures.push_back(f); })) {}
+  ~HookFailureRecorder() { engine::HookExceptions::SetObserver(std::move(_previous)); }
   HookFailureRecorder(const HookFailureRecorder&) = delete;
   HookFailureRecorder& operator=(const HookFailureRecorder&) = delete;
 
   std::vector<engine::HookFailure> failures;
 
  private:
-  engine::HookExceptions::Observer previous_;
+  engine::HookExceptions::Observer _previous;
 };
 
 }  // namespace testing_support

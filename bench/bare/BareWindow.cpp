@@ -32,29 +32,29 @@ class OneQuad {
     const char* fragment =
         "#version 330 core\nin vec2 uv;\nuniform sampler2D picture;\nout vec4 colour;\n"
         "void main() { colour = texture(picture, uv) * vec4(1.0, 1.0, 1.0, 0.8); }\n";
-    program_ = glCreateProgram();
+    _program = glCreateProgram();
     for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
       const GLuint shader = glCreateShader(kind);
       glShaderSource(shader, 1, &source, nullptr);
       glCompileShader(shader);
-      glAttachShader(program_, shader);
+      glAttachShader(_program, shader);
       glDeleteShader(shader);
     }
-    glLinkProgram(program_);
+    glLinkProgram(_program);
     const float corners[] = {-0.2f, -0.35f, 0, 0, 0.2f, -0.35f, 1, 0, 0.2f, 0.35f, 1, 1,
                              -0.2f, -0.35f, 0, 0, 0.2f, 0.35f,  1, 1, -0.2f, 0.35f, 0, 1};
-    glGenVertexArrays(1, &vertexArray_);
-    glBindVertexArray(vertexArray_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glGenVertexArrays(1, &_vertexArray);
+    glBindVertexArray(_vertexArray);
+    glGenBuffers(1, &_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     const std::vector<Uint32> pixels(256 * 256, 0xff3399ffu);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -62,13 +62,13 @@ class OneQuad {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
   void Draw() const {
-    glUseProgram(program_);
-    glBindVertexArray(vertexArray_);
+    glUseProgram(_program);
+    glBindVertexArray(_vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 6);
   }
 
  private:
-  GLuint program_ = 0, vertexArray_ = 0, buffer_ = 0, texture_ = 0;
+  GLuint _program = 0, _vertexArray = 0, _buffer = 0, _texture = 0;
 };
 
 }  // namespace

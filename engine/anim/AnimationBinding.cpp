@@ -12,11 +12,11 @@ enum class TransformPart { Position, Scale, Euler };
 
 class TransformComponent : public AnimatedProperty {
  public:
-  TransformComponent(Transform* t, TransformPart part, int axis) : target_(t), part_(part), axis_(axis) {}
+  TransformComponent(Transform* t, TransformPart part, int axis) : _target(t), _part(part), _axis(axis) {}
   void SetFloat(float v) override {
-    Transform* t = target_.Get();
+    Transform* t = _target.Get();
     if (!t) return;
-    switch (part_) {
+    switch (_part) {
       case TransformPart::Position: t->SetLocalPosition(With(t->LocalPosition(), v)); break;
       case TransformPart::Scale: t->SetLocalScale(With(t->LocalScale(), v)); break;
       case TransformPart::Euler: t->SetLocalEulerAngles(With(t->LocalEulerAngles(), v)); break;
@@ -25,23 +25,23 @@ class TransformComponent : public AnimatedProperty {
 
  private:
   Vector3 With(Vector3 vector, float v) const {
-    (axis_ == 0 ? vector.x : axis_ == 1 ? vector.y : vector.z) = v;
+    (_axis == 0 ? vector.x : _axis == 1 ? vector.y : vector.z) = v;
     return vector;
   }
-  Ref<Transform> target_;
-  TransformPart part_;
-  int axis_;
+  Ref<Transform> _target;
+  TransformPart _part;
+  int _axis;
 };
 
 class ActiveFlag : public AnimatedProperty {
  public:
-  explicit ActiveFlag(SceneObject* o) : target_(o) {}
+  explicit ActiveFlag(SceneObject* o) : _target(o) {}
   void SetFloat(float v) override {
-    if (SceneObject* o = target_.Get()) o->SetActive(v != 0);
+    if (SceneObject* o = _target.Get()) o->SetActive(v != 0);
   }
 
  private:
-  Ref<SceneObject> target_;
+  Ref<SceneObject> _target;
 };
 
 using BindingMap = std::map<std::string, AnimationBinding, std::less<>>;

@@ -5,19 +5,19 @@
 namespace engine {
 
 int AnimationCurve::KeyIndexAt(float time) const {
-  if (keys_.empty()) return -1;
-  auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
+  if (_keys.empty()) return -1;
+  auto after = std::upper_bound(_keys.begin(), _keys.end(), time,
                                 [](float t, const Keyframe& k) { return t < k.time; });
-  if (after == keys_.begin()) return 0;
-  return static_cast<int>(after - keys_.begin()) - 1;
+  if (after == _keys.begin()) return 0;
+  return static_cast<int>(after - _keys.begin()) - 1;
 }
 
 float AnimationCurve::Evaluate(float time) const {
   int i = KeyIndexAt(time);
   if (i < 0) return 0;
-  const Keyframe& a = keys_[i];
-  if (time <= a.time || i + 1 >= static_cast<int>(keys_.size())) return a.value;
-  const Keyframe& b = keys_[i + 1];
+  const Keyframe& a = _keys[i];
+  if (time <= a.time || i + 1 >= static_cast<int>(_keys.size())) return a.value;
+  const Keyframe& b = _keys[i + 1];
   float span = b.time - a.time;
   if (span <= 0) return b.value;
   float u = (time - a.time) / span;
@@ -39,15 +39,15 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 void AnimationCurve::AutoTangents(const std::vector<bool>& given) {
-  int n = static_cast<int>(keys_.size());
+  int n = static_cast<int>(_keys.size());
   for (int i = 0; i < n; ++i) {
     if (i < static_cast<int>(given.size()) && given[i]) continue;
     float slope = 0;
     if (i > 0 && i + 1 < n) {
-      float span = keys_[i + 1].time - keys_[i - 1].time;
-      if (span > 0) slope = (keys_[i + 1].value - keys_[i - 1].value) / span;
+      float span = _keys[i + 1].time - _keys[i - 1].time;
+      if (span > 0) slope = (_keys[i + 1].value - _keys[i - 1].value) / span;
     }
-    keys_[i].inTangent = keys_[i].outTangent = slope;
+    _keys[i].inTangent = _keys[i].outTangent = slope;
   }
 }
 

@@ -28,10 +28,10 @@ struct Keyframe {
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {}
+  explicit AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {}
 
-  const std::vector<Keyframe>& Keys() const { return keys_; }
-  bool Empty() const { return keys_.empty(); }
+  const std::vector<Keyframe>& Keys() const { return _keys; }
+  bool Empty() const { return _keys.empty(); }
 
   // The key in force at `time`: the last key at or before it (0 before the first key, -1 when
   // the curve has no keys).
@@ -43,7 +43,7 @@ class AnimationCurve {
   void AutoTangents(const std::vector<bool>& given);
 
  private:
-  std::vector<Keyframe> keys_;
+  std::vector<Keyframe> _keys;
 };
 
 }  // namespace engine

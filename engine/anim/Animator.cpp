@@ -33,44 +33,44 @@ double SnapToWhole(double normalized) {
 }  // namespace
 
 void Animator::Describe(TypeDescription<Animator>& t) {
-  t.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_);
+  t.Field("controller", &Animator::_controller).Field("speed", &Animator::_speed);
 }
 
 void Animator::SetController(AnimatorController* controller) {
-  controller_ = controller;
+  _controller = controller;
   EnsureRuntime();
-  for (size_t i = 0; i < layers_.size(); ++i) WriteLayer(static_cast<int>(i), true);
+  for (size_t i = 0; i < _layers.size(); ++i) WriteLayer(static_cast<int>(i), true);
 }
 
 void Animator::OnCreate() {
   if (!EnsureRuntime()) return;
-  for (size_t i = 0; i < layers_.size(); ++i) WriteLayer(static_cast<int>(i), true);
+  for (size_t i = 0; i < _layers.size(); ++i) WriteLayer(static_cast<int>(i), true);
 }
 
 void Animator::OnEnable() {
   // Whatever moved the objects while the animator was off, its pose is written again.
-  for (LayerState& layer : layers_) layer.rewrite = true;
+  for (LayerState& layer : _layers) layer.rewrite = true;
 }
 
 void Animator::OnUpdate() { Step(Time::DeltaTime()); }
 
 bool Animator::EnsureRuntime() const {
-  const AnimatorController* controller = controller_.Get();
-  if (controller == builtFor_) return controller != nullptr;
-  builtFor_ = controller;
-  parameters_.clear();
-  layers_.clear();
+  const AnimatorController* controller = _controller.Get();
+  if (controller == _builtFor) return controller != nullptr;
+  _builtFor = controller;
+  _parameters.clear();
+  _layers.clear();
   if (!controller) return false;
   for (const AnimatorParameter& p : controller->Parameters())
-    parameters_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
-  layers_.resize(controller->Layers().size());
-  for (size_t i = 0; i < layers_.size(); ++i) Enter(static_cast<int>(i), controller->Layers()[i].defaultState, 0);
+    _parameters.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  _layers.resize(controller->Layers().size());
+  for (size_t i = 0; i < _layers.size(); ++i) Enter(static_cast<int>(i), controller->Layers()[i].defaultState, 0);
   return true;
 }
 
 void Animator::Enter(int layer, int state, float normalizedTime) const {
-  LayerState& l = layers_[layer];
-  const AnimatorState& s = builtFor_->Layers()[layer].states[state];
+  LayerState& l = _layers[layer];
+  const AnimatorState& s = _builtFor->Layers()[layer].states[state];
   l.state = state;
   l.time = static_cast<double>(normalizedTime) * s.Length();
   std::vector<std::string> missing;
@@ -78,20 +78,20 @@ void Animator::Enter(int layer, int state, float normalizedTime) const {
   l.eventsFromIncluded = true;
   l.pose.Bind(s.clip, Owner(), &missing);
   for (const std::string& m : missing)
-    if (warned_.insert(m).second)
+    if (_warned.insert(m).second)
       Warn("clip \"" + s.clip->name + "\" animates " + m + ", which the object lacks");
   l.rewrite = true;
 }
 
 float Animator::NormalizedTime(int layer) const {
-  const LayerState& l = layers_[layer];
-  const AnimatorState& s = builtFor_->Layers()[layer].states[l.state];
+  const LayerState& l = _layers[layer];
+  const AnimatorState& s = _builtFor->Layers()[layer].states[l.state];
   return static_cast<float>(SnapToWhole(l.time / s.Length()));
 }
 
 bool Animator::WriteLayer(int layer, bool forceFloats) const {
-  LayerState& l = layers_[layer];
-  const AnimatorState& s = builtFor_->Layers()[layer].states[l.state];
+  LayerState& l = _layers[layer];
+  const AnimatorState& s = _builtFor->Layers()[layer].states[l.state];
   if (!s.clip) {
     l.rewrite = false;
     return false;
@@ -109,7 +109,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     Warn("no controller to play \"" + std::string(stateName) + "\" with");
     return;
   }
-  const auto& layers = builtFor_->Layers();
+  const auto& layers = _builtFor->Layers();
   if (layer >= static_cast<int>(layers.size()) || layer < -1) {
     Warn("no layer " + std::to_string(layer) + " to play \"" + std::string(stateName) + "\" on");
     return;
@@ -127,19 +127,19 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     return;
   }
   bool wrote = false;
-  for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
-    if (layers_[i].rewrite || wrote) wrote = WriteLayer(i, wrote) || wrote;
+  for (int i = 0; i < static_cast<int>(_layers.size()); ++i)
+    if (_layers[i].rewrite || wrote) wrote = WriteLayer(i, wrote) || wrote;
 }
 
 void Animator::Step(float seconds) {
   if (!EnsureRuntime() || seconds == 0) return;
-  const auto& layers = builtFor_->Layers();
+  const auto& layers = _builtFor->Layers();
   bool lowerWrote = false;
   std::vector<const ClipEvent*> passed;
-  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
-    LayerState& l = layers_[i];
+  for (int i = 0; i < static_cast<int>(_layers.size()); ++i) {
+    LayerState& l = _layers[i];
     const AnimatorState& state = layers[i].states[l.state];
-    l.time += static_cast<double>(seconds) * state.speed * speed_;
+    l.time += static_cast<double>(seconds) * state.speed * _speed;
     if (state.clip) CollectClipEvents(*state.clip, l.eventsFrom, l.eventsFromIncluded, l.time, passed);
     l.eventsFrom = l.time;
     l.eventsFromIncluded = false;
@@ -155,14 +155,14 @@ void Animator::Step(float seconds) {
   for (const ClipEvent& e : events) {
     if (!self || !IsAlive()) return;
     SendClipEvent(Owner(), e, [this](const std::string& m) {
-      if (warned_.insert(m).second) Warn(m);
+      if (_warned.insert(m).second) Warn(m);
     });
   }
 }
 
 bool Animator::TakeTransition(int layer) {
-  const AnimatorLayer& def = builtFor_->Layers()[layer];
-  LayerState& l = layers_[layer];
+  const AnimatorLayer& def = _builtFor->Layers()[layer];
+  LayerState& l = _layers[layer];
   float normalized = NormalizedTime(layer);
   for (int pass = 0; pass < 2; ++pass) {
     for (const AnimatorTransition& t : def.transitions) {
@@ -175,7 +175,7 @@ bool Animator::TakeTransition(int layer) {
       for (const AnimatorCondition& c : t.conditions) holds = holds && Holds(c);
       if (!holds) continue;
       for (const AnimatorCondition& c : t.conditions)
-        if (builtFor_->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) parameters_[c.parameter].b = false;
+        if (_builtFor->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) _parameters[c.parameter].b = false;
       Enter(layer, t.to, t.offset);
       return true;
     }
@@ -184,8 +184,8 @@ bool Animator::TakeTransition(int layer) {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  const ParameterValue& v = parameters_[c.parameter];
-  AnimatorParameterType type = builtFor_->Parameters()[c.parameter].type;
+  const ParameterValue& v = _parameters[c.parameter];
+  AnimatorParameterType type = _builtFor->Parameters()[c.parameter].type;
   float value = type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
   switch (c.mode) {
     case ConditionMode::If: return v.b;
@@ -206,12 +206,12 @@ const AnimatorParameter* Animator::Parameter(std::string_view name, AnimatorPara
     Warn("no controller for the parameter \"" + std::string(name) + "\"");
     return nullptr;
   }
-  int i = builtFor_->FindParameter(name);
+  int i = _builtFor->FindParameter(name);
   if (i < 0) {
     Warn("no parameter \"" + std::string(name) + "\"");
     return nullptr;
   }
-  const AnimatorParameter& p = builtFor_->Parameters()[i];
+  const AnimatorParameter& p = _builtFor->Parameters()[i];
   if (p.type != type) {
     Warn("the parameter \"" + p.name + "\" is a " + ParameterTypeName(p.type) + ", not a " + ParameterTypeName(type));
     return nullptr;
@@ -222,42 +222,42 @@ const AnimatorParameter* Animator::Parameter(std::string_view name, AnimatorPara
 
 void Animator::SetBool(std::string_view name, bool value) {
   int i = 0;
-  if (Parameter(name, AnimatorParameterType::Bool, &i)) parameters_[i].b = value;
+  if (Parameter(name, AnimatorParameterType::Bool, &i)) _parameters[i].b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = 0;
-  return Parameter(name, AnimatorParameterType::Bool, &i) ? parameters_[i].b : false;
+  return Parameter(name, AnimatorParameterType::Bool, &i) ? _parameters[i].b : false;
 }
 void Animator::SetFloat(std::string_view name, float value) {
   int i = 0;
-  if (Parameter(name, AnimatorParameterType::Float, &i)) parameters_[i].f = value;
+  if (Parameter(name, AnimatorParameterType::Float, &i)) _parameters[i].f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = 0;
-  return Parameter(name, AnimatorParameterType::Float, &i) ? parameters_[i].f : 0.0f;
+  return Parameter(name, AnimatorParameterType::Float, &i) ? _parameters[i].f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
   int i = 0;
-  if (Parameter(name, AnimatorParameterType::Int, &i)) parameters_[i].i = value;
+  if (Parameter(name, AnimatorParameterType::Int, &i)) _parameters[i].i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = 0;
-  return Parameter(name, AnimatorParameterType::Int, &i) ? parameters_[i].i : 0;
+  return Parameter(name, AnimatorParameterType::Int, &i) ? _parameters[i].i : 0;
 }
 void Animator::SetTrigger(std::string_view name) {
   int i = 0;
-  if (Parameter(name, AnimatorParameterType::Trigger, &i)) parameters_[i].b = true;
+  if (Parameter(name, AnimatorParameterType::Trigger, &i)) _parameters[i].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = 0;
-  if (Parameter(name, AnimatorParameterType::Trigger, &i)) parameters_[i].b = false;
+  if (Parameter(name, AnimatorParameterType::Trigger, &i)) _parameters[i].b = false;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = 0;
-  return Parameter(name, AnimatorParameterType::Trigger, &i) ? parameters_[i].b : false;
+  return Parameter(name, AnimatorParameterType::Trigger, &i) ? _parameters[i].b : false;
 }
 bool Animator::HasParameter(std::string_view name) const {
-  return EnsureRuntime() && builtFor_->FindParameter(name) >= 0;
+  return EnsureRuntime() && _builtFor->FindParameter(name) >= 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,8 +265,8 @@ bool Animator::HasParameter(std::string_view name) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
-  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
-  const AnimatorState& s = builtFor_->Layers()[layer].states[layers_[layer].state];
+  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(_layers.size())) return info;
+  const AnimatorState& s = _builtFor->Layers()[layer].states[_layers[layer].state];
   info.name = s.name;
   info.nameHash = s.nameHash;
   info.normalizedTime = NormalizedTime(layer);
@@ -277,11 +277,11 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 bool Animator::MovesAmbiently() const {
-  if (!EnsureRuntime() || layers_.empty()) return false;
-  for (size_t layer = 0; layer < layers_.size(); ++layer) {
-    const int state = layers_[layer].state;
+  if (!EnsureRuntime() || _layers.empty()) return false;
+  for (size_t layer = 0; layer < _layers.size(); ++layer) {
+    const int state = _layers[layer].state;
     if (state < 0) return false;
-    const AnimationClip* clip = builtFor_->Layers()[layer].states[state].clip;
+    const AnimationClip* clip = _builtFor->Layers()[layer].states[state].clip;
     if (!clip || !clip->ambient) return false;
   }
   return true;
@@ -290,13 +290,13 @@ bool Animator::MovesAmbiently() const {
 double Animator::NextDueIn() const {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   if (!EnsureRuntime()) return kNever;
-  const auto& layers = builtFor_->Layers();
+  const auto& layers = _builtFor->Layers();
   double due = kNever;
-  for (size_t i = 0; i < layers_.size(); ++i) {
-    const LayerState& l = layers_[i];
+  for (size_t i = 0; i < _layers.size(); ++i) {
+    const LayerState& l = _layers[i];
     if (l.state < 0) continue;
     const AnimatorState& state = layers[i].states[l.state];
-    const double rate = static_cast<double>(state.speed) * speed_;
+    const double rate = static_cast<double>(state.speed) * _speed;
     if (rate <= 0) continue;
     const double length = state.Length();
     const double inClip = state.Loop() ? std::fmod(l.time, length) : l.time;
@@ -326,16 +326,16 @@ bool Animator::IsInState(std::string_view stateName, int layer) const {
   return GetCurrentAnimatorStateInfo(layer).IsName(stateName) && !stateName.empty();
 }
 
-int Animator::LayerCount() const { return EnsureRuntime() ? static_cast<int>(layers_.size()) : 0; }
+int Animator::LayerCount() const { return EnsureRuntime() ? static_cast<int>(_layers.size()) : 0; }
 
 std::string Animator::GetLayerName(int layer) const {
-  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(layers_.size())) return "";
-  return builtFor_->Layers()[layer].name;
+  if (!EnsureRuntime() || layer < 0 || layer >= static_cast<int>(_layers.size())) return "";
+  return _builtFor->Layers()[layer].name;
 }
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
   if (!EnsureRuntime()) return -1;
-  const auto& layers = builtFor_->Layers();
+  const auto& layers = _builtFor->Layers();
   for (size_t i = 0; i < layers.size(); ++i)
     if (layers[i].name == layerName) return static_cast<int>(i);
   return -1;
@@ -343,7 +343,7 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
 
 std::vector<const AnimationClip*> Animator::Clips() const {
   std::vector<const AnimationClip*> clips;
-  if (const AnimatorController* c = controller_.Get())
+  if (const AnimatorController* c = _controller.Get())
     for (const auto& clip : c->Clips()) clips.push_back(clip.get());
   return clips;
 }

@@ -51,11 +51,11 @@ class Animator : public Component {
  public:
   static void Describe(TypeDescription<Animator>& t);
 
-  AnimatorController* Controller() const { return controller_.Get(); }
+  AnimatorController* Controller() const { return _controller.Get(); }
   void SetController(AnimatorController* controller);
 
-  float Speed() const { return speed_; }
-  void SetSpeed(float speed) { speed_ = speed; }
+  float Speed() const { return _speed; }
+  void SetSpeed(float speed) { _speed = speed; }
 
   // Plays a state from `normalizedTime` on layer `layer`, or with -1 on every layer that has a
   // state of that name. An unknown state or layer logs a warning and changes nothing.
@@ -126,14 +126,14 @@ class Animator : public Component {
   const AnimatorParameter* Parameter(std::string_view name, AnimatorParameterType type, int* index) const;
   void Warn(const std::string& message) const;
 
-  Ref<AnimatorController> controller_;
-  float speed_ = 1;
+  Ref<AnimatorController> _controller;
+  float _speed = 1;
 
   // Playback state, built lazily for the controller so that const readers see it too.
-  mutable const AnimatorController* builtFor_ = nullptr;
-  mutable std::vector<ParameterValue> parameters_;
-  mutable std::vector<LayerState> layers_;
-  mutable std::set<std::string> warned_;
+  mutable const AnimatorController* _builtFor = nullptr;
+  mutable std::vector<ParameterValue> _parameters;
+  mutable std::vector<LayerState> _layers;
+  mutable std::set<std::string> _warned;
 };
 
 }  // namespace engine

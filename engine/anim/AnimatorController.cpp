@@ -145,14 +145,14 @@ int AnimatorLayer::FindState(std::string_view stateName) const {
 }
 
 const AnimationClip* AnimatorController::FindClip(std::string_view clipName) const {
-  for (const auto& clip : clips_)
+  for (const auto& clip : _clips)
     if (clip->name == clipName) return clip.get();
   return nullptr;
 }
 
 int AnimatorController::FindParameter(std::string_view parameterName) const {
-  for (size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].name == parameterName) return static_cast<int>(i);
+  for (size_t i = 0; i < _parameters.size(); ++i)
+    if (_parameters[i].name == parameterName) return static_cast<int>(i);
   return -1;
 }
 
@@ -167,7 +167,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
     for (size_t i = 0; i < clips.ArraySize(); ++i) {
       auto clip = ReadAnimationClip(clips.At(i), true);
       if (c->FindClip(clip->name)) clips.At(i)["name"].Fail("a second clip named \"" + clip->name + "\"");
-      c->clips_.push_back(std::move(clip));
+      c->_clips.push_back(std::move(clip));
     }
   }
 
@@ -176,7 +176,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
     for (size_t i = 0; i < parameters.ArraySize(); ++i) {
       AnimatorParameter p = ReadParameter(parameters.At(i));
       if (c->FindParameter(p.name) >= 0) parameters.At(i)["name"].Fail("a second parameter named \"" + p.name + "\"");
-      c->parameters_.push_back(std::move(p));
+      c->_parameters.push_back(std::move(p));
     }
   }
 
@@ -215,7 +215,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const nlohmann::jso
       for (size_t t = 0; t < transitions.ArraySize(); ++t)
         layer.transitions.push_back(ReadTransition(transitions.At(t), layer, *c));
     }
-    c->layers_.push_back(std::move(layer));
+    c->_layers.push_back(std::move(layer));
   }
   return c;
 }

@@ -95,17 +95,17 @@ class AnimatorController : public Object {
   // Loads the controller at a resource path; nullptr when there is no such file.
   static std::unique_ptr<AnimatorController> Load(const std::string& resourcePath);
 
-  const std::vector<std::unique_ptr<AnimationClip>>& Clips() const { return clips_; }
+  const std::vector<std::unique_ptr<AnimationClip>>& Clips() const { return _clips; }
   const AnimationClip* FindClip(std::string_view clipName) const;
-  const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
+  const std::vector<AnimatorParameter>& Parameters() const { return _parameters; }
   int FindParameter(std::string_view parameterName) const;  // -1 when none
-  const std::vector<AnimatorLayer>& Layers() const { return layers_; }
+  const std::vector<AnimatorLayer>& Layers() const { return _layers; }
 
  private:
   explicit AnimatorController(std::string name) : Object(std::move(name)) {}
-  std::vector<std::unique_ptr<AnimationClip>> clips_;
-  std::vector<AnimatorParameter> parameters_;
-  std::vector<AnimatorLayer> layers_;
+  std::vector<std::unique_ptr<AnimationClip>> _clips;
+  std::vector<AnimatorParameter> _parameters;
+  std::vector<AnimatorLayer> _layers;
 };
 
 // The 32-bit hash of a state or parameter name (FNV-1a), for comparing names by number.

@@ -7,7 +7,7 @@ namespace engine {
 
 void BoundClip::Bind(const AnimationClip* clip, SceneObject& root, std::vector<std::string>* missing) {
   Clear();
-  clip_ = clip;
+  _clip = clip;
   if (!clip) return;
   for (const ClipCurve& curve : clip->curves) {
     SceneObject* target = &root;
@@ -21,21 +21,21 @@ void BoundClip::Bind(const AnimationClip* clip, SceneObject& root, std::vector<s
       if (missing) missing->push_back((curve.path.empty() ? std::string("(self)") : curve.path) + " " + curve.property);
       continue;
     }
-    channels_.push_back({&curve, std::move(property), -1});
+    _channels.push_back({&curve, std::move(property), -1});
   }
 }
 
 void BoundClip::Clear() {
-  clip_ = nullptr;
-  channels_.clear();
-  written_ = false;
-  lastTime_ = 0;
+  _clip = nullptr;
+  _channels.clear();
+  _written = false;
+  _lastTime = 0;
 }
 
 bool BoundClip::Apply(float time, bool forceFloats, bool forceAll) {
-  bool timeChanged = !written_ || time != lastTime_;
+  bool timeChanged = !_written || time != _lastTime;
   bool wroteFloat = false;
-  for (Channel& c : channels_) {
+  for (Channel& c : _channels) {
     const AnimationCurve& curve = c.curve->curve;
     switch (c.curve->binding->kind) {
       case AnimatedValueKind::Float:
@@ -55,8 +55,8 @@ bool BoundClip::Apply(float time, bool forceFloats, bool forceAll) {
       }
     }
   }
-  written_ = true;
-  lastTime_ = time;
+  _written = true;
+  _lastTime = time;
   return wroteFloat;
 }
 

@@ -25,7 +25,7 @@ class BoundClip {
   // `missing` ("Eye/Lid localScale.x").
   void Bind(const AnimationClip* clip, SceneObject& root, std::vector<std::string>* missing);
   void Clear();
-  const AnimationClip* Clip() const { return clip_; }
+  const AnimationClip* Clip() const { return _clip; }
 
   // Writes the pose at clip time `time` (seconds, within [0, length]). `forceFloats` rewrites the
   // float curves even at an unchanged time; `forceAll` rewrites everything. Returns whether any
@@ -38,10 +38,10 @@ class BoundClip {
     std::unique_ptr<AnimatedProperty> property;
     int lastKey = -1;
   };
-  const AnimationClip* clip_ = nullptr;
-  std::vector<Channel> channels_;
-  float lastTime_ = 0;
-  bool written_ = false;
+  const AnimationClip* _clip = nullptr;
+  std::vector<Channel> _channels;
+  float _lastTime = 0;
+  bool _written = false;
 };
 
 }  // namespace engine

@@ -12,15 +12,15 @@ namespace engine {
 class JsonCursor {
  public:
   JsonCursor(const nlohmann::json& value, const std::string& file, std::string path = "")
-      : value_(&value), file_(&file), path_(std::move(path)) {}
+      : _value(&value), _file(&file), _path(std::move(path)) {}
 
-  const nlohmann::json& Value() const { return *value_; }
-  const std::string& Path() const { return path_; }
+  const nlohmann::json& Value() const { return *_value; }
+  const std::string& Path() const { return _path; }
   [[noreturn]] void Fail(const std::string& what) const;
 
   // Objects: the value must be an object with no members but `allowed`.
   void ExpectObject(std::initializer_list<const char*> allowed) const;
-  bool Has(const char* key) const { return value_->is_object() && value_->contains(key); }
+  bool Has(const char* key) const { return _value->is_object() && _value->contains(key); }
   // A member that must be there.
   JsonCursor operator[](const char* key) const;
 
@@ -39,10 +39,10 @@ class JsonCursor {
   bool Bool(const char* key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
 
  private:
-  std::string Child(const std::string& part) const { return path_.empty() ? part : path_ + "/" + part; }
-  const nlohmann::json* value_;
-  const std::string* file_;
-  std::string path_;
+  std::string Child(const std::string& part) const { return _path.empty() ? part : _path + "/" + part; }
+  const nlohmann::json* _value;
+  const std::string* _file;
+  std::string _path;
 };
 
 }  // namespace engine

@@ -17,23 +17,23 @@ namespace {
 class ColorChannel : public AnimatedProperty {
  public:
   ColorChannel(SpriteRenderer* sprite, QuadMesh* quad, float Color::*channel)
-      : sprite_(sprite), quad_(quad), channel_(channel) {}
+      : _sprite(sprite), _quad(quad), _channel(channel) {}
   void SetFloat(float v) override {
-    if (SpriteRenderer* s = sprite_.Get()) {
+    if (SpriteRenderer* s = _sprite.Get()) {
       Color c = s->GetColor();
-      c.*channel_ = v;
+      c.*_channel = v;
       s->SetColor(c);
-    } else if (QuadMesh* q = quad_.Get()) {
+    } else if (QuadMesh* q = _quad.Get()) {
       Color c = q->GetColor();
-      c.*channel_ = v;
+      c.*_channel = v;
       q->SetColor(c);
     }
   }
 
  private:
-  Ref<SpriteRenderer> sprite_;
-  Ref<QuadMesh> quad_;
-  float Color::*channel_;
+  Ref<SpriteRenderer> _sprite;
+  Ref<QuadMesh> _quad;
+  float Color::*_channel;
 };
 
 bool RegisterChannel(const char* name, float Color::*channel) {

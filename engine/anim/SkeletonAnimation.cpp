@@ -21,30 +21,30 @@ double SnapToWhole(double v) {
 }  // namespace
 
 float TrackEntry::AnimationTime() const {
-  double length = animation_->length;
-  double loops = SnapToWhole(trackTime_ / length);
-  double fraction = loop_ ? loops - std::floor(loops) : std::clamp(loops, 0.0, 1.0);
+  double length = _animation->length;
+  double loops = SnapToWhole(_trackTime / length);
+  double fraction = _loop ? loops - std::floor(loops) : std::clamp(loops, 0.0, 1.0);
   return static_cast<float>(fraction * length);
 }
 
-bool TrackEntry::IsComplete() const { return SnapToWhole(trackTime_ / animation_->length) >= 1; }
+bool TrackEntry::IsComplete() const { return SnapToWhole(_trackTime / _animation->length) >= 1; }
 
 void SkeletonAnimation::Describe(TypeDescription<SkeletonAnimation>& t) {
-  t.Field("skeletonData", &SkeletonAnimation::data_)
-      .Field("animationName", &SkeletonAnimation::animationName_)
-      .Field("loop", &SkeletonAnimation::loop_)
-      .Field("timeScale", &SkeletonAnimation::timeScale_);
+  t.Field("skeletonData", &SkeletonAnimation::_data)
+      .Field("animationName", &SkeletonAnimation::_animationName)
+      .Field("loop", &SkeletonAnimation::_loop)
+      .Field("timeScale", &SkeletonAnimation::_timeScale);
 }
 
 void SkeletonAnimation::OnCreate() {
-  if (!animationName_.empty() && tracks_.empty()) SetAnimation(0, animationName_, loop_);
+  if (!_animationName.empty() && _tracks.empty()) SetAnimation(0, _animationName, _loop);
 }
 
 void SkeletonAnimation::OnUpdate() { Step(Time::DeltaTime()); }
 
 void SkeletonAnimation::SetData(SkeletonData* data) {
-  data_ = data;
-  tracks_.clear();
+  _data = data;
+  _tracks.clear();
 }
 
 std::unique_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int trackIndex, std::string_view name, bool loop) {
@@ -53,31 +53,31 @@ std::unique_ptr<TrackEntry> SkeletonAnimation::MakeEntry(int trackIndex, std::st
     Log::Error(who + "no track " + std::to_string(trackIndex));
     return nullptr;
   }
-  const SkeletonData* data = data_.Get();
+  const SkeletonData* data = _data.Get();
   const AnimationClip* animation = data ? data->FindAnimation(name) : nullptr;
   if (!animation) {
     Log::Error(who + (data ? "no animation named \"" + std::string(name) + "\" in \"" + data->Name() + "\""
                            : "no skeleton data to play \"" + std::string(name) + "\" with"));
     return nullptr;
   }
-  if (trackIndex >= static_cast<int>(tracks_.size())) tracks_.resize(trackIndex + 1);
+  if (trackIndex >= static_cast<int>(_tracks.size())) _tracks.resize(trackIndex + 1);
   return std::unique_ptr<TrackEntry>(new TrackEntry(animation, trackIndex, loop));
 }
 
 void SkeletonAnimation::Begin(TrackEntry& entry) {
   std::vector<std::string> missing;
-  entry.pose_.Bind(entry.animation_, Owner(), &missing);
+  entry._pose.Bind(entry._animation, Owner(), &missing);
   for (const std::string& m : missing)
     Log::Warning("[SkeletonAnimation] " + Owner().Name() + ": animation \"" + entry.AnimationName() + "\" animates " + m +
                  ", which the skeleton lacks");
-  entry.trackTime_ = 0;
-  entry.rewrite_ = true;
+  entry._trackTime = 0;
+  entry._rewrite = true;
 }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int trackIndex, std::string_view name, bool loop) {
   auto entry = MakeEntry(trackIndex, name, loop);
   if (!entry) return nullptr;
-  Track& track = tracks_[trackIndex];
+  Track& track = _tracks[trackIndex];
   track.queue.clear();
   track.current = std::move(entry);
   Begin(*track.current);
@@ -86,26 +86,26 @@ TrackEntry* SkeletonAnimation::SetAnimation(int trackIndex, std::string_view nam
 }
 
 TrackEntry* SkeletonAnimation::AddAnimation(int trackIndex, std::string_view name, bool loop, float delay) {
-  if (trackIndex < 0 || trackIndex >= static_cast<int>(tracks_.size()) || !tracks_[trackIndex].current)
+  if (trackIndex < 0 || trackIndex >= static_cast<int>(_tracks.size()) || !_tracks[trackIndex].current)
     return SetAnimation(trackIndex, name, loop);
   auto entry = MakeEntry(trackIndex, name, loop);
   if (!entry) return nullptr;
-  Track& track = tracks_[trackIndex];
+  Track& track = _tracks[trackIndex];
   const TrackEntry& last = track.queue.empty() ? *track.current : *track.queue.back();
   double start = delay;
   if (delay <= 0) {
     double length = last.Duration();
-    double played = last.trackTime_;
-    start += last.loop_ ? length * (1 + std::floor(SnapToWhole(played / length))) : std::max(length, played);
+    double played = last._trackTime;
+    start += last._loop ? length * (1 + std::floor(SnapToWhole(played / length))) : std::max(length, played);
   }
-  entry->startAt_ = start;
+  entry->_startAt = start;
   track.queue.push_back(std::move(entry));
   return track.queue.back().get();
 }
 
 TrackEntry* SkeletonAnimation::GetCurrent(int trackIndex) const {
-  if (trackIndex < 0 || trackIndex >= static_cast<int>(tracks_.size())) return nullptr;
-  return tracks_[trackIndex].current.get();
+  if (trackIndex < 0 || trackIndex >= static_cast<int>(_tracks.size())) return nullptr;
+  return _tracks[trackIndex].current.get();
 }
 
 std::string SkeletonAnimation::CurrentAnimationName(int trackIndex) const {
@@ -114,19 +114,19 @@ std::string SkeletonAnimation::CurrentAnimationName(int trackIndex) const {
 }
 
 void SkeletonAnimation::ClearTrack(int trackIndex) {
-  if (trackIndex < 0 || trackIndex >= static_cast<int>(tracks_.size())) return;
-  tracks_[trackIndex].current.reset();
-  tracks_[trackIndex].queue.clear();
+  if (trackIndex < 0 || trackIndex >= static_cast<int>(_tracks.size())) return;
+  _tracks[trackIndex].current.reset();
+  _tracks[trackIndex].queue.clear();
 }
 
-void SkeletonAnimation::ClearTracks() { tracks_.clear(); }
+void SkeletonAnimation::ClearTracks() { _tracks.clear(); }
 
 void SkeletonAnimation::Step(float seconds) {
   if (seconds == 0) return;
-  for (Track& track : tracks_) {
+  for (Track& track : _tracks) {
     if (!track.current) continue;
-    track.current->trackTime_ += static_cast<double>(seconds) * track.current->timeScale * timeScale_;
-    while (!track.queue.empty() && track.current->trackTime_ >= track.queue.front()->startAt_ - kWholeNumberTolerance) {
+    track.current->_trackTime += static_cast<double>(seconds) * track.current->timeScale * _timeScale;
+    while (!track.queue.empty() && track.current->_trackTime >= track.queue.front()->_startAt - kWholeNumberTolerance) {
       track.current = std::move(track.queue.front());
       track.queue.erase(track.queue.begin());
       Begin(*track.current);
@@ -136,14 +136,14 @@ void SkeletonAnimation::Step(float seconds) {
 }
 
 bool SkeletonAnimation::Write(TrackEntry& entry, bool forceFloats) {
-  bool wrote = entry.pose_.Apply(entry.AnimationTime(), forceFloats || entry.rewrite_, entry.rewrite_);
-  entry.rewrite_ = false;
+  bool wrote = entry._pose.Apply(entry.AnimationTime(), forceFloats || entry._rewrite, entry._rewrite);
+  entry._rewrite = false;
   return wrote;
 }
 
 void SkeletonAnimation::WriteAll() {
   bool lowerWrote = false;
-  for (Track& track : tracks_)
+  for (Track& track : _tracks)
     if (track.current) lowerWrote = Write(*track.current, lowerWrote) || lowerWrote;
 }
 

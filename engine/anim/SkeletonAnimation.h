@@ -33,13 +33,13 @@ class TrackEntry {
  public:
   float timeScale = 1;  // speed of this entry alone
 
-  const std::string& AnimationName() const { return animation_->name; }
-  const AnimationClip& Animation() const { return *animation_; }
-  int TrackIndex() const { return track_; }
-  bool Loop() const { return loop_; }
-  float Duration() const { return animation_->length; }
+  const std::string& AnimationName() const { return _animation->name; }
+  const AnimationClip& Animation() const { return *_animation; }
+  int TrackIndex() const { return _track; }
+  bool Loop() const { return _loop; }
+  float Duration() const { return _animation->length; }
   // Seconds this entry has played (its own and the component's time scale applied).
-  float TrackTime() const { return static_cast<float>(trackTime_); }
+  float TrackTime() const { return static_cast<float>(_trackTime); }
   // The time into the animation that the pose shows: wrapped when looping, held at the end
   // otherwise.
   float AnimationTime() const;
@@ -48,27 +48,27 @@ class TrackEntry {
 
  private:
   friend class SkeletonAnimation;
-  TrackEntry(const AnimationClip* animation, int track, bool loop) : animation_(animation), track_(track), loop_(loop) {}
+  TrackEntry(const AnimationClip* animation, int track, bool loop) : _animation(animation), _track(track), _loop(loop) {}
 
-  const AnimationClip* animation_;
-  int track_;
-  bool loop_;
-  double trackTime_ = 0;
-  double startAt_ = 0;  // for a queued entry: the track time of the entry before it at which it starts
-  BoundClip pose_;
-  bool rewrite_ = true;
+  const AnimationClip* _animation;
+  int _track;
+  bool _loop;
+  double _trackTime = 0;
+  double _startAt = 0;  // for a queued entry: the track time of the entry before it at which it starts
+  BoundClip _pose;
+  bool _rewrite = true;
 };
 
 class SkeletonAnimation : public Component {
  public:
   static void Describe(TypeDescription<SkeletonAnimation>& t);
 
-  SkeletonData* Data() const { return data_.Get(); }
+  SkeletonData* Data() const { return _data.Get(); }
   // Changes the skeleton data; every track is cleared.
   void SetData(SkeletonData* data);
 
-  float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale; }
+  float TimeScale() const { return _timeScale; }
+  void SetTimeScale(float scale) { _timeScale = scale; }
 
   // Plays `name` on a track from its start, replacing what the track played and queued.
   TrackEntry* SetAnimation(int trackIndex, std::string_view name, bool loop);
@@ -82,7 +82,7 @@ class SkeletonAnimation : public Component {
   std::string CurrentAnimationName(int trackIndex) const;
   void ClearTrack(int trackIndex);
   void ClearTracks();
-  int TrackCount() const { return static_cast<int>(tracks_.size()); }
+  int TrackCount() const { return static_cast<int>(_tracks.size()); }
 
   // Advances every track by `seconds` and writes the pose; the per-frame update calls it with
   // Time::DeltaTime().
@@ -103,11 +103,11 @@ class SkeletonAnimation : public Component {
   bool Write(TrackEntry& entry, bool forceFloats);
   void WriteAll();
 
-  Ref<SkeletonData> data_;
-  std::string animationName_;
-  bool loop_ = true;
-  float timeScale_ = 1;
-  std::vector<Track> tracks_;
+  Ref<SkeletonData> _data;
+  std::string _animationName;
+  bool _loop = true;
+  float _timeScale = 1;
+  std::vector<Track> _tracks;
 };
 
 }  // namespace engine

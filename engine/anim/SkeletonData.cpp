@@ -24,7 +24,7 @@ std::unique_ptr<SkeletonData> SkeletonData::Read(const nlohmann::json& document,
   for (size_t i = 0; i < animations.ArraySize(); ++i) {
     auto clip = ReadAnimationClip(animations.At(i), false);
     if (data->FindAnimation(clip->name)) animations.At(i)["name"].Fail("a second animation named \"" + clip->name + "\"");
-    data->animations_.push_back(std::move(clip));
+    data->_animations.push_back(std::move(clip));
   }
   return data;
 }
@@ -37,7 +37,7 @@ std::unique_ptr<SkeletonData> SkeletonData::Load(const std::string& resourcePath
 }
 
 const AnimationClip* SkeletonData::FindAnimation(std::string_view animationName) const {
-  for (const auto& a : animations_)
+  for (const auto& a : _animations)
     if (a->name == animationName) return a.get();
   return nullptr;
 }

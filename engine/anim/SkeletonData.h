@@ -25,12 +25,12 @@ class SkeletonData : public Object {
   // Loads the skeleton data at a resource path; nullptr when there is no such file.
   static std::unique_ptr<SkeletonData> Load(const std::string& resourcePath);
 
-  const std::vector<std::unique_ptr<AnimationClip>>& Animations() const { return animations_; }
+  const std::vector<std::unique_ptr<AnimationClip>>& Animations() const { return _animations; }
   const AnimationClip* FindAnimation(std::string_view animationName) const;
 
  private:
   explicit SkeletonData(std::string name) : Object(std::move(name)) {}
-  std::vector<std::unique_ptr<AnimationClip>> animations_;
+  std::vector<std::unique_ptr<AnimationClip>> _animations;
 };
 
 }  // namespace engine

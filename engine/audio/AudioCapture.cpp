@@ -24,8 +24,8 @@ std::filesystem::path AudioCapture::RequestedFile() {
 
 bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, double clockSeconds) {
   Stop();
-  device_ = Mixer::Instance().Device();
-  if (device_ == 0) {
+  _device = Mixer::Instance().Device();
+  if (_device == 0) {
     Log::Error("Audio capture: the mixer's device is not open");
     return false;
   }
@@ -35,13 +35,13 @@ bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, do
     return false;
   }
   // Held from here on: the audio thread mixes only inside Advance.
-  SDL_LockAudioDevice(device_);
-  SDL_PauseAudioDevice(device_, 1);
-  file_ = out;
-  bufferFrames_ = bufferFrames;
-  origin_ = clockSeconds;
-  owed_ = written_ = 0;
-  failed_ = false;
+  SDL_LockAudioDevice(_device);
+  SDL_PauseAudioDevice(_device, 1);
+  _file = out;
+  _bufferFrames = bufferFrames;
+  _origin = clockSeconds;
+  _owed = _written = 0;
+  _failed = false;
   Mixer::Instance().SetPostMix(PostMix, this);
   Log::Info("Audio capture: the mix goes to " + file.string() + " on the frame clock");
   return true;
@@ -49,32 +49,32 @@ bool AudioCapture::Start(const std::filesystem::path& file, int bufferFrames, do
 
 void AudioCapture::PostMix(void* capture, Uint8* stream, int length) {
   auto& self = *static_cast<AudioCapture*>(capture);
-  std::lock_guard lock(self.mutex_);
-  if (std::fwrite(stream, 1, static_cast<size_t>(length), self.file_) != static_cast<size_t>(length)) self.failed_ = true;
-  ++self.written_;
-  if (self.written_ >= self.owed_ || self.failed_) {
+  std::lock_guard lock(self._mutex);
+  if (std::fwrite(stream, 1, static_cast<size_t>(length), self._file) != static_cast<size_t>(length)) self._failed = true;
+  ++self._written;
+  if (self._written >= self._owed || self._failed) {
     // On the audio thread the device's lock is already held, so pausing here is immediate: the
     // next pass of SDL's loop mixes nothing, whoever gets the lock first.
-    SDL_PauseAudioDevice(self.device_, 1);
-    self.caughtUp_.notify_all();
+    SDL_PauseAudioDevice(self._device, 1);
+    self._caughtUp.notify_all();
   }
 }
 
 void AudioCapture::Advance(double clockSeconds) {
   if (!Active()) return;
-  const auto frames = static_cast<int64_t>(std::floor((clockSeconds - origin_) * audio_format::kFrequency));
-  const int64_t owed = frames / bufferFrames_;
+  const auto frames = static_cast<int64_t>(std::floor((clockSeconds - _origin) * audio_format::kFrequency));
+  const int64_t owed = frames / _bufferFrames;
   bool stalled = false, failed = false;
   {
-    std::unique_lock lock(mutex_);
-    if (owed <= written_) return;
-    owed_ = owed;
-    SDL_PauseAudioDevice(device_, 0);
-    SDL_UnlockAudioDevice(device_);
-    stalled = !caughtUp_.wait_for(lock, kStallLimit, [this] { return written_ >= owed_ || failed_; });
-    failed = failed_;
+    std::unique_lock lock(_mutex);
+    if (owed <= _written) return;
+    _owed = owed;
+    SDL_PauseAudioDevice(_device, 0);
+    SDL_UnlockAudioDevice(_device);
+    stalled = !_caughtUp.wait_for(lock, kStallLimit, [this] { return _written >= _owed || _failed; });
+    failed = _failed;
   }
-  SDL_LockAudioDevice(device_);
+  SDL_LockAudioDevice(_device);
   if (failed) {
     Log::Error("Audio capture: writing the mix failed; the capture ends");
     Finish(true);
@@ -88,11 +88,11 @@ void AudioCapture::Advance(double clockSeconds) {
 void AudioCapture::Finish(bool resume) {
   if (!Active()) return;
   Mixer::Instance().SetPostMix(nullptr, nullptr);  // under the device's lock, which this thread holds
-  if (resume) SDL_PauseAudioDevice(device_, 0);
-  SDL_UnlockAudioDevice(device_);
-  std::fclose(file_);
-  file_ = nullptr;
-  device_ = 0;
+  if (resume) SDL_PauseAudioDevice(_device, 0);
+  SDL_UnlockAudioDevice(_device);
+  std::fclose(_file);
+  _file = nullptr;
+  _device = 0;
 }
 
 }  // namespace engine

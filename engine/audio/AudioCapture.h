@@ -53,23 +53,23 @@ class AudioCapture {
   void Advance(double clockSeconds);
   // Ends the capture and closes the file; the device stays paused (it is about to close).
   void Stop() { Finish(false); }
-  bool Active() const { return file_ != nullptr; }
+  bool Active() const { return _file != nullptr; }
 
  private:
   static void PostMix(void* capture, Uint8* stream, int length);
   // Ends the capture; with `resume`, the device plays on its own clock again.
   void Finish(bool resume);
 
-  std::FILE* file_ = nullptr;
-  SDL_AudioDeviceID device_ = 0;
-  int bufferFrames_ = 0;
-  double origin_ = 0;  // the frame-clock time the capture began at
+  std::FILE* _file = nullptr;
+  SDL_AudioDeviceID _device = 0;
+  int _bufferFrames = 0;
+  double _origin = 0;  // the frame-clock time the capture began at
 
-  std::mutex mutex_;  // guards the counts, shared with the audio thread
-  std::condition_variable caughtUp_;
-  int64_t owed_ = 0;     // buffers the frame clock has asked for
-  int64_t written_ = 0;  // buffers mixed and written
-  bool failed_ = false;  // a write failed: the audio thread stops waiting for it
+  std::mutex _mutex;  // guards the counts, shared with the audio thread
+  std::condition_variable _caughtUp;
+  int64_t _owed = 0;     // buffers the frame clock has asked for
+  int64_t _written = 0;  // buffers mixed and written
+  bool _failed = false;  // a write failed: the audio thread stops waiting for it
 };
 
 }  // namespace engine

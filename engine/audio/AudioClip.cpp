@@ -97,12 +97,12 @@ bool ValidFormat(size_t samples, int frequency, int channels, const std::string&
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
     : Object(std::move(name)) {
-  frames_ = static_cast<int64_t>(pcm.size() / kChannels);
+  _frames = static_cast<int64_t>(pcm.size() / kChannels);
   Adopt(std::move(pcm));
 }
 
 AudioClip::AudioClip(std::string name, std::filesystem::path oggFile, int64_t frames)
-    : Object(std::move(name)), frames_(frames), oggFile_(std::move(oggFile)) {}
+    : Object(std::move(name)), _frames(frames), _oggFile(std::move(oggFile)) {}
 
 AudioClip::~AudioClip() {
   MarkDestroyed();
@@ -110,20 +110,20 @@ AudioClip::~AudioClip() {
 }
 
 void AudioClip::Adopt(std::vector<int16_t> pcm) const {
-  pcm_ = std::move(pcm);
-  pcm_.resize(static_cast<size_t>(frames_) * kChannels);  // exactly the length the header promised
-  chunk_.bytes = reinterpret_cast<const Uint8*>(pcm_.data());
-  chunk_.length = pcm_.size() * sizeof(int16_t);
-  oggFile_.clear();
+  _pcm = std::move(pcm);
+  _pcm.resize(static_cast<size_t>(_frames) * kChannels);  // exactly the length the header promised
+  _chunk.bytes = reinterpret_cast<const Uint8*>(_pcm.data());
+  _chunk.length = _pcm.size() * sizeof(int16_t);
+  _oggFile.clear();
 }
 
 void AudioClip::DecodeWhole() const {
-  if (oggFile_.empty()) return;
+  if (_oggFile.empty()) return;
   // Straight into the clip's own buffer, one pass of the same decoder that streams play from.
-  std::vector<int16_t> pcm(static_cast<size_t>(frames_) * kChannels);
-  OggDecoder decoder(oggFile_, frames_);
+  std::vector<int16_t> pcm(static_cast<size_t>(_frames) * kChannels);
+  OggDecoder decoder(_oggFile, _frames);
   while (!decoder.AtPassEnd() && !decoder.Failed())
-    decoder.Read(pcm.data() + decoder.PassPosition() * kChannels, frames_ - decoder.PassPosition());
+    decoder.Read(pcm.data() + decoder.PassPosition() * kChannels, _frames - decoder.PassPosition());
   bool fatal = false;
   for (std::string problem = decoder.TakeProblem(fatal); !problem.empty(); problem = decoder.TakeProblem(fatal))
     Log::Write(fatal ? LogLevel::Error : LogLevel::Warning, "Audio clip \"" + Name() + "\": " + problem);
@@ -131,25 +131,25 @@ void AudioClip::DecodeWhole() const {
 }
 
 std::shared_ptr<ClipStream> AudioClip::OpenStream(bool inlineDecoding) const {
-  if (oggFile_.empty()) return nullptr;
-  return std::make_shared<ClipStream>(oggFile_, frames_, inlineDecoding);
+  if (_oggFile.empty()) return nullptr;
+  return std::make_shared<ClipStream>(_oggFile, _frames, inlineDecoding);
 }
 
 void AudioClip::HoldDecoding(bool hold) { stream_worker::Hold(hold); }
 
 std::span<const int16_t> AudioClip::Samples() const {
   DecodeWhole();
-  return pcm_;
+  return _pcm;
 }
 
 const engine::Chunk* AudioClip::Chunk() const {
   DecodeWhole();
-  return &chunk_;
+  return &_chunk;
 }
 
 float AudioClip::Length() const { return static_cast<float>(static_cast<double>(Frames()) / kFrequency); }
 
-int64_t AudioClip::Frames() const { return frames_; }
+int64_t AudioClip::Frames() const { return _frames; }
 
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
   // Whatever plays the clip will want the device: start opening it now, off the main thread.

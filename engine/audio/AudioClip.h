@@ -58,7 +58,7 @@ class AudioClip : public Object {
 
   // True once the samples are in memory; false for an OGG clip, which voices stream, until
   // Samples() or Chunk() is asked for.
-  bool IsDecoded() const { return oggFile_.empty(); }
+  bool IsDecoded() const { return _oggFile.empty(); }
   // A new stream of the clip's samples, pass after pass, for one voice (ClipStream.h); null when
   // the samples are in memory.
   std::shared_ptr<ClipStream> OpenStream(bool inlineDecoding) const;
@@ -77,10 +77,10 @@ class AudioClip : public Object {
   void DecodeWhole() const;
 
   // Filled once: at construction, or when the samples of an OGG clip are first asked for.
-  mutable std::vector<int16_t> pcm_;
-  int64_t frames_ = 0;
-  mutable std::filesystem::path oggFile_;  // the file voices stream from; empty once the samples are here
-  mutable engine::Chunk chunk_;  // points into pcm_
+  mutable std::vector<int16_t> _pcm;
+  int64_t _frames = 0;
+  mutable std::filesystem::path _oggFile;  // the file voices stream from; empty once the samples are here
+  mutable engine::Chunk _chunk;  // points into _pcm
 };
 
 }  // namespace engine

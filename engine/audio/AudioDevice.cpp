@@ -79,25 +79,25 @@ void EnsureCaptureClock() {
 }  // namespace
 
 void AudioDevice::Adopt() {
-  channels_.resize(static_cast<size_t>(Mixer::Instance().AllocateChannels(kInitialChannels)));
+  _channels.resize(static_cast<size_t>(Mixer::Instance().AllocateChannels(kInitialChannels)));
   const char* name = SDL_GetCurrentAudioDriver();
-  driver_ = name ? name : "";
-  open_ = true;
-  paused_ = false;
+  _driver = name ? name : "";
+  _open = true;
+  _paused = false;
   const std::filesystem::path capture = AudioCapture::RequestedFile();
-  if (!capture.empty() && capture_.Start(capture, kBufferFrames, Engine::Exists() ? Engine::Current().RealTime() : 0))
+  if (!capture.empty() && _capture.Start(capture, kBufferFrames, Engine::Exists() ? Engine::Current().RealTime() : 0))
     EnsureCaptureClock();
 }
 
 void AudioDevice::AdvanceCapture() {
-  if (capture_.Active() && Engine::Exists()) capture_.Advance(Engine::Current().RealTime());
+  if (_capture.Active() && Engine::Exists()) _capture.Advance(Engine::Current().RealTime());
 }
 
 void AudioDevice::OpenInBackground() {
-  if (open_ || unavailable_ || opening_.valid()) return;
+  if (_open || _unavailable || _opening.valid()) return;
   // An SDL thread, not a std::thread: SDL frees the error text it keeps for each of its threads.
   auto* result = new std::promise<std::string>();
-  opening_ = result->get_future();
+  _opening = result->get_future();
   auto open = [](void* promise) {
     auto* owned = static_cast<std::promise<std::string>*>(promise);
     owned->set_value(OpenMixer(nullptr));
@@ -114,9 +114,9 @@ void AudioDevice::OpenInBackground() {
 }
 
 bool AudioDevice::Settle(bool wait) {
-  if (!opening_.valid()) return true;
-  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-  const std::string error = opening_.get();
+  if (!_opening.valid()) return true;
+  if (!wait && _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  const std::string error = _opening.get();
   if (error.empty()) {
     Adopt();
     return true;
@@ -128,43 +128,43 @@ bool AudioDevice::Settle(bool wait) {
     Adopt();
   } else {
     Log::Error("Audio: unavailable: " + fallback);
-    unavailable_ = true;
+    _unavailable = true;
   }
   return true;
 }
 
 bool AudioDevice::Open() {
   Settle(true);
-  if (open_) return true;
-  if (unavailable_) return false;  // said so once; Close() lets the next Open try again
+  if (_open) return true;
+  if (_unavailable) return false;  // said so once; Close() lets the next Open try again
   OpenInBackground();
   Settle(true);
-  return open_;
+  return _open;
 }
 
 void AudioDevice::Close() {
   Settle(true);
-  waiting_.clear();
-  unavailable_ = false;
-  if (!open_) return;
+  _waiting.clear();
+  _unavailable = false;
+  if (!_open) return;
   StopAll();
-  capture_.Stop();  // before the mixer closes: closing waits for the audio thread, which it holds
+  _capture.Stop();  // before the mixer closes: closing waits for the audio thread, which it holds
   Mixer::Instance().AllocateChannels(0);
-  channels_.clear();
+  _channels.clear();
   Mixer::Instance().Close();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  open_ = false;
-  paused_ = false;
-  driver_.clear();
+  _open = false;
+  _paused = false;
+  _driver.clear();
 }
 
 int AudioDevice::FreeChannel() {
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].voice == kNoVoice) return static_cast<int>(i);
-  const int before = static_cast<int>(channels_.size());
+  for (size_t i = 0; i < _channels.size(); ++i)
+    if (_channels[i].voice == kNoVoice) return static_cast<int>(i);
+  const int before = static_cast<int>(_channels.size());
   const int now = Mixer::Instance().AllocateChannels(std::max(kInitialChannels, before * 2));
   if (now <= before) return -1;
-  channels_.resize(static_cast<size_t>(now));
+  _channels.resize(static_cast<size_t>(now));
   return before;
 }
 
@@ -185,7 +185,7 @@ std::shared_ptr<ClipStream> AudioDevice::OpenStream(const AudioClip& clip) {
 #ifdef __EMSCRIPTEN__
   const bool inlineDecoding = true;
 #else
-  const bool inlineDecoding = capture_.Active();
+  const bool inlineDecoding = _capture.Active();
 #endif
   std::shared_ptr<ClipStream> stream = clip.OpenStream(inlineDecoding);
   if (stream && !inlineDecoding && !stream_worker::Add(stream)) stream = clip.OpenStream(true);
@@ -193,36 +193,36 @@ std::shared_ptr<ClipStream> AudioDevice::OpenStream(const AudioClip& clip) {
 }
 
 VoiceId AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-  if (clip.Frames() == 0 || unavailable_) return kNoVoice;
+  if (clip.Frames() == 0 || _unavailable) return kNoVoice;
   const bool deviceReady = Settle(false);
-  if (deviceReady && !open_ && !Open()) return kNoVoice;
-  if (capture_.Active()) EnsureCaptureClock();
+  if (deviceReady && !_open && !Open()) return kNoVoice;
+  if (_capture.Active()) EnsureCaptureClock();
   std::shared_ptr<ClipStream> stream = OpenStream(clip);
   const bool startsNow = deviceReady && (!stream || stream->Primed());
   if ((stream || !startsNow) && Engine::Exists() && !Engine::Current().HasSystem<WaitingVoiceStarter>())
     Engine::Current().AdoptSystem(std::make_unique<WaitingVoiceStarter>());
-  if (startsNow) return Start(clip, volume, loop, nextVoice_++, std::move(stream));
+  if (startsNow) return Start(clip, volume, loop, _nextVoice++, std::move(stream));
   OpenInBackground();
-  const VoiceId voice = nextVoice_++;
-  waiting_.push_back(Waiting{voice, &clip, std::clamp(volume, 0.0f, 1.0f), loop, std::move(stream)});
+  const VoiceId voice = _nextVoice++;
+  _waiting.push_back(Waiting{voice, &clip, std::clamp(volume, 0.0f, 1.0f), loop, std::move(stream)});
   return voice;
 }
 
 void AudioDevice::StartReadyVoices() {
   ReportStreamProblems();
-  if (waiting_.empty() || !Settle(false)) return;
+  if (_waiting.empty() || !Settle(false)) return;
   std::vector<Waiting> still;
-  for (Waiting& w : std::vector<Waiting>(std::move(waiting_))) {
+  for (Waiting& w : std::vector<Waiting>(std::move(_waiting))) {
     if (w.stream && !w.stream->Primed()) {
       still.push_back(std::move(w));
     } else if (w.stream && w.stream->Failed() && w.stream->Buffered() == 0) {
       // Nothing to play: the voice ends before it starts (its problem was told above).
-    } else if (open_) {
+    } else if (_open) {
       // Like any voice started now, it plays in a pause.
       Start(*w.clip, w.volume, w.loop, w.voice, std::move(w.stream));
     }
   }
-  waiting_ = std::move(still);
+  _waiting = std::move(still);
 }
 
 namespace {
@@ -236,20 +236,20 @@ void ReportProblem(const AudioClip& clip, ClipStream& stream) {
 }  // namespace
 
 void AudioDevice::ReportStreamProblems() {
-  for (const Waiting& w : waiting_)
+  for (const Waiting& w : _waiting)
     if (w.stream) ReportProblem(*w.clip, *w.stream);
-  for (const Channel& c : channels_)
+  for (const Channel& c : _channels)
     if (c.stream) ReportProblem(*c.clip, *c.stream);
 }
 
 AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) {
-  for (Waiting& w : waiting_)
+  for (Waiting& w : _waiting)
     if (w.voice == voice) return &w;
   return nullptr;
 }
 
 const AudioDevice::Waiting* AudioDevice::FindWaiting(VoiceId voice) const {
-  for (const Waiting& w : waiting_)
+  for (const Waiting& w : _waiting)
     if (w.voice == voice) return &w;
   return nullptr;
 }
@@ -274,53 +274,53 @@ VoiceId AudioDevice::Start(const AudioClip& clip, float volume, bool loop, Voice
     mixer.RemoveEffects(channel);
     return kNoVoice;
   }
-  channels_[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state), std::move(stream)};
-  channelOf_[voice] = channel;
+  _channels[static_cast<size_t>(channel)] = Channel{voice, &clip, std::move(state), std::move(stream)};
+  _channelOf[voice] = channel;
   return voice;
 }
 
 const AudioDevice::Channel* AudioDevice::Find(VoiceId voice) const {
-  auto it = channelOf_.find(voice);
-  return it == channelOf_.end() ? nullptr : &channels_[static_cast<size_t>(it->second)];
+  auto it = _channelOf.find(voice);
+  return it == _channelOf.end() ? nullptr : &_channels[static_cast<size_t>(it->second)];
 }
 
 void AudioDevice::Release(int channel) {
   // Halting removes the channel's effect under the device's lock; only then may its state go.
   Mixer::Instance().Halt(channel);
-  Channel& slot = channels_[static_cast<size_t>(channel)];
+  Channel& slot = _channels[static_cast<size_t>(channel)];
   if (slot.stream) ReportProblem(*slot.clip, *slot.stream);  // what ended it, if anything did
-  channelOf_.erase(slot.voice);
+  _channelOf.erase(slot.voice);
   slot = Channel{};
 }
 
 void AudioDevice::ReleaseEnded() {
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].voice != kNoVoice && channels_[i].state->ended.load(std::memory_order_acquire))
+  for (size_t i = 0; i < _channels.size(); ++i)
+    if (_channels[i].voice != kNoVoice && _channels[i].state->ended.load(std::memory_order_acquire))
       Release(static_cast<int>(i));
 }
 
 void AudioDevice::Stop(VoiceId voice) {
-  std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
-  auto it = channelOf_.find(voice);
-  if (it != channelOf_.end()) Release(it->second);
+  std::erase_if(_waiting, [voice](const Waiting& w) { return w.voice == voice; });
+  auto it = _channelOf.find(voice);
+  if (it != _channelOf.end()) Release(it->second);
 }
 
 void AudioDevice::StopAll() {
-  waiting_.clear();
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].voice != kNoVoice) Release(static_cast<int>(i));
+  _waiting.clear();
+  for (size_t i = 0; i < _channels.size(); ++i)
+    if (_channels[i].voice != kNoVoice) Release(static_cast<int>(i));
 }
 
 void AudioDevice::StopClip(const AudioClip& clip) {
-  std::erase_if(waiting_, [&clip](const Waiting& w) { return w.clip == &clip; });
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].voice != kNoVoice && channels_[i].clip == &clip) Release(static_cast<int>(i));
+  std::erase_if(_waiting, [&clip](const Waiting& w) { return w.clip == &clip; });
+  for (size_t i = 0; i < _channels.size(); ++i)
+    if (_channels[i].voice != kNoVoice && _channels[i].clip == &clip) Release(static_cast<int>(i));
 }
 
 bool AudioDevice::UsesClip(const AudioClip& clip) const {
-  for (const Waiting& w : waiting_)
+  for (const Waiting& w : _waiting)
     if (w.clip == &clip) return true;
-  for (const Channel& c : channels_)
+  for (const Channel& c : _channels)
     if (c.voice != kNoVoice && c.clip == &clip && !c.state->ended.load(std::memory_order_acquire)) return true;
   return false;
 }
@@ -328,9 +328,9 @@ bool AudioDevice::UsesClip(const AudioClip& clip) const {
 bool AudioDevice::IsPlaying(VoiceId voice) {
   StartReadyVoices();
   if (FindWaiting(voice)) return true;
-  auto it = channelOf_.find(voice);
-  if (it == channelOf_.end()) return false;
-  if (channels_[static_cast<size_t>(it->second)].state->ended.load(std::memory_order_acquire)) {
+  auto it = _channelOf.find(voice);
+  if (it == _channelOf.end()) return false;
+  if (_channels[static_cast<size_t>(it->second)].state->ended.load(std::memory_order_acquire)) {
     Release(it->second);
     return false;
   }
@@ -368,22 +368,22 @@ float AudioDevice::Time(VoiceId voice) const {
 
 void AudioDevice::PauseAll() {
   Settle(true);
-  if (!open_) return;
+  if (!_open) return;
   Mixer::Instance().PauseAll();
-  paused_ = true;
+  _paused = true;
 }
 
 void AudioDevice::ResumeAll() {
   Settle(true);
-  if (!open_) return;
+  if (!_open) return;
   Mixer::Instance().ResumeAll();
-  paused_ = false;
+  _paused = false;
 }
 
 int AudioDevice::PlayingCount() {
   StartReadyVoices();
   ReleaseEnded();
-  return static_cast<int>(channelOf_.size() + waiting_.size());
+  return static_cast<int>(_channelOf.size() + _waiting.size());
 }
 
 }  // namespace engine

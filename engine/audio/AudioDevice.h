@@ -62,20 +62,20 @@ class AudioDevice {
   void Close();
   bool IsOpen() {
     Settle(true);
-    return open_;
+    return _open;
   }
   // True when the output goes nowhere: the dummy driver, chosen or fallen back to.
-  bool IsSilent() { return IsOpen() && driver_ == "dummy"; }
+  bool IsSilent() { return IsOpen() && _driver == "dummy"; }
   // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy", ...), empty when closed.
   const std::string& DriverName() {
     Settle(true);
-    return driver_;
+    return _driver;
   }
   // Starts the waiting voices whose device and stream are ready, and logs what went wrong in
   // streams (the engine does this every frame).
   void StartReadyVoices();
   // Voices waiting for the device or the first piece of their stream.
-  int WaitingCount() const { return static_cast<int>(waiting_.size()); }
+  int WaitingCount() const { return static_cast<int>(_waiting.size()); }
 
   // Starts `clip` at `volume` (clamped to 0..1), looping or once. kNoVoice when there is no audio
   // at all or the clip holds no samples.
@@ -103,15 +103,15 @@ class AudioDevice {
   // continues them where they stood.
   void PauseAll();
   void ResumeAll();
-  bool IsPaused() const { return paused_; }
+  bool IsPaused() const { return _paused; }
 
   // Voices playing now (finished ones are freed first).
   int PlayingCount();
   // Mixer channels allocated so far; they grow as more voices play at once.
-  int ChannelCount() const { return static_cast<int>(channels_.size()); }
+  int ChannelCount() const { return static_cast<int>(_channels.size()); }
 
   // True while the output is captured on the frame clock.
-  bool IsCapturing() const { return capture_.Active(); }
+  bool IsCapturing() const { return _capture.Active(); }
   // Mixes what the frame clock owes up to the engine's real time (the engine does this every frame).
   void AdvanceCapture();
 
@@ -153,16 +153,16 @@ class AudioDevice {
   void Release(int channel);
   void ReleaseEnded();
 
-  bool open_ = false;
-  bool unavailable_ = false;  // opening failed even on the dummy driver
-  bool paused_ = false;
-  std::string driver_;
-  VoiceId nextVoice_ = 1;
-  std::vector<Channel> channels_;
-  std::unordered_map<VoiceId, int> channelOf_;
-  std::vector<Waiting> waiting_;
-  std::future<std::string> opening_;  // the background opening, while it runs
-  AudioCapture capture_;
+  bool _open = false;
+  bool _unavailable = false;  // opening failed even on the dummy driver
+  bool _paused = false;
+  std::string _driver;
+  VoiceId _nextVoice = 1;
+  std::vector<Channel> _channels;
+  std::unordered_map<VoiceId, int> _channelOf;
+  std::vector<Waiting> _waiting;
+  std::future<std::string> _opening;  // the background opening, while it runs
+  AudioCapture _capture;
 };
 
 }  // namespace engine

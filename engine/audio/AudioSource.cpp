@@ -7,38 +7,38 @@
 namespace engine {
 
 void AudioSource::SetClip(const Ref<AudioClip>& clip) {
-  if (clip.Get() == clip_.Get()) return;
+  if (clip.Get() == _clip.Get()) return;
   Stop();
-  clip_ = clip;
+  _clip = clip;
 }
 
 void AudioSource::SetLoop(bool loop) {
-  loop_ = loop;
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetLoop(voice_, loop);
+  _loop = loop;
+  if (_voice != kNoVoice) AudioDevice::Instance().SetLoop(_voice, loop);
 }
 
 void AudioSource::SetVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_ != kNoVoice) AudioDevice::Instance().SetVolume(voice_, volume_);
+  _volume = std::clamp(volume, 0.0f, 1.0f);
+  if (_voice != kNoVoice) AudioDevice::Instance().SetVolume(_voice, _volume);
 }
 
 void AudioSource::Play() {
   Stop();
-  if (!clip_) return;
-  voice_ = AudioDevice::Instance().Play(*clip_, volume_, loop_);
+  if (!_clip) return;
+  _voice = AudioDevice::Instance().Play(*_clip, _volume, _loop);
 }
 
 void AudioSource::Stop() {
-  if (voice_ != kNoVoice) AudioDevice::Instance().Stop(voice_);
-  voice_ = kNoVoice;
+  if (_voice != kNoVoice) AudioDevice::Instance().Stop(_voice);
+  _voice = kNoVoice;
 }
 
 bool AudioSource::IsPlaying() const {
-  return voice_ != kNoVoice && clip_ && AudioDevice::Instance().IsPlaying(voice_);
+  return _voice != kNoVoice && _clip && AudioDevice::Instance().IsPlaying(_voice);
 }
 
 void AudioSource::OnEnable() {
-  if (playOnCreate_) Play();
+  if (_playOnCreate) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -15,12 +15,12 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
-  Ref<AudioClip> Clip() const { return clip_; }
+  Ref<AudioClip> Clip() const { return _clip; }
   // Changing the clip stops what was playing.
   void SetClip(const Ref<AudioClip>& clip);
-  bool Loop() const { return loop_; }
+  bool Loop() const { return _loop; }
   void SetLoop(bool loop);
-  float Volume() const { return volume_; }
+  float Volume() const { return _volume; }
   void SetVolume(float volume);
 
   void Play();
@@ -28,8 +28,8 @@ class AudioSource : public Component {
   bool IsPlaying() const;
 
   static void Describe(TypeDescription<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip_).Field("loop", &AudioSource::loop_).Field("volume", &AudioSource::volume_);
-    t.Field("playOnCreate", &AudioSource::playOnCreate_);
+    t.Field("clip", &AudioSource::_clip).Field("loop", &AudioSource::_loop).Field("volume", &AudioSource::_volume);
+    t.Field("playOnCreate", &AudioSource::_playOnCreate);
   }
 
  protected:
@@ -37,11 +37,11 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
-  Ref<AudioClip> clip_;
-  bool loop_ = false;
-  float volume_ = 1.0f;
-  bool playOnCreate_ = false;
-  VoiceId voice_ = kNoVoice;
+  Ref<AudioClip> _clip;
+  bool _loop = false;
+  float _volume = 1.0f;
+  bool _playOnCreate = false;
+  VoiceId _voice = kNoVoice;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ class ClipStream {
   // fewer when the ring runs short (the rest is the caller's to fill).
   int64_t Read(int16_t* out, int64_t frames);
   // Frames in the ring, ready to be read.
-  int64_t Buffered() const { return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire); }
+  int64_t Buffered() const { return _written.load(std::memory_order_acquire) - _read.load(std::memory_order_acquire); }
 
   // Writer: decodes until the ring holds at least `frames` frames (at most its capacity).
   void Fill(int64_t frames = kCapacityFrames);
@@ -57,26 +57,26 @@ class ClipStream {
   void Refill();
 
   // True once the first piece is in the ring (or decoding has failed before it): a voice may start.
-  bool Primed() const { return primed_.load(std::memory_order_acquire); }
+  bool Primed() const { return _primed.load(std::memory_order_acquire); }
   // True once decoding has ended on an error: what is in the ring plays, then nothing.
-  bool Failed() const { return failed_.load(std::memory_order_acquire); }
+  bool Failed() const { return _failed.load(std::memory_order_acquire); }
   // Main thread: a problem to log, once (empty when there is none); `fatal` as in OggDecoder.
   std::string TakeProblem(bool& fatal);
 
-  bool InlineDecoding() const { return inline_; }
+  bool InlineDecoding() const { return _inline; }
 
  private:
-  OggDecoder decoder_;  // the writer's alone
-  const bool inline_;
-  std::unique_ptr<int16_t[]> ring_;
-  std::atomic<int64_t> written_{0};  // frames ever written (the ring index is this modulo capacity)
-  std::atomic<int64_t> read_{0};     // frames ever read
-  std::atomic<bool> primed_{false};
-  std::atomic<bool> failed_{false};
-  std::atomic<bool> refillAsked_{false};  // the reader has woken the worker since its last fill
-  std::mutex problemMutex_;
-  std::string problem_;
-  bool problemFatal_ = false;
+  OggDecoder _decoder;  // the writer's alone
+  const bool _inline;
+  std::unique_ptr<int16_t[]> _ring;
+  std::atomic<int64_t> _written{0};  // frames ever written (the ring index is this modulo capacity)
+  std::atomic<int64_t> _read{0};     // frames ever read
+  std::atomic<bool> _primed{false};
+  std::atomic<bool> _failed{false};
+  std::atomic<bool> _refillAsked{false};  // the reader has woken the worker since its last fill
+  std::mutex _problemMutex;
+  std::string _problem;
+  bool _problemFatal = false;
 };
 
 }  // namespace engine

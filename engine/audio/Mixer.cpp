@@ -24,17 +24,17 @@ void AddClipped(Uint8* out, const Uint8* in, int length) {
 // Holds the device's lock for a change from outside the audio thread (nothing to hold while closed).
 class DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-    if (device_) SDL_LockAudioDevice(device_);
+  explicit DeviceLock(SDL_AudioDeviceID device) : _device(device) {
+    if (_device) SDL_LockAudioDevice(_device);
   }
   ~DeviceLock() {
-    if (device_) SDL_UnlockAudioDevice(device_);
+    if (_device) SDL_UnlockAudioDevice(_device);
   }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
 
  private:
-  SDL_AudioDeviceID device_;
+  SDL_AudioDeviceID _device;
 };
 
 void MixChannel(int index, MixerChannel& channel, Uint8* out, int length, std::vector<Uint8>& scratch) {
@@ -86,49 +86,49 @@ std::string Mixer::Open(int frequency, SDL_AudioFormat format, int channels, int
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device == 0) return SDL_GetError();
-  spec_ = obtained;
-  scratch_.assign(obtained.size, 0);
-  device_ = device;
-  SDL_PauseAudioDevice(device_, 0);
+  _spec = obtained;
+  _scratch.assign(obtained.size, 0);
+  _device = device;
+  SDL_PauseAudioDevice(_device, 0);
   return {};
 }
 
 void Mixer::Close() {
-  if (!device_) return;
-  SDL_CloseAudioDevice(device_);  // waits for the audio thread
-  device_ = 0;
-  spec_ = {};
-  for (MixerChannel& channel : channels_) channel = MixerChannel{};
-  postMix_ = nullptr;
-  postMixState_ = nullptr;
+  if (!_device) return;
+  SDL_CloseAudioDevice(_device);  // waits for the audio thread
+  _device = 0;
+  _spec = {};
+  for (MixerChannel& channel : _channels) channel = MixerChannel{};
+  _postMix = nullptr;
+  _postMixState = nullptr;
 }
 
 void Mixer::Callback(void* mixer, Uint8* stream, int length) {
   auto& self = *static_cast<Mixer*>(mixer);
-  MixChannels(self.channels_, stream, length, self.scratch_);
-  if (self.postMix_) self.postMix_(self.postMixState_, stream, length);
+  MixChannels(self._channels, stream, length, self._scratch);
+  if (self._postMix) self._postMix(self._postMixState, stream, length);
 }
 
 bool Mixer::Valid(int channel) const {
-  if (channel >= 0 && static_cast<size_t>(channel) < channels_.size()) return true;
-  SDL_SetError("no mixer channel %d (there are %d)", channel, static_cast<int>(channels_.size()));
+  if (channel >= 0 && static_cast<size_t>(channel) < _channels.size()) return true;
+  SDL_SetError("no mixer channel %d (there are %d)", channel, static_cast<int>(_channels.size()));
   return false;
 }
 
 int Mixer::AllocateChannels(int count) {
-  DeviceLock lock(device_);
-  channels_.resize(static_cast<size_t>(std::max(count, 0)));
-  return static_cast<int>(channels_.size());
+  DeviceLock lock(_device);
+  _channels.resize(static_cast<size_t>(std::max(count, 0)));
+  return static_cast<int>(_channels.size());
 }
 
 bool Mixer::Play(int channel, const Chunk* chunk, int passes) {
-  DeviceLock lock(device_);
+  DeviceLock lock(_device);
   if (!Valid(channel)) return false;
   if (!chunk || chunk->length == 0 || passes == 0 || passes < kPlayForever) {
     SDL_SetError("nothing to play on mixer channel %d", channel);
     return false;
   }
-  MixerChannel& slot = channels_[static_cast<size_t>(channel)];
+  MixerChannel& slot = _channels[static_cast<size_t>(channel)];
   slot.chunk = chunk;
   slot.position = 0;
   slot.passesLeft = passes == kPlayForever ? kPlayForever : passes - 1;
@@ -137,9 +137,9 @@ bool Mixer::Play(int channel, const Chunk* chunk, int passes) {
 }
 
 void Mixer::Halt(int channel) {
-  DeviceLock lock(device_);
+  DeviceLock lock(_device);
   if (!Valid(channel)) return;
-  MixerChannel& slot = channels_[static_cast<size_t>(channel)];
+  MixerChannel& slot = _channels[static_cast<size_t>(channel)];
   slot.chunk = nullptr;
   slot.position = 0;
   slot.paused = false;
@@ -147,36 +147,36 @@ void Mixer::Halt(int channel) {
 }
 
 bool Mixer::AddEffect(int channel, ChannelEffect effect, void* state) {
-  DeviceLock lock(device_);
+  DeviceLock lock(_device);
   if (!Valid(channel)) return false;
   if (!effect) {
     SDL_SetError("no effect function for mixer channel %d", channel);
     return false;
   }
-  channels_[static_cast<size_t>(channel)].effects.push_back({effect, state});
+  _channels[static_cast<size_t>(channel)].effects.push_back({effect, state});
   return true;
 }
 
 void Mixer::RemoveEffects(int channel) {
-  DeviceLock lock(device_);
-  if (Valid(channel)) channels_[static_cast<size_t>(channel)].effects.clear();
+  DeviceLock lock(_device);
+  if (Valid(channel)) _channels[static_cast<size_t>(channel)].effects.clear();
 }
 
 void Mixer::PauseAll() {
-  DeviceLock lock(device_);
-  for (MixerChannel& channel : channels_)
+  DeviceLock lock(_device);
+  for (MixerChannel& channel : _channels)
     if (channel.chunk) channel.paused = true;
 }
 
 void Mixer::ResumeAll() {
-  DeviceLock lock(device_);
-  for (MixerChannel& channel : channels_) channel.paused = false;
+  DeviceLock lock(_device);
+  for (MixerChannel& channel : _channels) channel.paused = false;
 }
 
 void Mixer::SetPostMix(PostMix callback, void* state) {
-  DeviceLock lock(device_);
-  postMix_ = callback;
-  postMixState_ = state;
+  DeviceLock lock(_device);
+  _postMix = callback;
+  _postMixState = state;
 }
 
 }  // namespace engine

@@ -68,10 +68,10 @@ class Mixer {
   std::string Open(int frequency, SDL_AudioFormat format, int channels, int bufferFrames);
   // Halts every channel and closes the device.
   void Close();
-  bool IsOpen() const { return device_ != 0; }
-  SDL_AudioDeviceID Device() const { return device_; }
+  bool IsOpen() const { return _device != 0; }
+  SDL_AudioDeviceID Device() const { return _device; }
   // The format the device was opened in.
-  const SDL_AudioSpec& Spec() const { return spec_; }
+  const SDL_AudioSpec& Spec() const { return _spec; }
 
   // Makes exactly `count` channels; channels beyond it are halted. Returns the count.
   int AllocateChannels(int count);
@@ -94,12 +94,12 @@ class Mixer {
   static void Callback(void* mixer, Uint8* stream, int length);
   bool Valid(int channel) const;
 
-  SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
-  std::vector<MixerChannel> channels_;
-  std::vector<Uint8> scratch_;
-  PostMix postMix_ = nullptr;
-  void* postMixState_ = nullptr;
+  SDL_AudioDeviceID _device = 0;
+  SDL_AudioSpec _spec{};
+  std::vector<MixerChannel> _channels;
+  std::vector<Uint8> _scratch;
+  PostMix _postMix = nullptr;
+  void* _postMixState = nullptr;
 };
 
 }  // namespace engine

@@ -29,15 +29,15 @@ struct OggDecoder::Vorbis {
 };
 
 OggDecoder::OggDecoder(std::filesystem::path file, int64_t passFrames)
-    : file_(std::move(file)), passFrames_(passFrames) {}
+    : _file(std::move(file)), _passFrames(passFrames) {}
 
 OggDecoder::~OggDecoder() = default;
 
 bool OggDecoder::Open() {
   auto vorbis = std::make_unique<Vorbis>();
-  vorbis->opened = ov_fopen(file_.string().c_str(), &vorbis->file) == 0;
+  vorbis->opened = ov_fopen(_file.string().c_str(), &vorbis->file) == 0;
   if (!vorbis->opened) {
-    Fail("cannot decode " + file_.string() + " (it is no longer an OGG sound)");
+    Fail("cannot decode " + _file.string() + " (it is no longer an OGG sound)");
     return false;
   }
   const vorbis_info* info = ov_info(&vorbis->file, -1);
@@ -51,53 +51,53 @@ bool OggDecoder::Open() {
       return false;
     }
   }
-  vorbis_ = std::move(vorbis);
+  _vorbis = std::move(vorbis);
   return true;
 }
 
 void OggDecoder::Fail(std::string problem) {
-  failed_ = true;
-  if (problemFatal_) return;
+  _failed = true;
+  if (_problemFatal) return;
   // An end of decoding is told even after a skipped gap was.
-  problem_ = std::move(problem);
-  problemFatal_ = true;
-  problemTold_ = false;
+  _problem = std::move(problem);
+  _problemFatal = true;
+  _problemTold = false;
 }
 
 void OggDecoder::NoteGap() {
-  if (problem_.empty()) problem_ = file_.string() + " is damaged: a gap in its stream is skipped";
+  if (_problem.empty()) _problem = _file.string() + " is damaged: a gap in its stream is skipped";
 }
 
 std::string OggDecoder::TakeProblem(bool& fatal) {
-  fatal = problemFatal_;
-  if (problemTold_ || problem_.empty()) return {};
-  problemTold_ = true;
-  return problem_;
+  fatal = _problemFatal;
+  if (_problemTold || _problem.empty()) return {};
+  _problemTold = true;
+  return _problem;
 }
 
 int64_t OggDecoder::Read(int16_t* out, int64_t frames) {
-  if (failed_ || AtPassEnd() || frames <= 0) return 0;
-  if (!vorbis_ && !Open()) return 0;
-  const int64_t wanted = std::min(frames, passFrames_ - position_);
+  if (_failed || AtPassEnd() || frames <= 0) return 0;
+  if (!_vorbis && !Open()) return 0;
+  const int64_t wanted = std::min(frames, _passFrames - _position);
   int64_t done = 0;
-  while (done < wanted && !failed_) {
-    if (inputEnded_) {
+  while (done < wanted && !_failed) {
+    if (_inputEnded) {
       // The file held less than its header promised: the pass is made up with silence.
       std::memset(out + done * kChannels, 0, static_cast<size_t>(wanted - done) * kBytesPerFrame);
       done = wanted;
       break;
     }
     int16_t* to = out + done * kChannels;
-    done += vorbis_->converter ? DecodeConverted(to, wanted - done) : DecodeDirect(to, wanted - done);
+    done += _vorbis->converter ? DecodeConverted(to, wanted - done) : DecodeDirect(to, wanted - done);
   }
-  position_ += done;
+  _position += done;
   return done;
 }
 
 int64_t OggDecoder::DecodeDirect(int16_t* out, int64_t frames) {
   const int bytes = static_cast<int>(std::min<int64_t>(frames * kBytesPerFrame, INT_MAX / 2));
   int section = 0;
-  const long got = ov_read(&vorbis_->file, reinterpret_cast<char*>(out), bytes, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
+  const long got = ov_read(&_vorbis->file, reinterpret_cast<char*>(out), bytes, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
                            &section);
   if (got == OV_HOLE) {
     // A gap in the stream: decoding goes on after it.
@@ -105,15 +105,15 @@ int64_t OggDecoder::DecodeDirect(int16_t* out, int64_t frames) {
     return 0;
   }
   if (got < 0) {
-    Fail("cannot decode " + file_.string() + " (damaged stream)");
+    Fail("cannot decode " + _file.string() + " (damaged stream)");
     return 0;
   }
-  if (got == 0) inputEnded_ = true;
+  if (got == 0) _inputEnded = true;
   return got / kBytesPerFrame;
 }
 
 int64_t OggDecoder::DecodeConverted(int16_t* out, int64_t frames) {
-  Vorbis& v = *vorbis_;
+  Vorbis& v = *_vorbis;
   const int wanted = static_cast<int>(std::min<int64_t>(frames * kBytesPerFrame, INT_MAX / 2));
   char piece[8192];
   for (;;) {
@@ -125,7 +125,7 @@ int64_t OggDecoder::DecodeConverted(int16_t* out, int64_t frames) {
         Fail(std::string("cannot convert its samples: ") + SDL_GetError());
         return 0;
       }
-      if (got < wanted) inputEnded_ = true;  // flushed and drained
+      if (got < wanted) _inputEnded = true;  // flushed and drained
       return got / kBytesPerFrame;
     }
     int section = 0;
@@ -135,7 +135,7 @@ int64_t OggDecoder::DecodeConverted(int16_t* out, int64_t frames) {
       continue;
     }
     if (got < 0) {
-      Fail("cannot decode " + file_.string() + " (damaged stream)");
+      Fail("cannot decode " + _file.string() + " (damaged stream)");
       return 0;
     }
     bool put = true;
@@ -157,12 +157,12 @@ int64_t OggDecoder::DecodeConverted(int16_t* out, int64_t frames) {
 }
 
 void OggDecoder::Rewind() {
-  position_ = 0;
-  inputEnded_ = false;
-  if (!vorbis_ || failed_) return;
-  vorbis_->flushed = false;
-  if (vorbis_->converter) SDL_AudioStreamClear(vorbis_->converter);
-  if (ov_pcm_seek(&vorbis_->file, 0) != 0) Fail("cannot decode " + file_.string() + " again from its start");
+  _position = 0;
+  _inputEnded = false;
+  if (!_vorbis || _failed) return;
+  _vorbis->flushed = false;
+  if (_vorbis->converter) SDL_AudioStreamClear(_vorbis->converter);
+  if (ov_pcm_seek(&_vorbis->file, 0) != 0) Fail("cannot decode " + _file.string() + " again from its start");
 }
 
 }  // namespace engine

@@ -33,12 +33,12 @@ class OggDecoder {
   // many. Fewer than asked only at the end of the pass or when decoding has failed.
   int64_t Read(int16_t* out, int64_t frames);
   // Frames of the current pass written so far.
-  int64_t PassPosition() const { return position_; }
-  bool AtPassEnd() const { return position_ >= passFrames_; }
+  int64_t PassPosition() const { return _position; }
+  bool AtPassEnd() const { return _position >= _passFrames; }
   // Starts the next pass from the beginning of the file.
   void Rewind();
   // True once decoding has ended on an error: Read gives nothing more.
-  bool Failed() const { return failed_; }
+  bool Failed() const { return _failed; }
   // What went wrong, once: the first call after a problem returns it, later ones an empty text.
   // `fatal` tells whether decoding ended (else a gap was skipped).
   std::string TakeProblem(bool& fatal);
@@ -54,15 +54,15 @@ class OggDecoder {
   void Fail(std::string problem);
   void NoteGap();
 
-  std::filesystem::path file_;
-  int64_t passFrames_;
-  int64_t position_ = 0;
-  bool inputEnded_ = false;  // the file is read to its end in this pass
-  bool failed_ = false;
-  std::string problem_;
-  bool problemFatal_ = false;
-  bool problemTold_ = false;
-  std::unique_ptr<Vorbis> vorbis_;
+  std::filesystem::path _file;
+  int64_t _passFrames;
+  int64_t _position = 0;
+  bool _inputEnded = false;  // the file is read to its end in this pass
+  bool _failed = false;
+  std::string _problem;
+  bool _problemFatal = false;
+  bool _problemTold = false;
+  std::unique_ptr<Vorbis> _vorbis;
 };
 
 }  // namespace engine

@@ -22,38 +22,38 @@ class Worker {
  public:
   ~Worker() {
     {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
+      std::lock_guard lock(_mutex);
+      _stop = true;
     }
-    wake_.notify_all();
-    if (thread_) SDL_WaitThread(thread_, nullptr);
+    _wake.notify_all();
+    if (_thread) SDL_WaitThread(_thread, nullptr);
   }
 
   bool Add(const std::shared_ptr<ClipStream>& stream) {
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(_mutex);
       // An SDL thread, not a std::thread: SDL frees the error text it keeps for each of its threads.
-      if (!thread_) thread_ = SDL_CreateThread(Run, "audio stream", this);
-      if (!thread_) return false;
-      streams_.push_back(stream);
-      added_ = true;
+      if (!_thread) _thread = SDL_CreateThread(Run, "audio stream", this);
+      if (!_thread) return false;
+      _streams.push_back(stream);
+      _added = true;
     }
-    wake_.notify_all();
+    _wake.notify_all();
     return true;
   }
 
   void Wake() {
     // From the audio thread: no lock, so the worker may miss it and come at its next refill anyway.
-    hungry_.store(true, std::memory_order_release);
-    wake_.notify_one();
+    _hungry.store(true, std::memory_order_release);
+    _wake.notify_one();
   }
 
   void Hold(bool hold) {
     {
-      std::lock_guard lock(mutex_);
-      held_ = hold;
+      std::lock_guard lock(_mutex);
+      _held = hold;
     }
-    wake_.notify_all();
+    _wake.notify_all();
   }
 
  private:
@@ -63,14 +63,14 @@ class Worker {
   }
 
   void Loop() {
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-      wake_.wait(lock, [this] { return stop_ || (!held_ && !streams_.empty()); });
-      if (stop_) break;
-      added_ = false;
-      hungry_.store(false, std::memory_order_relaxed);
+    std::unique_lock lock(_mutex);
+    while (!_stop) {
+      _wake.wait(lock, [this] { return _stop || (!_held && !_streams.empty()); });
+      if (_stop) break;
+      _added = false;
+      _hungry.store(false, std::memory_order_relaxed);
       std::vector<std::shared_ptr<ClipStream>> live;
-      std::erase_if(streams_, [&live](const std::weak_ptr<ClipStream>& weak) {
+      std::erase_if(_streams, [&live](const std::weak_ptr<ClipStream>& weak) {
         if (auto stream = weak.lock()) {
           live.push_back(std::move(stream));
           return false;
@@ -81,19 +81,19 @@ class Worker {
       for (const auto& stream : live) stream->Refill();
       live.clear();  // a stream whose voice has gone is freed here
       lock.lock();
-      wake_.wait_for(lock, kRefill,
-                     [this] { return stop_ || added_ || hungry_.load(std::memory_order_acquire); });
+      _wake.wait_for(lock, kRefill,
+                     [this] { return _stop || _added || _hungry.load(std::memory_order_acquire); });
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::weak_ptr<ClipStream>> streams_;
-  bool added_ = false;
-  std::atomic<bool> hungry_{false};  // a reader's ring is half empty
-  bool held_ = false;
-  bool stop_ = false;
-  SDL_Thread* thread_ = nullptr;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::vector<std::weak_ptr<ClipStream>> _streams;
+  bool _added = false;
+  std::atomic<bool> _hungry{false};  // a reader's ring is half empty
+  bool _held = false;
+  bool _stop = false;
+  SDL_Thread* _thread = nullptr;
 };
 
 Worker& Instance() {

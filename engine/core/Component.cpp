@@ -12,23 +12,23 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const { return live_ && IsAlive(); }
+bool Component::IsActiveAndEnabled() const { return _live && IsAlive(); }
 
 double Component::NextDueIn() const { return std::numeric_limits<double>::infinity(); }
 
 void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
+  if (_enabled == enabled) return;
+  _enabled = enabled;
   if (Engine::Exists()) Engine::Current().NoteStructureChanged();
-  if (!owner_ || !created_ || destroying_) return;
-  if (enabled && !live_ && owner_->ActiveInHierarchy()) {
-    live_ = true;
+  if (!_owner || !_created || _destroying) return;
+  if (enabled && !_live && _owner->ActiveInHierarchy()) {
+    _live = true;
     CallHook(this, "OnEnable", [this] { OnEnable(); });
-    if (!started_) Engine::Current().QueueStart(this);
-  } else if (!enabled && live_) {
-    live_ = false;
+    if (!_started) Engine::Current().QueueStart(this);
+  } else if (!enabled && _live) {
+    _live = false;
     CallHook(this, "OnDisable", [this] { OnDisable(); });
   }
 }
@@ -49,7 +49,7 @@ std::string_view Component::TypeName() const {
 }
 
 void Component::ListenMessage(std::string name, MessageHandler handler) {
-  messageHandlers_.emplace_back(std::move(name), std::move(handler));
+  _messageHandlers.emplace_back(std::move(name), std::move(handler));
 }
 
 }  // namespace engine

@@ -37,10 +37,10 @@ class Component : public Object {
   Component();
   ~Component() override;
 
-  SceneObject& Owner() const { return *owner_; }
+  SceneObject& Owner() const { return *_owner; }
   Transform& GetTransform() const;
 
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   // Enabled, created and on an object active in the hierarchy.
   bool IsActiveAndEnabled() const;
@@ -75,12 +75,12 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnStart() {}
   // The default marks the component as having nothing to do in the frame's updates.
-  virtual void OnUpdate() { emptyUpdate_ = true; }
+  virtual void OnUpdate() { _emptyUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnQuit() {}
   // The default marks the component as having nothing to do in the GUI pass.
-  virtual void OnGui() { emptyGui_ = true; }
+  virtual void OnGui() { _emptyGui = true; }
   // A clone's chance to take over what `original` shows but its fields do not describe (state
   // made at run time); called after the fields were copied, before the clone's hooks run.
   virtual void CopyRuntimeStateFrom(const Component& /*original*/, CloneContext& /*ctx*/) {}
@@ -97,15 +97,15 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
 
-  SceneObject* owner_ = nullptr;
-  bool enabled_ = true;
-  bool created_ = false;     // OnCreate ran
-  bool live_ = false;        // OnEnable ran without a matching OnDisable
-  bool started_ = false;     // OnStart ran
-  bool destroying_ = false;
-  bool emptyGui_ = false;    // its OnGui is the default one (known once it ran)
-  bool emptyUpdate_ = false; // its OnUpdate is the default one (known once it ran)
-  std::vector<std::pair<std::string, MessageHandler>> messageHandlers_;
+  SceneObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _created = false;     // OnCreate ran
+  bool _live = false;        // OnEnable ran without a matching OnDisable
+  bool _started = false;     // OnStart ran
+  bool _destroying = false;
+  bool _emptyGui = false;    // its OnGui is the default one (known once it ran)
+  bool _emptyUpdate = false; // its OnUpdate is the default one (known once it ran)
+  std::vector<std::pair<std::string, MessageHandler>> _messageHandlers;
 };
 
 }  // namespace engine

@@ -48,11 +48,11 @@ struct ComponentType {
 template <class T>
 class TypeDescription {
  public:
-  explicit TypeDescription(std::vector<FieldInfo>& fields) : fields_(fields) {}
+  explicit TypeDescription(std::vector<FieldInfo>& fields) : _fields(fields) {}
 
   template <class M>
   TypeDescription& Field(std::string name, M T::*member) {
-    fields_.push_back(FieldInfo{
+    _fields.push_back(FieldInfo{
         std::move(name),
         [member](Component& c, const nlohmann::json& j, ReadContext& ctx) {
           FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
@@ -66,7 +66,7 @@ class TypeDescription {
   // A field read and written through accessors.
   template <class V>
   TypeDescription& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
-    fields_.push_back(FieldInfo{std::move(name),
+    _fields.push_back(FieldInfo{std::move(name),
                                 [setter](Component& c, const nlohmann::json& j, ReadContext& ctx) {
                                   V value{};
                                   FieldCodec<V>::Read(j, value, ctx);
@@ -82,13 +82,13 @@ class TypeDescription {
 
   template <class B>
   TypeDescription& Base() {
-    TypeDescription<B> base(fields_);
+    TypeDescription<B> base(_fields);
     B::Describe(base);
     return *this;
   }
 
  private:
-  std::vector<FieldInfo>& fields_;
+  std::vector<FieldInfo>& _fields;
 };
 
 template <class T>
@@ -118,9 +118,9 @@ class ComponentRegistry {
 
  private:
   void Add(ComponentType type);
-  std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*> byName_;
-  std::unordered_map<std::type_index, ComponentType*> byType_;
+  std::vector<std::unique_ptr<ComponentType>> _types;
+  std::unordered_map<std::string, ComponentType*> _byName;
+  std::unordered_map<std::type_index, ComponentType*> _byType;
 };
 
 }  // namespace engine

@@ -75,31 +75,31 @@ class Engine {
   EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> system);
   template <class T>
   bool HasSystem() const {
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : _systems)
       if (dynamic_cast<T*>(s)) return true;
     return false;
   }
   template <class T>
   T* GetSystem() const {
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : _systems)
       if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
   }
   void RemoveSystem(EngineSystem* system);
 
-  SceneManager& Scenes() { return *scenes_; }
-  EngineContext& Context() { return *context_; }
-  Resources& Assets() { return *resources_; }
+  SceneManager& Scenes() { return *_scenes; }
+  EngineContext& Context() { return *_context; }
+  Resources& Assets() { return *_resources; }
 
   // Clock.
-  float DeltaTime() const { return deltaTime_; }
-  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double GameTime() const { return gameTime_; }
-  double RealTime() const { return realTime_; }
-  float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  uint64_t FrameCount() const { return frame_; }
-  bool InEndOfFramePass() const { return inEndOfFramePass_; }
+  float DeltaTime() const { return _deltaTime; }
+  float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+  double GameTime() const { return _gameTime; }
+  double RealTime() const { return _realTime; }
+  float TimeScale() const { return _timeScale; }
+  void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+  uint64_t FrameCount() const { return _frame; }
+  bool InEndOfFramePass() const { return _inEndOfFramePass; }
   // Seconds of real time from the end of the last frame until something scheduled is due: a
   // routine's wait (one waiting a frame, a condition or the frame's end is due at once), a
   // delayed destroy, a component's own timer (Component::NextDueIn), a scene load under way.
@@ -111,9 +111,9 @@ class Engine {
   // re-parented or moved among its siblings. Something derived from those alone (the renderers
   // in drawing order, the graphics of an interface tree) stays right while the count is the one
   // it was derived at, so it need not be derived again every frame.
-  uint64_t StructureVersion() const { return structureVersion_; }
+  uint64_t StructureVersion() const { return _structureVersion; }
   // Raised by the calls that make such a change.
-  void NoteStructureChanged() { ++structureVersion_; }
+  void NoteStructureChanged() { ++_structureVersion; }
 
   // Objects.
   SceneObject* CreateObject(std::string name, Scene* scene);
@@ -161,7 +161,7 @@ class Engine {
   struct PassObjects {
     std::vector<SceneObject*> objects;
     uint64_t listedAt = 0;
-    size_t objectCount = 0;  // objects_.size() when listed
+    size_t objectCount = 0;  // _objects.size() when listed
     bool listed = false;
   };
   const std::vector<SceneObject*>& ObjectsFor(PassObjects& pass, bool Component::*emptyHook);
@@ -190,30 +190,30 @@ class Engine {
   bool CheckWaitCondition(RoutineState& state);
 
   // First member: it outlives everything else, so the last OnDestroy still reads the screen.
-  std::unique_ptr<EngineContext> context_;
-  std::unique_ptr<SceneManager> scenes_;
-  std::unique_ptr<Resources> resources_;
-  std::vector<EngineSystem*> systems_;
-  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<std::unique_ptr<SceneObject>> templates_;
-  std::vector<PendingDestroy> pendingDestroys_;
-  PassObjects updateObjects_, guiObjects_;
-  std::vector<Component*> pendingStarts_;
-  std::vector<std::shared_ptr<const bool>> pendingStartTokens_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
-  uint64_t nextRoutineId_ = 1;
+  std::unique_ptr<EngineContext> _context;
+  std::unique_ptr<SceneManager> _scenes;
+  std::unique_ptr<Resources> _resources;
+  std::vector<EngineSystem*> _systems;
+  std::vector<std::unique_ptr<EngineSystem>> _ownedSystems;
+  std::vector<std::unique_ptr<SceneObject>> _objects;
+  std::vector<std::unique_ptr<SceneObject>> _templates;
+  std::vector<PendingDestroy> _pendingDestroys;
+  PassObjects _updateObjects, _guiObjects;
+  std::vector<Component*> _pendingStarts;
+  std::vector<std::shared_ptr<const bool>> _pendingStartTokens;
+  std::vector<std::unique_ptr<RoutineState>> _routines;
+  uint64_t _nextRoutineId = 1;
 
-  float deltaTime_ = 0;
-  float unscaledDeltaTime_ = 0;
-  double gameTime_ = 0;
-  double realTime_ = 0;
-  float timeScale_ = 1;
-  uint64_t frame_ = 0;
-  uint64_t structureVersion_ = 0;
-  bool compactDue_ = false;  // something was destroyed since the last Compact
-  bool inEndOfFramePass_ = false;
-  int teardownQuietDepth_ = 0;  // above 0: objects are destroyed without their hooks
+  float _deltaTime = 0;
+  float _unscaledDeltaTime = 0;
+  double _gameTime = 0;
+  double _realTime = 0;
+  float _timeScale = 1;
+  uint64_t _frame = 0;
+  uint64_t _structureVersion = 0;
+  bool _compactDue = false;  // something was destroyed since the last Compact
+  bool _inEndOfFramePass = false;
+  int _teardownQuietDepth = 0;  // above 0: objects are destroyed without their hooks
 };
 
 // The clock, as the game reads it.

@@ -14,13 +14,13 @@ void EngineContext::StartFrom(const EngineContext& startUp) {
   screen = startUp.screen;
   application = startUp.application;
   application.quit = false;
-  modules_.clear();
+  _modules.clear();
 }
 
 void EngineContext::ForgetRun() {
   screen = ScreenState();
   application.quit = false;
-  modules_.clear();
+  _modules.clear();
 }
 
 size_t EngineContext::NextSlot() {

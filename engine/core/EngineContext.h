@@ -50,9 +50,9 @@ class EngineContext {
   template <class T>
   T& Module() {
     static const size_t slot = NextSlot();
-    if (modules_.size() <= slot) modules_.resize(slot + 1);
-    if (!modules_[slot]) modules_[slot] = std::make_shared<T>();
-    return *static_cast<T*>(modules_[slot].get());
+    if (_modules.size() <= slot) _modules.resize(slot + 1);
+    if (!_modules[slot]) _modules[slot] = std::make_shared<T>();
+    return *static_cast<T*>(_modules[slot].get());
   }
 
   // What a new engine starts from: the program's facts of `startUp`, its screen, no input.
@@ -62,7 +62,7 @@ class EngineContext {
 
  private:
   static size_t NextSlot();
-  std::vector<std::shared_ptr<void>> modules_;
+  std::vector<std::shared_ptr<void>> _modules;
 };
 
 }  // namespace engine

@@ -40,12 +40,12 @@ class Component;
 class SceneFileError : public std::runtime_error {
  public:
   SceneFileError(const std::string& file, const std::string& path, const std::string& what)
-      : std::runtime_error(file + (path.empty() ? "" : ": " + path) + ": " + what), file_(file), path_(path) {}
-  const std::string& File() const { return file_; }
-  const std::string& Path() const { return path_; }
+      : std::runtime_error(file + (path.empty() ? "" : ": " + path) + ": " + what), _file(file), _path(path) {}
+  const std::string& File() const { return _file; }
+  const std::string& Path() const { return _path; }
 
  private:
-  std::string file_, path_;
+  std::string _file, _path;
 };
 
 // What reading a field needs: finding objects by path, loading templates and assets.

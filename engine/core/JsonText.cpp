@@ -19,15 +19,15 @@ class PathTracker {
       case E::object_start:
       case E::array_start:
         EnterElement();
-        levels_.push_back({event == E::array_start, 0, false, {}});
-        if (static_cast<int>(levels_.size()) > kMaxJsonDepth) throw TooDeep{};
+        _levels.push_back({event == E::array_start, 0, false, {}});
+        if (static_cast<int>(_levels.size()) > kMaxJsonDepth) throw TooDeep{};
         break;
       case E::object_end:
       case E::array_end:
-        if (!levels_.empty()) levels_.pop_back();
+        if (!_levels.empty()) _levels.pop_back();
         break;
       case E::key:
-        if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.template get<std::string>();
+        if (!_levels.empty() && parsed.is_string()) _levels.back().key = parsed.template get<std::string>();
         break;
       case E::value:
         EnterElement();
@@ -38,9 +38,9 @@ class PathTracker {
 
   // The path of the value the parser was reading when it stopped: the next element of the
   // innermost array, as its value event never came.
-  std::string PathOfPendingValue() const { return PathOf(levels_.size(), true); }
+  std::string PathOfPendingValue() const { return PathOf(_levels.size(), true); }
   // The path of the innermost open array or object.
-  std::string PathOfInnermost() const { return PathOf(levels_.empty() ? 0 : levels_.size() - 1, false); }
+  std::string PathOfInnermost() const { return PathOf(_levels.empty() ? 0 : _levels.size() - 1, false); }
 
  private:
   struct Level {
@@ -52,8 +52,8 @@ class PathTracker {
 
   // A value, array or object begins inside the innermost array: it is that array's next element.
   void EnterElement() {
-    if (levels_.empty() || !levels_.back().array) return;
-    Level& l = levels_.back();
+    if (_levels.empty() || !_levels.back().array) return;
+    Level& l = _levels.back();
     if (l.started) ++l.index;
     l.started = true;
   }
@@ -61,14 +61,14 @@ class PathTracker {
   std::string PathOf(size_t count, bool pending) const {
     std::string path;
     for (size_t i = 0; i < count; ++i) {
-      const Level& l = levels_[i];
+      const Level& l = _levels[i];
       size_t index = pending && i + 1 == count && l.started ? l.index + 1 : l.index;
       path += "/" + (l.array ? std::to_string(index) : l.key);
     }
     return path.empty() ? "/" : path;
   }
 
-  std::vector<Level> levels_;
+  std::vector<Level> _levels;
 };
 
 }  // namespace

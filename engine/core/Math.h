@@ -29,7 +29,7 @@ struct Vector2 {
   float x = 0, y = 0;
 
   constexpr Vector2() = default;
-  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2(float _x, float _y) : x(_x), y(_y) {}
 
   static constexpr Vector2 Zero() { return {0, 0}; }
   static constexpr Vector2 One() { return {1, 1}; }
@@ -66,7 +66,7 @@ struct Vector3 {
   float x = 0, y = 0, z = 0;
 
   constexpr Vector3() = default;
-  constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vector3(float _x, float _y, float _z = 0) : x(_x), y(_y), z(_z) {}
   constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: widening like the content expects
   constexpr explicit operator Vector2() const { return {x, y}; }
   constexpr Vector2 XY() const { return {x, y}; }
@@ -110,8 +110,8 @@ struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;
 
   constexpr Vector4() = default;
-  constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-  constexpr explicit Vector4(Vector3 v, float w_ = 0) : x(v.x), y(v.y), z(v.z), w(w_) {}
+  constexpr Vector4(float _x, float _y, float _z, float _w) : x(_x), y(_y), z(_z), w(_w) {}
+  constexpr explicit Vector4(Vector3 v, float _w = 0) : x(v.x), y(v.y), z(v.z), w(_w) {}
 
   constexpr Vector4 operator+(Vector4 o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
   constexpr Vector4 operator-(Vector4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
@@ -123,7 +123,7 @@ struct Color {
   float r = 0, g = 0, b = 0, a = 1;
 
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float _r, float _g, float _b, float _a = 1) : r(_r), g(_g), b(_b), a(_a) {}
 
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
@@ -141,7 +141,7 @@ struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
 
   constexpr Quaternion() = default;
-  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr Quaternion(float _x, float _y, float _z, float _w) : x(_x), y(_y), z(_z), w(_w) {}
 
   static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
   // Rotation by z, then x, then y (degrees), the order the scene editor used.

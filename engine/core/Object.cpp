@@ -11,8 +11,8 @@ uint64_t NextInstanceId() {
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name)
-    : name_(std::move(name)), id_(NextInstanceId()), alive_(std::make_shared<bool>(true)), alive_const_(alive_) {}
+    : _name(std::move(name)), _id(NextInstanceId()), _alive(std::make_shared<bool>(true)), alive_const_(_alive) {}
 
-Object::~Object() { *alive_ = false; }
+Object::~Object() { *_alive = false; }
 
 }  // namespace engine

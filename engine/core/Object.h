@@ -24,24 +24,24 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  uint64_t InstanceId() const { return id_; }
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  uint64_t InstanceId() const { return _id; }
   // False once destruction has begun.
-  bool IsAlive() const { return *alive_; }
+  bool IsAlive() const { return *_alive; }
 
   const std::shared_ptr<const bool>& LifeToken() const { return alive_const_; }
   // How many copies of the life token exist outside the object (each Ref holds one): 0 when
   // nothing names it by handle. The resource cache releases unused assets by it.
-  long HandleCount() const { return alive_.use_count() - 2; }
+  long HandleCount() const { return _alive.use_count() - 2; }
 
  protected:
-  void MarkDestroyed() { *alive_ = false; }
+  void MarkDestroyed() { *_alive = false; }
 
  private:
-  std::string name_;
-  uint64_t id_;
-  std::shared_ptr<bool> alive_;
+  std::string _name;
+  uint64_t _id;
+  std::shared_ptr<bool> _alive;
   std::shared_ptr<const bool> alive_const_;
 };
 
@@ -56,23 +56,23 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: a null handle reads like a null pointer
-  Ref(T* object) : ptr_(object) {  // NOLINT: any owned object can be handed out as a handle
-    if (object) token_ = static_cast<const Object*>(object)->LifeToken();
+  Ref(T* object) : _ptr(object) {  // NOLINT: any owned object can be handed out as a handle
+    if (object) _token = static_cast<const Object*>(object)->LifeToken();
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT: upcast
 
   // Exists: it was set and has not been destroyed.
-  explicit operator bool() const { return ptr_ && token_ && *token_; }
+  explicit operator bool() const { return _ptr && _token && *_token; }
   // The object, or nullptr once destroyed.
-  T* Get() const { return *this ? ptr_ : nullptr; }
+  T* Get() const { return *this ? _ptr : nullptr; }
   T* operator->() const { return &Checked(); }
   T& operator*() const { return Checked(); }
 
   template <class U>
   Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
 
-  void Reset() { ptr_ = nullptr; token_.reset(); }
+  void Reset() { _ptr = nullptr; _token.reset(); }
 
   // Two handles are equal when they name the same object; a destroyed object equals null.
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -82,11 +82,11 @@ class Ref {
  private:
   T& Checked() const {
     if (!*this) throw NullRefError("The object of this handle does not exist (never set or destroyed)");
-    return *ptr_;
+    return *_ptr;
   }
 
-  T* ptr_ = nullptr;
-  std::shared_ptr<const bool> token_;
+  T* _ptr = nullptr;
+  std::shared_ptr<const bool> _token;
 };
 
 }  // namespace engine

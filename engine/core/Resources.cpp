@@ -78,59 +78,59 @@ Object* Resources::LoadAs(const std::string& path, const std::type_info& type) {
   Resources& self = Engine::Current().Assets();
   std::type_index key(type);
   if (key == std::type_index(typeid(SceneObject))) {
-    auto it = self.templates_.find({path, key});
-    if (it != self.templates_.end()) return it->second.root;
+    auto it = self._templates.find({path, key});
+    if (it != self._templates.end()) return it->second.root;
     auto file = FindFile(path, {".json"});
     if (file.empty()) return nullptr;
     // A template that refers back to one being read would be read again and again.
-    if (std::find(self.templatesBeingRead_.begin(), self.templatesBeingRead_.end(), path) !=
-        self.templatesBeingRead_.end()) {
+    if (std::find(self._templatesBeingRead.begin(), self._templatesBeingRead.end(), path) !=
+        self._templatesBeingRead.end()) {
       std::string chain;
-      for (const std::string& p : self.templatesBeingRead_) chain += p + " -> ";
+      for (const std::string& p : self._templatesBeingRead) chain += p + " -> ";
       throw SceneFileError(file.string(), "", "templates refer to each other in a cycle: " + chain + path);
     }
-    self.templatesBeingRead_.push_back(path);
+    self._templatesBeingRead.push_back(path);
     SceneObject* root = nullptr;
     try {
       root = SceneReader::ReadTemplate(file, path);
     } catch (...) {
-      self.templatesBeingRead_.pop_back();
+      self._templatesBeingRead.pop_back();
       throw;
     }
-    self.templatesBeingRead_.pop_back();
+    self._templatesBeingRead.pop_back();
     auto [ownHandles, parts] = TreeHandles(*root);
-    self.templates_[{path, key}] = Template{root, ownHandles, parts};
+    self._templates[{path, key}] = Template{root, ownHandles, parts};
     return root;
   }
-  auto cached = self.cache_.find({path, key});
-  if (cached != self.cache_.end()) return cached->second.asset.get();
+  auto cached = self._cache.find({path, key});
+  if (cached != self._cache.end()) return cached->second.asset.get();
   auto& loaders = Loaders();
   auto loader = loaders.find(key);
   if (loader == loaders.end()) return nullptr;
   std::unique_ptr<Object> asset = loader->second(path);
   Object* raw = asset.get();
-  if (asset) self.cache_[{path, key}] = Entry{std::move(asset), false};
+  if (asset) self._cache[{path, key}] = Entry{std::move(asset), false};
   return raw;
 }
 
 void Resources::Add(const std::string& path, std::unique_ptr<Object> asset, const std::type_info& type) {
-  Engine::Current().Assets().cache_[{path, std::type_index(type)}] = Entry{std::move(asset), true};
+  Engine::Current().Assets()._cache[{path, std::type_index(type)}] = Entry{std::move(asset), true};
 }
 
 bool Resources::IsLoadedAs(const std::string& path, const std::type_info& type) {
   Resources& self = Engine::Current().Assets();
   Key key{path, std::type_index(type)};
-  return self.cache_.count(key) > 0 || self.templates_.count(key) > 0;
+  return self._cache.count(key) > 0 || self._templates.count(key) > 0;
 }
 
 size_t Resources::LoadedCount() {
   Resources& self = Engine::Current().Assets();
-  return self.cache_.size() + self.templates_.size();
+  return self._cache.size() + self._templates.size();
 }
 
 bool Resources::ReleaseRound() {
   bool any = false;
-  for (auto it = templates_.begin(); it != templates_.end();) {
+  for (auto it = _templates.begin(); it != _templates.end();) {
     const Template& t = it->second;
     // A tree that changed since it was read cannot be told apart from one named from outside:
     // it stays.
@@ -139,11 +139,11 @@ bool Resources::ReleaseRound() {
       continue;
     }
     if (t.root->IsAlive()) Engine::Current().DestroyTemplate(t.root);
-    it = templates_.erase(it);
+    it = _templates.erase(it);
     any = true;
   }
   const auto& checks = BusyChecks();
-  for (auto it = cache_.begin(); it != cache_.end();) {
+  for (auto it = _cache.begin(); it != _cache.end();) {
     const Object& asset = *it->second.asset;
     auto check = checks.find(it->first.second);
     if (it->second.pinned || asset.HandleCount() > 0 || (check != checks.end() && check->second(asset))) {
@@ -152,7 +152,7 @@ bool Resources::ReleaseRound() {
     }
     // Erased before it is destroyed: a destructor that loads (or asks the cache) finds no half-gone entry.
     std::unique_ptr<Object> dying = std::move(it->second.asset);
-    it = cache_.erase(it);
+    it = _cache.erase(it);
     dying.reset();
     any = true;
   }
@@ -161,13 +161,13 @@ bool Resources::ReleaseRound() {
 
 int Resources::ReleaseUnused() {
   Resources& self = Engine::Current().Assets();
-  const size_t before = self.cache_.size() + self.templates_.size();
+  const size_t before = self._cache.size() + self._templates.size();
   // Releasing one thing can free another (a template its sprites, a sprite its texture).
   while (self.ReleaseRound()) {
   }
-  self.releaseDue_ = false;
-  for (const auto& letGo : self.onRelease_) letGo();
-  const auto released = static_cast<int>(before - self.cache_.size() - self.templates_.size());
+  self._releaseDue = false;
+  for (const auto& letGo : self._onRelease) letGo();
+  const auto released = static_cast<int>(before - self._cache.size() - self._templates.size());
 #if defined(__GLIBC__)
   // What they held in small and middling blocks would stay resident in the C library's heaps
   // (each picture-decoding thread has its own), kept for a reuse that may never come; their free
@@ -178,7 +178,7 @@ int Resources::ReleaseUnused() {
 }
 
 void Resources::EndFrame() {
-  if (releaseDue_) ReleaseUnused();
+  if (_releaseDue) ReleaseUnused();
 }
 
 }  // namespace engine

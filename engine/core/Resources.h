@@ -37,11 +37,11 @@ class SceneObject;
 // Text content (JSON or plain text).
 class TextAsset : public Object {
  public:
-  TextAsset(std::string name, std::string text) : Object(std::move(name)), text_(std::move(text)) {}
-  const std::string& Text() const { return text_; }
+  TextAsset(std::string name, std::string text) : Object(std::move(name)), _text(std::move(text)) {}
+  const std::string& Text() const { return _text; }
 
  private:
-  std::string text_;
+  std::string _text;
 };
 
 class Resources {
@@ -93,10 +93,10 @@ class Resources {
   static int ReleaseUnused();
   // Runs `letGo` after every ReleaseUnused: a cache kept outside the assets (the pool of
   // temporary render textures) lets go there of what it holds only for reuse.
-  void OnRelease(std::function<void()> letGo) { onRelease_.push_back(std::move(letGo)); }
+  void OnRelease(std::function<void()> letGo) { _onRelease.push_back(std::move(letGo)); }
   // Asks for ReleaseUnused at the end of this frame (a scene was unloaded).
-  void ReleaseUnusedAtFrameEnd() { releaseDue_ = true; }
-  bool ReleaseDue() const { return releaseDue_; }
+  void ReleaseUnusedAtFrameEnd() { _releaseDue = true; }
+  bool ReleaseDue() const { return _releaseDue; }
   // The engine calls this at the very end of every frame.
   void EndFrame();
 
@@ -118,11 +118,11 @@ class Resources {
   static std::map<std::type_index, std::function<bool(const Object&)>>& BusyChecks();
   bool ReleaseRound();
 
-  std::map<Key, Entry> cache_;
-  std::map<Key, Template> templates_;
-  bool releaseDue_ = false;
-  std::vector<std::function<void()>> onRelease_;
-  std::vector<std::string> templatesBeingRead_;  // the chain of templates whose reading is under way
+  std::map<Key, Entry> _cache;
+  std::map<Key, Template> _templates;
+  bool _releaseDue = false;
+  std::vector<std::function<void()>> _onRelease;
+  std::vector<std::string> _templatesBeingRead;  // the chain of templates whose reading is under way
 };
 
 }  // namespace engine

@@ -11,22 +11,22 @@ namespace engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
-    if (handle_) handle_.destroy();
-    handle_ = other.handle_;
-    other.handle_ = {};
+    if (_handle) _handle.destroy();
+    _handle = other._handle;
+    other._handle = {};
   }
   return *this;
 }
 
 Routine::~Routine() {
-  if (handle_) handle_.destroy();
+  if (_handle) _handle.destroy();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
-  promise_type& child = handle_.promise();
+  promise_type& child = _handle.promise();
   child.root = parent.promise().root;
   child.continuation = parent;
-  return handle_;
+  return _handle;
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {

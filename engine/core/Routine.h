@@ -63,27 +63,27 @@ class [[nodiscard]] Routine {
   };
 
   Routine() = default;
-  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine(Routine&& other) noexcept : _handle(other._handle) { other._handle = {}; }
   Routine& operator=(Routine&& other) noexcept;
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  bool Valid() const { return static_cast<bool>(handle_); }
+  bool Valid() const { return static_cast<bool>(_handle); }
   Handle Release() {
-    Handle h = handle_;
-    handle_ = {};
+    Handle h = _handle;
+    _handle = {};
     return h;
   }
 
   // Awaiting a routine runs it to its end, then resumes the awaiting one.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  bool await_ready() const noexcept { return !_handle || _handle.done(); }
   std::coroutine_handle<> await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
-  explicit Routine(Handle h) : handle_(h) {}
-  Handle handle_;
+  explicit Routine(Handle h) : _handle(h) {}
+  Handle _handle;
 };
 
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Until };

@@ -11,13 +11,13 @@ class SceneObject;
 
 class Scene {
  public:
-  explicit Scene(std::string name, bool persistent = false) : name_(std::move(name)), persistent_(persistent) {}
+  explicit Scene(std::string name, bool persistent = false) : _name(std::move(name)), _persistent(persistent) {}
 
-  const std::string& Name() const { return name_; }
-  bool IsLoaded() const { return loaded_; }
+  const std::string& Name() const { return _name; }
+  bool IsLoaded() const { return _loaded; }
   // The hidden scene that holds the objects kept across scene loads.
-  bool IsPersistent() const { return persistent_; }
-  int RootCount() const { return static_cast<int>(roots_.size()); }
+  bool IsPersistent() const { return _persistent; }
+  int RootCount() const { return static_cast<int>(_roots.size()); }
   std::vector<SceneObject*> GetRootObjects() const;
 
  private:
@@ -26,10 +26,10 @@ class Scene {
   friend class SceneObject;
   friend class SceneManager;
 
-  std::string name_;
-  bool persistent_;
-  bool loaded_ = true;
-  std::vector<Transform*> roots_;
+  std::string _name;
+  bool _persistent;
+  bool _loaded = true;
+  std::vector<Transform*> _roots;
 };
 
 }  // namespace engine

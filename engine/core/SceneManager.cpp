@@ -23,20 +23,20 @@ struct SceneManager::Request {
   std::string file;
 };
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(std::make_unique<Scene>("Persistent", true)) {}
+SceneManager::SceneManager(Engine& engine) : _engine(engine), _persistent(std::make_unique<Scene>("Persistent", true)) {}
 
 SceneManager::~SceneManager() = default;
 
 Scene* SceneManager::GetSceneByName(const std::string& name) const {
-  for (const auto& s : scenes_)
+  for (const auto& s : _scenes)
     if (s->Name() == name) return s.get();
   return nullptr;
 }
 
 Scene* SceneManager::CreateScene(const std::string& name) {
-  scenes_.push_back(std::make_unique<Scene>(name));
-  Scene* scene = scenes_.back().get();
-  if (!active_) active_ = scene;
+  _scenes.push_back(std::make_unique<Scene>(name));
+  Scene* scene = _scenes.back().get();
+  if (!_active) _active = scene;
   return scene;
 }
 
@@ -46,7 +46,7 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   r->mode = mode;
   r->op = std::make_shared<AsyncOperation>();
   r->immediate = true;
-  requests_.push_back(std::move(r));
+  _requests.push_back(std::move(r));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -55,7 +55,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   r->mode = mode;
   r->op = std::make_shared<AsyncOperation>();
   auto op = r->op;
-  requests_.push_back(std::move(r));
+  _requests.push_back(std::move(r));
   return op;
 }
 
@@ -65,7 +65,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   r->name = name;
   r->op = std::make_shared<AsyncOperation>();
   auto op = r->op;
-  requests_.push_back(std::move(r));
+  _requests.push_back(std::move(r));
   return op;
 }
 
@@ -75,28 +75,28 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   nlohmann::json doc = SceneReader::ParseFile(file, name);
   Activate(file.string(), &doc, mode);
   Scene* scene = nullptr;
-  for (auto it = scenes_.rbegin(); it != scenes_.rend() && !scene; ++it)
+  for (auto it = _scenes.rbegin(); it != _scenes.rend() && !scene; ++it)
     if ((*it)->Name() == name) scene = it->get();
   return scene;
 }
 
 void SceneManager::Step() {
   // Requests made while this step runs (by hooks of a scene being built) wait for the next one.
-  std::vector<std::unique_ptr<Request>> current = std::move(requests_);
-  requests_.clear();
+  std::vector<std::unique_ptr<Request>> current = std::move(_requests);
+  _requests.clear();
   std::vector<std::unique_ptr<Request>> keep;
   for (auto& r : current) {
     AsyncOperation& op = *r->op;
     if (r->kind == Request::Kind::Unload) {
       Scene* scene = GetSceneByName(r->name);
       if (!scene) {
-        op.error_ = "no loaded scene \"" + r->name + "\"";
-        Log::Error("Cannot unload scene: " + op.error_);
+        op._error = "no loaded scene \"" + r->name + "\"";
+        Log::Error("Cannot unload scene: " + op._error);
       } else {
         UnloadNow(scene);
       }
-      op.progress_ = 1;
-      op.done_ = true;
+      op._progress = 1;
+      op._done = true;
       continue;
     }
     if (!r->parsed) {
@@ -105,13 +105,13 @@ void SceneManager::Step() {
         if (file.empty()) throw SceneFileError("scenes/" + r->name + ".json", "", "no such scene file");
         r->document = SceneReader::ParseFile(file, r->name);
         r->parsed = true;
-        op.progress_ = 0.9f;
+        op._progress = 0.9f;
         r->file = file.string();
       } catch (const std::exception& e) {
-        op.error_ = e.what();
+        op._error = e.what();
         Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());
-        op.progress_ = 1;
-        op.done_ = true;
+        op._progress = 1;
+        op._done = true;
         continue;
       }
       if (!r->immediate) {
@@ -119,21 +119,21 @@ void SceneManager::Step() {
         continue;
       }
     }
-    if (!r->immediate && !op.allowActivation_) {
+    if (!r->immediate && !op._allowActivation) {
       keep.push_back(std::move(r));
       continue;
     }
     try {
       Activate(r->file, &r->document, r->mode);
     } catch (const std::exception& e) {
-      op.error_ = e.what();
+      op._error = e.what();
       Log::Error(std::string("Cannot load scene \"") + r->name + "\": " + e.what());
     }
-    op.progress_ = 1;
-    op.done_ = true;
+    op._progress = 1;
+    op._done = true;
   }
-  for (auto& r : requests_) keep.push_back(std::move(r));
-  requests_ = std::move(keep);
+  for (auto& r : _requests) keep.push_back(std::move(r));
+  _requests = std::move(keep);
 }
 
 void SceneManager::Activate(const std::string& file, const void* parsedDocument, LoadSceneMode mode) {
@@ -144,25 +144,25 @@ void SceneManager::Activate(const std::string& file, const void* parsedDocument,
   // Built first, without hooks: a faulty file throws here and the loaded scenes stay.
   std::vector<SceneObject*> roots = SceneReader::BuildScene(doc, file, raw);
   std::vector<Scene*> old;
-  for (auto& s : scenes_) old.push_back(s.get());
+  for (auto& s : _scenes) old.push_back(s.get());
   // The new scene is active before the old ones go, so that what their teardown hooks create
   // lands in it; its own objects wait unborn (unseen by searches) until the old ones are gone.
-  scenes_.push_back(std::move(scene));
-  if (mode == LoadSceneMode::Single || !active_) active_ = raw;
+  _scenes.push_back(std::move(scene));
+  if (mode == LoadSceneMode::Single || !_active) _active = raw;
   if (mode == LoadSceneMode::Single)
     for (Scene* s : old) UnloadNow(s);
-  engine_.Awaken(roots);
+  _engine.Awaken(roots);
 }
 
 void SceneManager::UnloadNow(Scene* scene) {
   // Unloaded and no longer active before the first hook runs: objects made by the hooks go to
   // another scene (Engine::CreateObject), never into this one, which is freed below.
-  scene->loaded_ = false;
-  if (active_ == scene) {
-    active_ = nullptr;
-    for (auto& s : scenes_)
+  scene->_loaded = false;
+  if (_active == scene) {
+    _active = nullptr;
+    for (auto& s : _scenes)
       if (s.get() != scene && s->IsLoaded()) {
-        active_ = s.get();
+        _active = s.get();
         break;
       }
   }
@@ -171,35 +171,35 @@ void SceneManager::UnloadNow(Scene* scene) {
   bool quiet = false;
   for (int round = 0;; ++round) {
     std::vector<SceneObject*> roots;
-    for (Transform* t : scene->roots_)
-      if (t->Owner().IsAlive() && !t->Owner().destroying_) roots.push_back(&t->Owner());
+    for (Transform* t : scene->_roots)
+      if (t->Owner().IsAlive() && !t->Owner()._destroying) roots.push_back(&t->Owner());
     if (roots.empty()) break;
     if (round == kRounds) {
       Log::Error("Unloading scene \"" + scene->Name() + "\": its hooks keep adding objects; the rest goes without hooks");
       quiet = true;
-      ++engine_.teardownQuietDepth_;
+      ++_engine._teardownQuietDepth;
     }
-    for (SceneObject* root : roots) engine_.DestroyImmediate(root);
+    for (SceneObject* root : roots) _engine.DestroyImmediate(root);
   }
-  if (quiet) --engine_.teardownQuietDepth_;
+  if (quiet) --_engine._teardownQuietDepth;
   // Left: trees whose destruction began outside this unload (it was started from one of their
   // hooks). They finish without this scene.
-  for (Transform* t : std::vector<Transform*>(scene->roots_)) engine_.MoveToScene(&t->Owner(), nullptr);
-  scene->roots_.clear();
-  std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
-  if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+  for (Transform* t : std::vector<Transform*>(scene->_roots)) _engine.MoveToScene(&t->Owner(), nullptr);
+  scene->_roots.clear();
+  std::erase_if(_scenes, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+  if (!_active && !_scenes.empty()) _active = _scenes.front().get();
   // What only this scene used goes once the frame's destroys are done.
-  engine_.Assets().ReleaseUnusedAtFrameEnd();
+  _engine.Assets().ReleaseUnusedAtFrameEnd();
 }
 
 void SceneManager::Clear() {
   // Hooks of the last scene may make a new one; it goes too.
-  for (int round = 0; !scenes_.empty() && round < 16; ++round) {
+  for (int round = 0; !_scenes.empty() && round < 16; ++round) {
     std::vector<Scene*> all;
-    for (auto& s : scenes_) all.push_back(s.get());
+    for (auto& s : _scenes) all.push_back(s.get());
     for (Scene* s : all) UnloadNow(s);
   }
-  requests_.clear();
+  _requests.clear();
 }
 
 }  // namespace engine

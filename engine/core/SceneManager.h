@@ -25,19 +25,19 @@ enum class LoadPriority { Low, BelowNormal, Normal, High };
 
 class AsyncOperation {
  public:
-  float Progress() const { return progress_; }
-  bool IsDone() const { return done_; }
-  bool AllowSceneActivation() const { return allowActivation_; }
-  void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  float Progress() const { return _progress; }
+  bool IsDone() const { return _done; }
+  bool AllowSceneActivation() const { return _allowActivation; }
+  void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
+  bool Failed() const { return !_error.empty(); }
+  const std::string& Error() const { return _error; }
 
  private:
   friend class SceneManager;
-  float progress_ = 0;
-  bool done_ = false;
-  bool allowActivation_ = true;
-  std::string error_;
+  float _progress = 0;
+  bool _done = false;
+  bool _allowActivation = true;
+  std::string _error;
 };
 
 class SceneManager {
@@ -45,12 +45,12 @@ class SceneManager {
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
-  Scene* GetActiveScene() const { return active_; }
-  void SetActiveScene(Scene* scene) { active_ = scene; }
+  Scene* GetActiveScene() const { return _active; }
+  void SetActiveScene(Scene* scene) { _active = scene; }
   Scene* GetSceneByName(const std::string& name) const;
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
-  Scene* GetSceneAt(int index) const { return scenes_.at(index).get(); }
-  Scene* PersistentScene() const { return persistent_.get(); }
+  int SceneCount() const { return static_cast<int>(_scenes.size()); }
+  Scene* GetSceneAt(int index) const { return _scenes.at(index).get(); }
+  Scene* PersistentScene() const { return _persistent.get(); }
 
   // Loads at the next loading step, in one go.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -61,13 +61,13 @@ class SceneManager {
   // An empty scene, made active when nothing else is.
   Scene* CreateScene(const std::string& name);
 
-  LoadPriority BackgroundLoadingPriority() const { return priority_; }
-  void SetBackgroundLoadingPriority(LoadPriority p) { priority_ = p; }
+  LoadPriority BackgroundLoadingPriority() const { return _priority; }
+  void SetBackgroundLoadingPriority(LoadPriority p) { _priority = p; }
 
   // One loading step; the engine calls it once a frame.
   void Step();
   // True while a load or unload is under way (it moves on every frame).
-  bool Busy() const { return !requests_.empty(); }
+  bool Busy() const { return !_requests.empty(); }
   // Destroys every scene (used at shutdown).
   void Clear();
 
@@ -77,12 +77,12 @@ class SceneManager {
   void Activate(const std::string& name, const void* parsedDocument, LoadSceneMode mode);
   void UnloadNow(Scene* scene);
 
-  Engine& engine_;
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  std::unique_ptr<Scene> persistent_;
-  Scene* active_ = nullptr;
-  std::vector<std::unique_ptr<Request>> requests_;
-  LoadPriority priority_ = LoadPriority::Normal;
+  Engine& _engine;
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  std::unique_ptr<Scene> _persistent;
+  Scene* _active = nullptr;
+  std::vector<std::unique_ptr<Request>> _requests;
+  LoadPriority _priority = LoadPriority::Normal;
 };
 
 }  // namespace engine

@@ -11,11 +11,11 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene* scene) : Object(std::move(name)), scene_(scene) {
+SceneObject::SceneObject(std::string name, Scene* scene) : Object(std::move(name)), _scene(scene) {
   auto transform = std::make_unique<Transform>();
-  transform->owner_ = this;
-  transform_ = transform.get();
-  components_.push_back(std::move(transform));
+  transform->_owner = this;
+  _transform = transform.get();
+  _components.push_back(std::move(transform));
 }
 
 SceneObject::~SceneObject() = default;
@@ -44,7 +44,7 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const { return activeInHierarchy_ && !isTemplate_ && IsAlive(); }
+bool SceneObject::ActiveInHierarchy() const { return _activeInHierarchy && !_isTemplate && IsAlive(); }
 
 void SceneObject::RefreshActiveInHierarchy() {
   // Without recursion: a hierarchy built in code may be deeper than the stack.
@@ -52,33 +52,33 @@ void SceneObject::RefreshActiveInHierarchy() {
   while (!pending.empty()) {
     SceneObject* o = pending.back();
     pending.pop_back();
-    const Transform* parent = o->transform_->Parent();
-    const bool now = o->activeSelf_ && (!parent || parent->Owner().activeInHierarchy_);
-    if (now == o->activeInHierarchy_) continue;  // then everything below is right as well
-    o->activeInHierarchy_ = now;
-    for (Transform* child : o->transform_->Children()) pending.push_back(&child->Owner());
+    const Transform* parent = o->_transform->Parent();
+    const bool now = o->_activeSelf && (!parent || parent->Owner()._activeInHierarchy);
+    if (now == o->_activeInHierarchy) continue;  // then everything below is right as well
+    o->_activeInHierarchy = now;
+    for (Transform* child : o->_transform->Children()) pending.push_back(&child->Owner());
   }
 }
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (_activeSelf == active) return;
   if (Engine::Exists()) Engine::Current().NoteStructureChanged();
-  bool parentActive = !transform_->Parent() || transform_->Parent()->Owner().ActiveInHierarchy();
-  activeSelf_ = active;
+  bool parentActive = !_transform->Parent() || _transform->Parent()->Owner().ActiveInHierarchy();
+  _activeSelf = active;
   RefreshActiveInHierarchy();
-  if (isTemplate_ || unborn_ || !parentActive || destroying_) return;
+  if (_isTemplate || _unborn || !parentActive || _destroying) return;
   Engine::Current().HierarchyActiveChanged(this, active);
 }
 
 void SceneObject::MarkPersistent() {
-  if (isTemplate_ || !IsAlive()) return;
-  Transform& root = *transform_->Root();
+  if (_isTemplate || !IsAlive()) return;
+  Transform& root = *_transform->Root();
   Scene* persistent = Engine::Current().Scenes().PersistentScene();
   SceneObject& rootObject = root.Owner();
-  if (rootObject.scene_ == persistent) return;
-  if (&root != transform_) Log::Warning("MarkPersistent on a child keeps its root \"" + rootObject.Name() + "\" too");
-  if (rootObject.scene_) std::erase(rootObject.scene_->roots_, &root);
-  persistent->roots_.push_back(&root);
+  if (rootObject._scene == persistent) return;
+  if (&root != _transform) Log::Warning("MarkPersistent on a child keeps its root \"" + rootObject.Name() + "\" too");
+  if (rootObject._scene) std::erase(rootObject._scene->_roots, &root);
+  persistent->_roots.push_back(&root);
   Engine::Current().MoveToScene(&rootObject, persistent);
 }
 
@@ -89,31 +89,31 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->owner_ = this;
+  c->_owner = this;
   if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   if (auto* newTransform = dynamic_cast<Transform*>(c)) {
     // A specialised transform (a rect transform) takes the place of the plain one.
-    Transform* old = transform_;
+    Transform* old = _transform;
     newTransform->CopyLocalFrom(*old);
-    newTransform->parent_ = old->parent_;
-    newTransform->children_ = std::move(old->children_);
-    for (Transform* child : newTransform->children_) child->parent_ = newTransform;
-    auto& siblings = old->parent_ ? old->parent_->children_ : (scene_ ? scene_->roots_ : newTransform->children_);
+    newTransform->_parent = old->_parent;
+    newTransform->_children = std::move(old->_children);
+    for (Transform* child : newTransform->_children) child->_parent = newTransform;
+    auto& siblings = old->_parent ? old->_parent->_children : (_scene ? _scene->_roots : newTransform->_children);
     std::replace(siblings.begin(), siblings.end(), old, newTransform);
-    transform_ = newTransform;
-    components_[0] = std::move(component);
+    _transform = newTransform;
+    _components[0] = std::move(component);
     return;
   }
-  components_.push_back(std::move(component));
-  if (!isTemplate_ && !unborn_ && ActiveInHierarchy()) Engine::Current().BringToLife(c);
+  _components.push_back(std::move(component));
+  if (!_isTemplate && !_unborn && ActiveInHierarchy()) Engine::Current().BringToLife(c);
 }
 
 void SceneObject::SendMessage(std::string_view message, const std::any& argument) {
   // Handlers may add or destroy components; walk handles taken before the first call.
   std::vector<Ref<Component>> receivers;
-  for (const auto& c : components_)
+  for (const auto& c : _components)
     if (c->IsAlive())
-      for (const auto& [name, handler] : c->messageHandlers_)
+      for (const auto& [name, handler] : c->_messageHandlers)
         if (name == message) {
           receivers.emplace_back(c.get());
           break;
@@ -121,7 +121,7 @@ void SceneObject::SendMessage(std::string_view message, const std::any& argument
   for (const Ref<Component>& r : receivers) {
     if (!r) continue;
     // Copy the handlers: one may register more while it runs.
-    auto handlers = r->messageHandlers_;
+    auto handlers = r->_messageHandlers;
     for (const auto& entry : handlers)
       if (entry.first == message && r) CallHook(r.Get(), message, [&] { entry.second(argument); });
   }
@@ -129,8 +129,8 @@ void SceneObject::SendMessage(std::string_view message, const std::any& argument
 
 std::vector<SceneObject*> Scene::GetRootObjects() const {
   std::vector<SceneObject*> out;
-  out.reserve(roots_.size());
-  for (Transform* t : roots_)
+  out.reserve(_roots.size());
+  for (Transform* t : _roots)
     if (t->Owner().IsAlive()) out.push_back(&t->Owner());
   return out;
 }

@@ -33,16 +33,16 @@ class SceneObject : public Object {
 
   ~SceneObject() override;
 
-  Transform& GetTransform() const { return *transform_; }
-  Scene* GetScene() const { return scene_; }
-  bool IsTemplate() const { return isTemplate_; }
+  Transform& GetTransform() const { return *_transform; }
+  Scene* GetScene() const { return _scene; }
+  bool IsTemplate() const { return _isTemplate; }
 
-  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
 
-  int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
 
   // Keeps this object's root alive across replacing scene loads.
   void MarkPersistent();
@@ -60,14 +60,14 @@ class SceneObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
+    for (const auto& c : _components)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
-    for (const auto& c : components_)
+    for (const auto& c : _components)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
@@ -93,7 +93,7 @@ class SceneObject : public Object {
   T* GetComponentInParent() const;
 
   // Components in order, including ones waiting to be destroyed at the end of the frame.
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
   // Calls every component that listens for `message`; nobody listening is not an error.
   void SendMessage(std::string_view message, const std::any& argument = {});
@@ -106,33 +106,33 @@ class SceneObject : public Object {
 
   SceneObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
-  // Recomputes activeInHierarchy_ here and below, after activeSelf_ or the parent changed.
+  // Recomputes _activeInHierarchy here and below, after _activeSelf or the parent changed.
   void RefreshActiveInHierarchy();
 
-  Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  Scene* scene_ = nullptr;
-  bool activeSelf_ = true;
-  // activeSelf_ of this object and all its parents, kept up to date by SetActive and SetParent so
+  Transform* _transform = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  Scene* _scene = nullptr;
+  bool _activeSelf = true;
+  // _activeSelf of this object and all its parents, kept up to date by SetActive and SetParent so
   // that ActiveInHierarchy costs the same at any depth.
-  bool activeInHierarchy_ = true;
-  bool isTemplate_ = false;
-  bool unborn_ = false;      // being built by a scene load or a clone: no hooks yet
-  bool destroying_ = false;
-  size_t index_ = 0;         // slot in the engine's object list
-  int layer_ = 0;
+  bool _activeInHierarchy = true;
+  bool _isTemplate = false;
+  bool _unborn = false;      // being built by a scene load or a clone: no hooks yet
+  bool _destroying = false;
+  size_t _index = 0;         // slot in the engine's object list
+  int _layer = 0;
 };
 
 template <class T>
 T* Component::GetComponent() const {
-  return owner_->GetComponent<T>();
+  return _owner->GetComponent<T>();
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (includeInactive || ActiveInHierarchy())
     if (T* t = GetComponent<T>()) return t;
-  for (Transform* child : transform_->Children())
+  for (Transform* child : _transform->Children())
     if (T* t = child->Owner().GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
@@ -141,12 +141,12 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
   GetComponents(out);
-  for (Transform* child : transform_->Children()) child->Owner().GetComponentsInChildren(out, includeInactive);
+  for (Transform* child : _transform->Children()) child->Owner().GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
 T* SceneObject::GetComponentInParent() const {
-  for (const Transform* t = transform_; t; t = t->Parent())
+  for (const Transform* t = _transform; t; t = t->Parent())
     if (T* found = t->Owner().GetComponent<T>()) return found;
   return nullptr;
 }

@@ -28,7 +28,7 @@ struct PendingFields {
 
 class Builder {
  public:
-  Builder(std::string file, Scene* scene, bool asTemplate) : file_(std::move(file)), scene_(scene), template_(asTemplate) {}
+  Builder(std::string file, Scene* scene, bool asTemplate) : _file(std::move(file)), _scene(scene), _template(asTemplate) {}
 
   SceneObject* BuildObject(const json& j, const std::string& path, Transform* parent) {
     if (!j.is_object()) Fail(path, "expected an object");
@@ -38,8 +38,8 @@ class Builder {
       name = j["name"];
     }
     Engine& engine = Engine::Current();
-    SceneObject* o = template_ ? engine.CreateTemplateObject(name) : engine.CreateObject(name, scene_);
-    built_.push_back(o);
+    SceneObject* o = _template ? engine.CreateTemplateObject(name) : engine.CreateObject(name, _scene);
+    _built.push_back(o);
     MarkUnborn(o);
     if (parent) o->GetTransform().SetParent(parent, false);
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -73,7 +73,7 @@ class Builder {
 
   void ReadAllFields(const std::vector<SceneObject*>& roots) {
     ReadContext ctx;
-    ctx.file = file_;
+    ctx.file = _file;
     ctx.findObject = [&roots](const std::string& objectPath) -> SceneObject* {
       size_t slash = objectPath.find('/');
       std::string first = objectPath.substr(0, slash);
@@ -84,7 +84,7 @@ class Builder {
       }
       return nullptr;
     };
-    for (PendingFields& p : pending_) {
+    for (PendingFields& p : _pending) {
       for (auto it = p.description->begin(); it != p.description->end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
         ctx.path = p.path + "/" + it.key();
@@ -96,12 +96,12 @@ class Builder {
   }
 
   void Abandon() {
-    for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+    for (auto it = _built.rbegin(); it != _built.rend(); ++it)
       if ((*it)->IsAlive() && !(*it)->GetTransform().Parent()) Engine::Current().DestroyImmediate(*it);
   }
 
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-    throw SceneFileError(file_, path, what);
+    throw SceneFileError(_file, path, what);
   }
 
  private:
@@ -121,7 +121,7 @@ class Builder {
     }
     const ComponentType* type = ComponentRegistry::Instance().Find(std::type_index(typeid(*transform)));
     if (!type) Fail(path, "the transform type is not registered");
-    pending_.push_back({transform, type, &j, path});
+    _pending.push_back({transform, type, &j, path});
   }
 
   void AddComponent(SceneObject* o, const json& j, const std::string& path) {
@@ -136,14 +136,14 @@ class Builder {
       if (!j["enabled"].is_boolean()) Fail(path + "/enabled", "expected true or false");
       c->SetEnabled(j["enabled"].get<bool>());
     }
-    pending_.push_back({c, type, &j, path});
+    _pending.push_back({c, type, &j, path});
   }
 
-  std::string file_;
-  Scene* scene_;
-  bool template_;
-  std::vector<SceneObject*> built_;
-  std::vector<PendingFields> pending_;
+  std::string _file;
+  Scene* _scene;
+  bool _template;
+  std::vector<SceneObject*> _built;
+  std::vector<PendingFields> _pending;
 };
 
 }  // namespace

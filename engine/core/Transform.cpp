@@ -10,51 +10,51 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  if (!worldDirty_) {
-    worldDirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+  if (!_worldDirty) {
+    _worldDirty = true;
+    for (Transform* c : _children) c->MarkDirty();
   }
   OnTransformChanged();
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
-  if (worldDirty_) {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    worldDirty_ = false;
+  if (_worldDirty) {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _worldMatrix = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldDirty = false;
   }
-  return worldMatrix_;
+  return _worldMatrix;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-  localPosition_ = p;
-  worldDirty_ = false;  // force the walk below to reach the children
+  _localPosition = p;
+  _worldDirty = false;  // force the walk below to reach the children
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = q;
-  eulerFromUser_ = false;
-  worldDirty_ = false;
+  _localRotation = q;
+  _eulerFromUser = false;
+  _worldDirty = false;
   MarkDirty();
 }
 
 Vector3 Transform::LocalEulerAngles() const {
-  if (eulerFromUser_) return {Repeat360(localEuler_.x), Repeat360(localEuler_.y), Repeat360(localEuler_.z)};
-  return localRotation_.EulerAngles();
+  if (_eulerFromUser) return {Repeat360(_localEuler.x), Repeat360(_localEuler.y), Repeat360(_localEuler.z)};
+  return _localRotation.EulerAngles();
 }
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
-  localEuler_ = degrees;
-  eulerFromUser_ = true;
-  localRotation_ = Quaternion::Euler(degrees);
-  worldDirty_ = false;
+  _localEuler = degrees;
+  _eulerFromUser = true;
+  _localRotation = Quaternion::Euler(degrees);
+  _worldDirty = false;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-  localScale_ = s;
-  worldDirty_ = false;
+  _localScale = s;
+  _worldDirty = false;
   MarkDirty();
 }
 
@@ -64,49 +64,49 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
+  SetLocalRotation(_parent ? _parent->Rotation().Inverse() * q : q);
 }
 
 Vector3 Transform::EulerAngles() const {
-  if (!parent_) return LocalEulerAngles();
+  if (!_parent) return LocalEulerAngles();
   return Rotation().EulerAngles();
 }
 
 void Transform::SetEulerAngles(Vector3 degrees) {
-  if (!parent_) SetLocalEulerAngles(degrees);
+  if (!_parent) SetLocalEulerAngles(degrees);
   else SetRotation(Quaternion::Euler(degrees));
 }
 
 Vector3 Transform::LossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+  return _parent ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
 }
 
 void Transform::CopyLocalFrom(const Transform& other) {
-  localPosition_ = other.localPosition_;
-  localRotation_ = other.localRotation_;
-  localEuler_ = other.localEuler_;
-  eulerFromUser_ = other.eulerFromUser_;
-  localScale_ = other.localScale_;
-  worldDirty_ = false;
+  _localPosition = other._localPosition;
+  _localRotation = other._localRotation;
+  _localEuler = other._localEuler;
+  _eulerFromUser = other._eulerFromUser;
+  _localScale = other._localScale;
+  _worldDirty = false;
   MarkDirty();
 }
 
 Transform* Transform::Root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->_parent) t = t->_parent;
   return t;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-  for (const Transform* t = this; t; t = t->parent_)
+  for (const Transform* t = this; t; t = t->_parent)
     if (t == ancestor) return true;
   return false;
 }
@@ -114,7 +114,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 Transform* Transform::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (Transform* c : children_) {
+  for (Transform* c : _children) {
     if (!c->Owner().IsAlive() || c->Owner().Name() != first) continue;
     if (slash == std::string_view::npos) return c;
     if (Transform* found = c->Find(path.substr(slash + 1))) return found;
@@ -123,17 +123,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 std::vector<Transform*>* Transform::SiblingList() {
-  if (parent_) return &parent_->children_;
+  if (_parent) return &_parent->_children;
   Scene* scene = Owner().GetScene();
-  return scene ? &scene->roots_ : nullptr;
+  return scene ? &scene->_roots : nullptr;
 }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+  const std::vector<Transform*>* list = _parent ? &_parent->_children : nullptr;
   if (!list) {
     Scene* scene = Owner().GetScene();
     if (!scene) return 0;
-    list = &scene->roots_;
+    list = &scene->_roots;
   }
   auto it = std::find(list->begin(), list->end(), this);
   return it == list->end() ? 0 : static_cast<int>(it - list->begin());
@@ -153,15 +153,15 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachFromParentList() {
-  if (parent_) {
-    std::erase(parent_->children_, this);
+  if (_parent) {
+    std::erase(_parent->_children, this);
   } else if (Scene* scene = Owner().GetScene()) {
-    std::erase(scene->roots_, this);
+    std::erase(scene->_roots, this);
   }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == parent_) return;
+  if (parent == _parent) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
   if (Engine::Exists()) Engine::Current().NoteStructureChanged();
   SceneObject& self = Owner();
@@ -171,29 +171,29 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldScale = LossyScale();
 
   DetachFromParentList();
-  parent_ = parent;
+  _parent = parent;
   if (parent) {
-    parent->children_.push_back(this);
+    parent->_children.push_back(this);
     if (parent->Owner().GetScene() != self.GetScene() && !self.IsTemplate())
       Engine::Current().MoveToScene(&self, parent->Owner().GetScene());
   } else if (Scene* scene = self.GetScene()) {
-    scene->roots_.push_back(this);
+    scene->_roots.push_back(this);
   }
 
   if (worldPositionStays) {
-    localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-    localRotation_ = parent ? parent->Rotation().Inverse() * worldRot : worldRot;
-    eulerFromUser_ = false;
+    _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+    _localRotation = parent ? parent->Rotation().Inverse() * worldRot : worldRot;
+    _eulerFromUser = false;
     Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
   }
-  worldDirty_ = false;
+  _worldDirty = false;
   MarkDirty();
 
   self.RefreshActiveInHierarchy();
   bool nowActive = self.ActiveInHierarchy();
-  if (wasActive != nowActive && !self.IsTemplate() && !self.unborn_)
+  if (wasActive != nowActive && !self.IsTemplate() && !self._unborn)
     Engine::Current().HierarchyActiveChanged(&self, nowActive);
 }
 

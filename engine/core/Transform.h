@@ -22,13 +22,13 @@ class Transform : public Component {
   Transform() = default;
 
   // Hierarchy.
-  Transform* Parent() const { return parent_; }
+  Transform* Parent() const { return _parent; }
   // Re-parents (nullptr: to the scene root). With worldPositionStays the world position,
   // rotation and scale are kept; otherwise the local ones are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  int ChildCount() const { return static_cast<int>(children_.size()); }
-  Transform* GetChild(int index) const { return children_.at(index); }
-  const std::vector<Transform*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int index) const { return _children.at(index); }
+  const std::vector<Transform*>& Children() const { return _children; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -39,13 +39,13 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
 
   // Local space.
-  Vector3 LocalPosition() const { return localPosition_; }
+  Vector3 LocalPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p);
-  Quaternion LocalRotation() const { return localRotation_; }
+  Quaternion LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quaternion q);
   Vector3 LocalEulerAngles() const;
   void SetLocalEulerAngles(Vector3 degrees);
-  Vector3 LocalScale() const { return localScale_; }
+  Vector3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vector3 s);
 
   // World space.
@@ -90,15 +90,15 @@ class Transform : public Component {
   void DetachFromParentList();
   std::vector<Transform*>* SiblingList();
 
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Vector3 localPosition_{};
-  Quaternion localRotation_{};
-  Vector3 localEuler_{};
-  bool eulerFromUser_ = true;  // localEuler_ is the value last set, not derived
-  Vector3 localScale_{1, 1, 1};
-  mutable Matrix4x4 worldMatrix_{};
-  mutable bool worldDirty_ = true;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localEuler{};
+  bool _eulerFromUser = true;  // _localEuler is the value last set, not derived
+  Vector3 _localScale{1, 1, 1};
+  mutable Matrix4x4 _worldMatrix{};
+  mutable bool _worldDirty = true;
 };
 
 }  // namespace engine

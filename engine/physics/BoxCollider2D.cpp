@@ -3,13 +3,13 @@
 namespace engine {
 
 void BoxCollider2D::SetSize(Vector2 size) {
-  if (size == size_) return;
-  size_ = size;
+  if (size == _size) return;
+  _size = size;
   ShapeChanged();
 }
 
 void BoxCollider2D::Geometry(ColliderGeometry& out) const {
-  Vector2 h = size_ * 0.5f;
+  Vector2 h = _size * 0.5f;
   Vector2 o = Offset();
   out.kind = ColliderGeometry::Kind::Polygon;
   out.points = {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};

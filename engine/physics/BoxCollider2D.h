@@ -7,7 +7,7 @@ namespace engine {
 
 class BoxCollider2D : public Collider2D {
  public:
-  Vector2 Size() const { return size_; }
+  Vector2 Size() const { return _size; }
   void SetSize(Vector2 size);
 
   void Geometry(ColliderGeometry& out) const override;
@@ -18,7 +18,7 @@ class BoxCollider2D : public Collider2D {
   }
 
  private:
-  Vector2 size_{1, 1};
+  Vector2 _size{1, 1};
 };
 
 }  // namespace engine

@@ -3,15 +3,15 @@
 namespace engine {
 
 void CircleCollider2D::SetRadius(float radius) {
-  if (radius == radius_) return;
-  radius_ = radius;
+  if (radius == _radius) return;
+  _radius = radius;
   ShapeChanged();
 }
 
 void CircleCollider2D::Geometry(ColliderGeometry& out) const {
   out.kind = ColliderGeometry::Kind::Circle;
   out.center = Offset();
-  out.radius = radius_;
+  out.radius = _radius;
   out.points.clear();
 }
 

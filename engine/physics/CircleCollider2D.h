@@ -8,7 +8,7 @@ namespace engine {
 
 class CircleCollider2D : public Collider2D {
  public:
-  float Radius() const { return radius_; }
+  float Radius() const { return _radius; }
   void SetRadius(float radius);
 
   void Geometry(ColliderGeometry& out) const override;
@@ -19,7 +19,7 @@ class CircleCollider2D : public Collider2D {
   }
 
  private:
-  float radius_ = 0.5f;
+  float _radius = 0.5f;
 };
 
 }  // namespace engine

@@ -7,40 +7,40 @@
 namespace engine {
 
 Collider2D::~Collider2D() {
-  if (PhysicsWorld* world = world_.Get()) world->RemoveCollider(this);
+  if (PhysicsWorld* world = _world.Get()) world->RemoveCollider(this);
 }
 
 void Collider2D::OnEnable() { PhysicsWorld::Current().AddCollider(this); }
 
 void Collider2D::OnDisable() {
-  if (PhysicsWorld* world = world_.Get()) world->RemoveCollider(this);
+  if (PhysicsWorld* world = _world.Get()) world->RemoveCollider(this);
 }
 
 void Collider2D::ShapeChanged() {
-  if (state_ && world_) state_->dirty = true;
+  if (_state && _world) _state->dirty = true;
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {
-  if (trigger == isTrigger_) return;
-  isTrigger_ = trigger;
+  if (trigger == _isTrigger) return;
+  _isTrigger = trigger;
   ShapeChanged();
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
-  if (offset == offset_) return;
-  offset_ = offset;
+  if (offset == _offset) return;
+  _offset = offset;
   ShapeChanged();
 }
 
 void Collider2D::SetFriction(float friction) {
-  if (friction == friction_) return;
-  friction_ = friction;
+  if (friction == _friction) return;
+  _friction = friction;
   ShapeChanged();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-  if (bounciness == bounciness_) return;
-  bounciness_ = bounciness;
+  if (bounciness == _bounciness) return;
+  _bounciness = bounciness;
   ShapeChanged();
 }
 
@@ -52,7 +52,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-  PhysicsWorld* world = world_.Get();
+  PhysicsWorld* world = _world.Get();
   return world && world->Contains(*this, point);
 }
 

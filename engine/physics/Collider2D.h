@@ -46,14 +46,14 @@ class Collider2D : public Component {
  public:
   ~Collider2D() override;
 
-  bool IsTrigger() const { return isTrigger_; }
+  bool IsTrigger() const { return _isTrigger; }
   void SetIsTrigger(bool trigger);
-  Vector2 Offset() const { return offset_; }
+  Vector2 Offset() const { return _offset; }
   void SetOffset(Vector2 offset);
-  float Friction() const { return friction_; }
+  float Friction() const { return _friction; }
   void SetFriction(float friction);
   // 0 stops dead, 1 bounces back at full speed.
-  float Bounciness() const { return bounciness_; }
+  float Bounciness() const { return _bounciness; }
   void SetBounciness(float bounciness);
 
   // The body it moves with, or nullptr for a static collider.
@@ -80,13 +80,13 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
 
-  bool isTrigger_ = false;
-  Vector2 offset_;
-  float friction_ = 0.4f;
-  float bounciness_ = 0;
+  bool _isTrigger = false;
+  Vector2 _offset;
+  float _friction = 0.4f;
+  float _bounciness = 0;
 
-  Ref<PhysicsWorld> world_;        // while taking part
-  ColliderState* state_ = nullptr; // the world's record of it, while taking part
+  Ref<PhysicsWorld> _world;        // while taking part
+  ColliderState* _state = nullptr; // the world's record of it, while taking part
 };
 
 }  // namespace engine

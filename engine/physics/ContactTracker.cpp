@@ -34,7 +34,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
   ColliderState* sb = StateOf(fb);
   if (!sa || !sb || fa->IsSensor() || fb->IsSensor()) return;
   Key key = KeyOf(*sa, *sb);
-  if (firstVelocities_.count(key)) return;
+  if (_firstVelocities.count(key)) return;
   // Still the velocities from before the bodies met: the solver has not acted on this contact.
   b2Body* a = fa->GetBody();
   b2Body* b = fb->GetBody();
@@ -49,7 +49,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     v *= 1.0f / static_cast<float>(n);
   }
   bool aFirst = sa->collider->InstanceId() < sb->collider->InstanceId();
-  firstVelocities_[key] = aFirst ? ToVector(v) : -ToVector(v);
+  _firstVelocities[key] = aFirst ? ToVector(v) : -ToVector(v);
 }
 
 void ContactTracker::Update(b2World& world, const std::vector<std::unique_ptr<ColliderState>>& colliders) {
@@ -70,12 +70,12 @@ void ContactTracker::Update(b2World& world, const std::vector<std::unique_ptr<Co
     for (int i = 0; i < c->GetManifold()->pointCount; ++i)
       touch.contacts.push_back({ToVector(manifold.points[i]), normal, manifold.separations[i]});
   }
-  Compare(collisions_, solid, false);
+  Compare(_collisions, solid, false);
 
   std::map<Key, Touch> overlaps;
   FindTriggerTouches(world, colliders, overlaps);
-  Compare(triggers_, overlaps, true);
-  firstVelocities_.clear();
+  Compare(_triggers, overlaps, true);
+  _firstVelocities.clear();
 }
 
 void ContactTracker::FindTriggerTouches(b2World& world, const std::vector<std::unique_ptr<ColliderState>>& colliders,
@@ -117,7 +117,7 @@ void ContactTracker::Compare(std::map<Key, std::shared_ptr<Pair>>& pairs, std::m
   while (p != pairs.end() || t != touches.end()) {
     if (t == touches.end() || (p != pairs.end() && p->first < t->first)) {
       const Pair& ended = *p->second;
-      events_.push_back({Kind::Exit, p->second, VelocityOf(ended.state[0]) - VelocityOf(ended.state[1]), {}});
+      _events.push_back({Kind::Exit, p->second, VelocityOf(ended.state[0]) - VelocityOf(ended.state[1]), {}});
       p = pairs.erase(p);
       continue;
     }
@@ -129,12 +129,12 @@ void ContactTracker::Compare(std::map<Key, std::shared_ptr<Pair>>& pairs, std::m
         pair->side[i] = t->second.side[i]->collider;
       }
       pair->trigger = trigger;
-      auto first = firstVelocities_.find(t->first);
-      pair->firstVelocity = first != firstVelocities_.end() ? first->second : velocity;
+      auto first = _firstVelocities.find(t->first);
+      pair->firstVelocity = first != _firstVelocities.end() ? first->second : velocity;
       pairs.emplace_hint(p, t->first, pair);
-      events_.push_back({Kind::Enter, std::move(pair), velocity, std::move(t->second.contacts)});
+      _events.push_back({Kind::Enter, std::move(pair), velocity, std::move(t->second.contacts)});
     } else {
-      events_.push_back({Kind::Stay, p->second, velocity, std::move(t->second.contacts)});
+      _events.push_back({Kind::Stay, p->second, velocity, std::move(t->second.contacts)});
       ++p;
     }
     ++t;
@@ -142,21 +142,21 @@ void ContactTracker::Compare(std::map<Key, std::shared_ptr<Pair>>& pairs, std::m
 }
 
 void ContactTracker::Forget(const Collider2D* collider) {
-  for (auto* pairs : {&collisions_, &triggers_})
+  for (auto* pairs : {&_collisions, &_triggers})
     for (auto it = pairs->begin(); it != pairs->end();) {
       const Pair& pair = *it->second;
       if (pair.state[0]->collider != collider && pair.state[1]->collider != collider) {
         ++it;
         continue;
       }
-      events_.push_back({Kind::Exit, it->second, VelocityOf(pair.state[0]) - VelocityOf(pair.state[1]), {}});
+      _events.push_back({Kind::Exit, it->second, VelocityOf(pair.state[0]) - VelocityOf(pair.state[1]), {}});
       it = pairs->erase(it);
     }
 }
 
 void ContactTracker::Deliver() {
   std::vector<Event> events;
-  events.swap(events_);  // handlers may end more pairs; those wait for the next delivery
+  events.swap(_events);  // handlers may end more pairs; those wait for the next delivery
   for (const Event& e : events) {
     Send(e, 0);
     Send(e, 1);

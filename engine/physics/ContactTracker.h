@@ -35,7 +35,7 @@ class ContactTracker : public b2ContactListener {
   void Update(b2World& world, const std::vector<std::unique_ptr<ColliderState>>& colliders);
   // Sends the queued events (each to the colliders of its pair that still take part).
   void Deliver();
-  bool HasEvents() const { return !events_.empty(); }
+  bool HasEvents() const { return !_events.empty(); }
   // The collider no longer takes part: its pairs end, their exits go out with the next delivery.
   void Forget(const Collider2D* collider);
 
@@ -68,10 +68,10 @@ class ContactTracker : public b2ContactListener {
   void Compare(std::map<Key, std::shared_ptr<Pair>>& pairs, std::map<Key, Touch>& touches, bool trigger);
   void Send(const Event& event, int side);
 
-  std::map<Key, std::shared_ptr<Pair>> collisions_;
-  std::map<Key, std::shared_ptr<Pair>> triggers_;
-  std::map<Key, Vector2> firstVelocities_;  // noted during the step
-  std::vector<Event> events_;
+  std::map<Key, std::shared_ptr<Pair>> _collisions;
+  std::map<Key, std::shared_ptr<Pair>> _triggers;
+  std::map<Key, Vector2> _firstVelocities;  // noted during the step
+  std::vector<Event> _events;
 };
 
 }  // namespace engine

@@ -52,16 +52,16 @@ PhysicsWorld& PhysicsWorld::Current() {
 PhysicsWorld* PhysicsWorld::Find() { return g_world.Get(); }
 
 PhysicsWorld::PhysicsWorld() : Object("Physics2D") {
-  world_ = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-  world_->SetContactListener(&tracker_);
-  world_->SetContactFilter(&filter_);
-  hits_.reserve(16);
+  _world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  _world->SetContactListener(&_tracker);
+  _world->SetContactFilter(&_filter);
+  _hits.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (auto& c : colliders_) c->collider->state_ = nullptr;
-  for (auto& b : bodies_) b->rigidbody->state_ = nullptr;
-  world_.reset();  // before the listener and filter it points at
+  for (auto& c : _colliders) c->collider->_state = nullptr;
+  for (auto& b : _bodies) b->rigidbody->_state = nullptr;
+  _world.reset();  // before the listener and filter it points at
   if (Engine::Exists()) Engine::Current().RemoveSystem(this);
 }
 
@@ -71,87 +71,87 @@ bool PhysicsWorld::SensorsApart::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 Vector2 PhysicsWorld::Gravity() const {
-  b2Vec2 g = world_->GetGravity();
+  b2Vec2 g = _world->GetGravity();
   return {g.x, g.y};
 }
 
 void PhysicsWorld::SetGravity(Vector2 gravity) {
-  world_->SetGravity({gravity.x, gravity.y});
-  for (auto& b : bodies_) b->body->SetAwake(true);
+  _world->SetGravity({gravity.x, gravity.y});
+  for (auto& b : _bodies) b->body->SetAwake(true);
 }
 
 void PhysicsWorld::SetFixedTimeStep(float seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) {
-    Log::Error("Physics2D: the fixed time step must be a positive number of seconds; kept " + std::to_string(fixedStep_));
+    Log::Error("Physics2D: the fixed time step must be a positive number of seconds; kept " + std::to_string(_fixedStep));
     return;
   }
-  fixedStep_ = seconds;
+  _fixedStep = seconds;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Taking part
 
 void PhysicsWorld::AddCollider(Collider2D* collider) {
-  if (collider->state_) return;
+  if (collider->_state) return;
   auto state = std::make_unique<ColliderState>();
   state->collider = collider;
-  collider->state_ = state.get();
-  collider->world_ = this;
-  colliders_.push_back(std::move(state));
+  collider->_state = state.get();
+  collider->_world = this;
+  _colliders.push_back(std::move(state));
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* collider) {
-  ColliderState* state = collider->state_;
+  ColliderState* state = collider->_state;
   if (!state) return;
-  tracker_.Forget(collider);
+  _tracker.Forget(collider);
   Detach(*state);
-  std::erase_if(colliders_, [state](const std::unique_ptr<ColliderState>& s) { return s.get() == state; });
-  collider->state_ = nullptr;
-  collider->world_.Reset();
+  std::erase_if(_colliders, [state](const std::unique_ptr<ColliderState>& s) { return s.get() == state; });
+  collider->_state = nullptr;
+  collider->_world.Reset();
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rigidbody) {
-  if (rigidbody->state_) return;
+  if (rigidbody->_state) return;
   auto state = std::make_unique<BodyState>();
   state->rigidbody = rigidbody;
   const Transform& t = rigidbody->GetTransform();
   b2BodyDef def;
-  def.type = ToBox2D(rigidbody->bodyType_);
+  def.type = ToBox2D(rigidbody->_bodyType);
   def.position = PositionOf(t);
   def.angle = AngleOf(t);
-  def.linearVelocity = {rigidbody->velocity_.x, rigidbody->velocity_.y};
-  def.angularVelocity = rigidbody->angularVelocity_ * kDeg2Rad;
-  def.linearDamping = rigidbody->drag_;
-  def.angularDamping = rigidbody->angularDrag_;
-  def.gravityScale = rigidbody->gravityScale_;
-  def.fixedRotation = rigidbody->fixedRotation_;
-  state->body = world_->CreateBody(&def);
+  def.linearVelocity = {rigidbody->_velocity.x, rigidbody->_velocity.y};
+  def.angularVelocity = rigidbody->_angularVelocity * kDeg2Rad;
+  def.linearDamping = rigidbody->_drag;
+  def.angularDamping = rigidbody->_angularDrag;
+  def.gravityScale = rigidbody->_gravityScale;
+  def.fixedRotation = rigidbody->_fixedRotation;
+  state->body = _world->CreateBody(&def);
   state->seenPosition = state->writtenPosition = def.position;
   state->seenAngle = state->writtenAngle = def.angle;
-  rigidbody->state_ = state.get();
-  rigidbody->world_ = this;
-  bodies_.push_back(std::move(state));
+  rigidbody->_state = state.get();
+  rigidbody->_world = this;
+  _bodies.push_back(std::move(state));
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rigidbody) {
-  BodyState* state = rigidbody->state_;
+  BodyState* state = rigidbody->_state;
   if (!state) return;
   b2Vec2 v = state->body->GetLinearVelocity();
-  rigidbody->velocity_ = {v.x, v.y};
-  rigidbody->angularVelocity_ = state->body->GetAngularVelocity() * kRad2Deg;
+  rigidbody->_velocity = {v.x, v.y};
+  rigidbody->_angularVelocity = state->body->GetAngularVelocity() * kRad2Deg;
   // Its colliders find another body, or a static one of their own, at the next sync.
-  for (auto& c : colliders_)
+  for (auto& c : _colliders)
     if (c->attached == state) Detach(*c);
-  world_->DestroyBody(state->body);
-  std::erase_if(bodies_, [state](const std::unique_ptr<BodyState>& b) { return b.get() == state; });
-  rigidbody->state_ = nullptr;
-  rigidbody->world_.Reset();
+  _world->DestroyBody(state->body);
+  std::erase_if(_bodies, [state](const std::unique_ptr<BodyState>& b) { return b.get() == state; });
+  rigidbody->_state = nullptr;
+  rigidbody->_world.Reset();
 }
 
 BodyState* PhysicsWorld::BodyFor(const Collider2D& collider) const {
   for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
     Rigidbody2D* rigidbody = t->Owner().GetComponent<Rigidbody2D>();
-    if (rigidbody && rigidbody->state_ && rigidbody->world_.Get() == this) return rigidbody->state_;
+    if (rigidbody && rigidbody->_state && rigidbody->_world.Get() == this) return rigidbody->_state;
   }
   return nullptr;
 }
@@ -169,14 +169,14 @@ void PhysicsWorld::Attach(ColliderState& state, BodyState* body) {
   def.type = b2_staticBody;
   def.position = PositionOf(t);
   def.angle = AngleOf(t);
-  state.body = world_->CreateBody(&def);
+  state.body = _world->CreateBody(&def);
   state.ownsBody = true;
 }
 
 void PhysicsWorld::Detach(ColliderState& state) {
   DestroyFixtures(state);
   if (state.attached) state.attached->massDirty = true;
-  if (state.ownsBody && state.body) world_->DestroyBody(state.body);
+  if (state.ownsBody && state.body) _world->DestroyBody(state.body);
   state.body = nullptr;
   state.ownsBody = false;
   state.attached = nullptr;
@@ -187,9 +187,9 @@ void PhysicsWorld::Detach(ColliderState& state) {
 // Following the transforms
 
 void PhysicsWorld::SyncTransforms() {
-  for (auto& b : bodies_) SyncBody(*b);
-  for (auto& c : colliders_) SyncCollider(*c);
-  for (auto& b : bodies_)
+  for (auto& b : _bodies) SyncBody(*b);
+  for (auto& c : _colliders) SyncCollider(*c);
+  for (auto& b : _bodies)
     if (b->massDirty) ApplyMass(*b);
 }
 
@@ -255,7 +255,7 @@ void PhysicsWorld::WakeBodiesNear(const ColliderState& state) {
   for (b2Fixture* f : state.fixtures) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-    world_->QueryAABB(&wake, box);
+    _world->QueryAABB(&wake, box);
   }
 }
 
@@ -266,7 +266,7 @@ void PhysicsWorld::ApplyMass(BodyState& state) {
   body->ResetMassData();
   b2MassData data;
   body->GetMassData(&data);
-  float mass = state.rigidbody->mass_;
+  float mass = state.rigidbody->_mass;
   if (data.mass > 0) {
     data.I *= mass / data.mass;  // the colliders spread the mass; only its amount is ours
   } else {
@@ -302,28 +302,28 @@ void PhysicsWorld::StepPhysics() { Simulate(Engine::Current().DeltaTime()); }
 
 void PhysicsWorld::Simulate(float seconds) {
   if (seconds > 0 && std::isfinite(seconds)) {
-    accumulated_ += seconds;
+    _accumulated += seconds;
     int steps = 0;
-    while (accumulated_ + kTimeEpsilon >= fixedStep_) {
+    while (_accumulated + kTimeEpsilon >= _fixedStep) {
       if (steps == kMaxStepsPerFrame) {
-        accumulated_ = 0;  // a long stall is dropped, not caught up in a burst
+        _accumulated = 0;  // a long stall is dropped, not caught up in a burst
         break;
       }
-      accumulated_ -= fixedStep_;
+      _accumulated -= _fixedStep;
       ++steps;
       Step();
     }
   }
   // Exits of colliders that stopped taking part go out even in a frame without a step.
-  if (tracker_.HasEvents()) tracker_.Deliver();
+  if (_tracker.HasEvents()) _tracker.Deliver();
 }
 
 void PhysicsWorld::Step() {
   SyncTransforms();
-  world_->Step(fixedStep_, kVelocityIterations, kPositionIterations);
-  for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(*bodies_[i]);
-  tracker_.Update(*world_, colliders_);
-  tracker_.Deliver();
+  _world->Step(_fixedStep, kVelocityIterations, kPositionIterations);
+  for (size_t i = 0; i < _bodies.size(); ++i) WriteBack(*_bodies[i]);
+  _tracker.Update(*_world, _colliders);
+  _tracker.Deliver();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,30 +347,30 @@ void PhysicsWorld::CollectPointHits(Vector2 point, int layerMask, Vector2 normal
   under.point = {point.x, point.y};
   under.layerMask = layerMask;
   under.normal = normal;
-  under.hits = &hits_;
+  under.hits = &_hits;
   b2AABB box;
   box.lowerBound = {point.x - kPointProbeHalfSize, point.y - kPointProbeHalfSize};
   box.upperBound = {point.x + kPointProbeHalfSize, point.y + kPointProbeHalfSize};
-  world_->QueryAABB(&under, box);
+  _world->QueryAABB(&under, box);
 }
 
 int PhysicsWorld::OverlapPoint(Vector2 point, Collider2D** results, int capacity, int layerMask) {
   if (!results || capacity <= 0) return 0;
   SyncTransforms();
-  hits_.clear();
+  _hits.clear();
   CollectPointHits(point, layerMask, {});
-  std::sort(hits_.begin(), hits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+  std::sort(_hits.begin(), _hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
     return a.collider->InstanceId() < b.collider->InstanceId();
   });
-  int count = std::min(capacity, static_cast<int>(hits_.size()));
-  for (int i = 0; i < count; ++i) results[i] = hits_[i].collider;
+  int count = std::min(capacity, static_cast<int>(_hits.size()));
+  for (int i = 0; i < count; ++i) results[i] = _hits[i].collider;
   return count;
 }
 
 int PhysicsWorld::Linecast(Vector2 start, Vector2 end, RaycastHit2D* results, int capacity, int layerMask) {
   if (!results || capacity <= 0) return 0;
   SyncTransforms();
-  hits_.clear();
+  _hits.clear();
   Vector2 line = end - start;
   float length = line.Magnitude();
   Vector2 direction = length > 0 ? line / length : Vector2{};
@@ -396,24 +396,24 @@ int PhysicsWorld::Linecast(Vector2 start, Vector2 end, RaycastHit2D* results, in
       }
     } along;
     along.layerMask = layerMask;
-    along.inside = hits_.size();
-    along.hits = &hits_;
-    world_->RayCast(&along, {start.x, start.y}, {end.x, end.y});
+    along.inside = _hits.size();
+    along.hits = &_hits;
+    _world->RayCast(&along, {start.x, start.y}, {end.x, end.y});
   }
-  for (RaycastHit2D& h : hits_) h.distance = h.fraction * length;
-  std::sort(hits_.begin(), hits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+  for (RaycastHit2D& h : _hits) h.distance = h.fraction * length;
+  std::sort(_hits.begin(), _hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->InstanceId() < b.collider->InstanceId();
   });
-  int count = std::min(capacity, static_cast<int>(hits_.size()));
-  std::copy_n(hits_.begin(), count, results);
+  int count = std::min(capacity, static_cast<int>(_hits.size()));
+  std::copy_n(_hits.begin(), count, results);
   return count;
 }
 
 bool PhysicsWorld::Contains(const Collider2D& collider, Vector2 point) {
-  if (!collider.state_) return false;
+  if (!collider._state) return false;
   SyncTransforms();
-  for (b2Fixture* f : collider.state_->fixtures)
+  for (b2Fixture* f : collider._state->fixtures)
     if (f->TestPoint({point.x, point.y})) return true;
   return false;
 }

@@ -42,7 +42,7 @@ class PhysicsWorld : public Object, public EngineSystem {
 
   Vector2 Gravity() const;
   void SetGravity(Vector2 gravity);
-  float FixedTimeStep() const { return fixedStep_; }
+  float FixedTimeStep() const { return _fixedStep; }
   void SetFixedTimeStep(float seconds);
 
   // Runs the simulation for `seconds` of game time (whole fixed steps; the rest carries over).
@@ -78,7 +78,7 @@ class PhysicsWorld : public Object, public EngineSystem {
   static void WakeTouching(b2Body* body);
   BodyState* BodyFor(const Collider2D& collider) const;
   void Step();
-  // Colliders under a point, each once, into hits_ (fraction 0).
+  // Colliders under a point, each once, into _hits (fraction 0).
   void CollectPointHits(Vector2 point, int layerMask, Vector2 normal);
 
   struct SensorsApart : b2ContactFilter {
@@ -86,14 +86,14 @@ class PhysicsWorld : public Object, public EngineSystem {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   };
 
-  std::unique_ptr<b2World> world_;
-  ContactTracker tracker_;
-  SensorsApart filter_;
-  std::vector<std::unique_ptr<ColliderState>> colliders_;
-  std::vector<std::unique_ptr<BodyState>> bodies_;
-  float fixedStep_ = 0.02f;
-  double accumulated_ = 0;
-  std::vector<RaycastHit2D> hits_;  // reused by the probes
+  std::unique_ptr<b2World> _world;
+  ContactTracker _tracker;
+  SensorsApart _filter;
+  std::vector<std::unique_ptr<ColliderState>> _colliders;
+  std::vector<std::unique_ptr<BodyState>> _bodies;
+  float _fixedStep = 0.02f;
+  double _accumulated = 0;
+  std::vector<RaycastHit2D> _hits;  // reused by the probes
 };
 
 }  // namespace engine

@@ -3,16 +3,16 @@
 namespace engine {
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
-  if (points == points_) return;
-  points_ = std::move(points);
+  if (points == _points) return;
+  _points = std::move(points);
   ShapeChanged();
 }
 
 void PolygonCollider2D::Geometry(ColliderGeometry& out) const {
   out.kind = ColliderGeometry::Kind::Polygon;
-  out.points.resize(points_.size());
+  out.points.resize(_points.size());
   Vector2 o = Offset();
-  for (size_t i = 0; i < points_.size(); ++i) out.points[i] = points_[i] + o;
+  for (size_t i = 0; i < _points.size(); ++i) out.points[i] = _points[i] + o;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 class PolygonCollider2D : public Collider2D {
  public:
-  std::vector<Vector2> Points() const { return points_; }
+  std::vector<Vector2> Points() const { return _points; }
   void SetPoints(std::vector<Vector2> points);
 
   void Geometry(ColliderGeometry& out) const override;
@@ -22,7 +22,7 @@ class PolygonCollider2D : public Collider2D {
   }
 
  private:
-  std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  std::vector<Vector2> _points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
 }  // namespace engine

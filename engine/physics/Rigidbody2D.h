@@ -33,18 +33,18 @@ class Rigidbody2D : public Component {
  public:
   ~Rigidbody2D() override;
 
-  RigidbodyType2D BodyType() const { return bodyType_; }
+  RigidbodyType2D BodyType() const { return _bodyType; }
   void SetBodyType(RigidbodyType2D type);
   // Mass in kilograms, spread over the body's colliders by their areas (dynamic bodies only).
-  float Mass() const { return mass_; }
+  float Mass() const { return _mass; }
   void SetMass(float mass);
-  float GravityScale() const { return gravityScale_; }
+  float GravityScale() const { return _gravityScale; }
   void SetGravityScale(float scale);
-  float Drag() const { return drag_; }
+  float Drag() const { return _drag; }
   void SetDrag(float drag);
-  float AngularDrag() const { return angularDrag_; }
+  float AngularDrag() const { return _angularDrag; }
   void SetAngularDrag(float drag);
-  bool FixedRotation() const { return fixedRotation_; }
+  bool FixedRotation() const { return _fixedRotation; }
   void SetFixedRotation(bool fixed);
 
   // World units per second.
@@ -64,7 +64,7 @@ class Rigidbody2D : public Component {
   bool IsAwake() const;
   void WakeUp();
   // Enabled on an active object, so the simulation moves it.
-  bool IsSimulated() const { return state_ != nullptr; }
+  bool IsSimulated() const { return _state != nullptr; }
 
   static void Describe(TypeDescription<Rigidbody2D>& t) {
     t.Property("bodyType", &Rigidbody2D::BodyType, &Rigidbody2D::SetBodyType);
@@ -84,18 +84,18 @@ class Rigidbody2D : public Component {
  private:
   friend class PhysicsWorld;
 
-  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
-  float mass_ = 1;
-  float gravityScale_ = 1;
-  float drag_ = 0;
-  float angularDrag_ = 0.05f;
-  bool fixedRotation_ = false;
+  RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
+  float _mass = 1;
+  float _gravityScale = 1;
+  float _drag = 0;
+  float _angularDrag = 0.05f;
+  bool _fixedRotation = false;
   // Kept while the body takes no part; the simulation holds them meanwhile.
-  Vector2 velocity_;
-  float angularVelocity_ = 0;
+  Vector2 _velocity;
+  float _angularVelocity = 0;
 
-  Ref<PhysicsWorld> world_;
-  BodyState* state_ = nullptr;
+  Ref<PhysicsWorld> _world;
+  BodyState* _state = nullptr;
 };
 
 }  // namespace engine

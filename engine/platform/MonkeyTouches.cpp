@@ -15,7 +15,7 @@ namespace engine {
 
 void MonkeyTouches::Queue(int finger, Vector2 position, int action) {
   Input::Queue(FingerEvent{finger, position, static_cast<FingerAction>(action)});
-  ++queued_;
+  ++_queued;
 }
 
 Vector2 MonkeyTouches::Anywhere(int width, int height) {
@@ -23,14 +23,14 @@ Vector2 MonkeyTouches::Anywhere(int width, int height) {
   // Now and then exactly on an edge or a corner, where layouts are least tried.
   auto coordinate = [&](float last) {
     if (Chance(0.05)) return Chance(0.5) ? 0.0f : last;
-    return std::uniform_real_distribution<float>(0, last)(random_);
+    return std::uniform_real_distribution<float>(0, last)(_random);
   };
   return {coordinate(right), coordinate(top)};
 }
 
 void MonkeyTouches::Press(int width, int height) {
   int id = 0;
-  while (std::any_of(down_.begin(), down_.end(), [id](const Finger& f) { return f.id == id; })) ++id;
+  while (std::any_of(_down.begin(), _down.end(), [id](const Finger& f) { return f.id == id; })) ++id;
   Finger f{id, Gesture::Tap, 0, Anywhere(width, height), {}};
   const int kind = Between(0, 99);
   if (kind < 55) {
@@ -39,25 +39,25 @@ void MonkeyTouches::Press(int width, int height) {
   } else if (kind < 85) {
     f.gesture = Gesture::Drag;
     f.framesLeft = Between(5, 90);
-    const float speed = std::uniform_real_distribution<float>(1, 30)(random_);
-    const float angle = std::uniform_real_distribution<float>(0, 6.2831853f)(random_);
+    const float speed = std::uniform_real_distribution<float>(1, 30)(_random);
+    const float angle = std::uniform_real_distribution<float>(0, 6.2831853f)(_random);
     f.velocity = {speed * std::cos(angle), speed * std::sin(angle)};
   } else {
     f.gesture = Gesture::Hold;
     f.framesLeft = Between(40, 200);
   }
   Queue(f.id, f.position, static_cast<int>(FingerAction::Down));
-  down_.push_back(f);
+  _down.push_back(f);
 }
 
 void MonkeyTouches::Step(int width, int height) {
   const float right = static_cast<float>(std::max(width - 1, 0)), top = static_cast<float>(std::max(height - 1, 0));
-  for (auto it = down_.begin(); it != down_.end();) {
+  for (auto it = _down.begin(); it != _down.end();) {
     Finger& f = *it;
     if (f.framesLeft-- <= 0) {
       // Mostly lifted; rarely the system takes the touch away.
       Queue(f.id, f.position, static_cast<int>(Chance(0.03) ? FingerAction::Cancel : FingerAction::Up));
-      it = down_.erase(it);
+      it = _down.erase(it);
       continue;
     }
     if (f.gesture == Gesture::Drag) {
@@ -71,16 +71,16 @@ void MonkeyTouches::Step(int width, int height) {
     }
     ++it;
   }
-  if (down_.empty()) {
-    if (pause_ > 0) {
-      --pause_;
+  if (_down.empty()) {
+    if (_pause > 0) {
+      --_pause;
       return;
     }
     // One finger mostly, sometimes a whole hand at once.
     const int fingers = Chance(0.15) ? Between(2, kMaxFingers) : 1;
     for (int i = 0; i < fingers; ++i) Press(width, height);
-    pause_ = Between(0, 40);
-  } else if (static_cast<int>(down_.size()) < kMaxFingers && Chance(0.02)) {
+    _pause = Between(0, 40);
+  } else if (static_cast<int>(_down.size()) < kMaxFingers && Chance(0.02)) {
     Press(width, height);  // another finger joins the one still down
   }
 }

@@ -21,13 +21,13 @@ class MonkeyTouches {
  public:
   static constexpr int kMaxFingers = 5;
 
-  explicit MonkeyTouches(uint32_t seed) : random_(seed) {}
+  explicit MonkeyTouches(uint32_t seed) : _random(seed) {}
 
   // Queues this frame's finger events for a screen of the given size.
   void Step(int screenWidth, int screenHeight);
 
-  uint64_t EventsQueued() const { return queued_; }
-  int FingersDown() const { return static_cast<int>(down_.size()); }
+  uint64_t EventsQueued() const { return _queued; }
+  int FingersDown() const { return static_cast<int>(_down.size()); }
 
  private:
   enum class Gesture { Tap, Drag, Hold };
@@ -41,14 +41,14 @@ class MonkeyTouches {
 
   void Press(int width, int height);
   Vector2 Anywhere(int width, int height);
-  int Between(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random_); }
-  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  int Between(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(_random); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(_random); }
   void Queue(int finger, Vector2 position, int action);
 
-  std::mt19937 random_;
-  std::vector<Finger> down_;
-  int pause_ = 0;  // frames without a finger before the next gesture
-  uint64_t queued_ = 0;
+  std::mt19937 _random;
+  std::vector<Finger> _down;
+  int _pause = 0;  // frames without a finger before the next gesture
+  uint64_t _queued = 0;
 };
 
 // Feeds a monkey of the seed into the input queue of the current engine from the next frame on,

@@ -43,18 +43,18 @@ TouchScript TouchScript::Load(const std::filesystem::path& file) {
     else if (action == "up") entry.event.action = FingerAction::Up;
     else if (action == "cancel") entry.event.action = FingerAction::Cancel;
     else fail(at + "/action", "expected \"down\", \"move\", \"up\" or \"cancel\"");
-    script.entries_.push_back(entry);
+    script._entries.push_back(entry);
   }
   return script;
 }
 
 void TouchScript::QueueDue(uint64_t frame, double realTime) {
-  while (next_ < entries_.size()) {
-    const Entry& e = entries_[next_];
+  while (_next < _entries.size()) {
+    const Entry& e = _entries[_next];
     bool due = e.byTime ? realTime + 1e-9 >= e.time : frame >= e.frame;
     if (!due) break;
     Input::Queue(e.event);
-    ++next_;
+    ++_next;
   }
 }
 

@@ -32,12 +32,12 @@ class TouchScript {
 
   // Queues every event due at the start of `frame` (or by `realTime`), in file order.
   void QueueDue(uint64_t frame, double realTime);
-  bool Finished() const { return next_ >= entries_.size(); }
-  const std::vector<Entry>& Entries() const { return entries_; }
+  bool Finished() const { return _next >= _entries.size(); }
+  const std::vector<Entry>& Entries() const { return _entries; }
 
  private:
-  std::vector<Entry> entries_;
-  size_t next_ = 0;
+  std::vector<Entry> _entries;
+  size_t _next = 0;
 };
 
 // Replays a script at the start of every frame, just before the touch list is updated.

@@ -51,20 +51,20 @@ Window::Window(const WindowDesc& desc) {
     SetContextAttributes(es);
     {
       LeakCheckPause driverAllocations;  // creating a GL window loads and starts the driver
-      window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+      _window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
                                  desc.height, flags);
     }
-    if (!window_) {
+    if (!_window) {
       failures += std::string(failures.empty() ? "" : "; ") + "window: " + SdlError();
       continue;
     }
     if (TryCreateContext(es)) break;
     failures += std::string(failures.empty() ? "" : "; ") + (es ? "OpenGL ES 3.0: " : "OpenGL 3.3 core: ") +
                 SdlError();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
   }
-  if (!context_) {
+  if (!_context) {
     const std::string driver = VideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("Cannot create an OpenGL context (video driver " + (driver.empty() ? "none" : driver) +
@@ -72,30 +72,30 @@ Window::Window(const WindowDesc& desc) {
   }
 
   // Vsync: the offscreen driver accepts the request but never waits, so it does not count.
-  vsyncActive_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0 && VideoDriver() != "offscreen";
+  _vsyncActive = desc.vsync && SDL_GL_SetSwapInterval(1) == 0 && VideoDriver() != "offscreen";
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);
-  frameRateLimit_ = desc.frameRateLimit;
-  if (frameRateLimit_ < 0) {
+  _frameRateLimit = desc.frameRateLimit;
+  if (_frameRateLimit < 0) {
     SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window_);
-    frameRateLimit_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+    int display = SDL_GetWindowDisplayIndex(_window);
+    _frameRateLimit = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
                           ? mode.refresh_rate
                           : 60;
   }
-  lastDrawable_ = DrawableSize();
-  Log::Info("Window: " + description_ + ", driver " + VideoDriver() + ", drawable " +
-            std::to_string(lastDrawable_.width) + "x" + std::to_string(lastDrawable_.height) +
-            (vsyncActive_ ? ", vsync" : ", no vsync"));
+  _lastDrawable = DrawableSize();
+  Log::Info("Window: " + _description + ", driver " + VideoDriver() + ", drawable " +
+            std::to_string(_lastDrawable.width) + "x" + std::to_string(_lastDrawable.height) +
+            (_vsyncActive ? ", vsync" : ", no vsync"));
 }
 
 bool Window::TryCreateContext(bool es) {
   SDL_GLContext context = nullptr;
   {
     LeakCheckPause driverAllocations;
-    context = SDL_GL_CreateContext(window_);
+    context = SDL_GL_CreateContext(_window);
   }
   if (!context) return false;
-  if (SDL_GL_MakeCurrent(window_, context) != 0) {
+  if (SDL_GL_MakeCurrent(_window, context) != 0) {
     SDL_GL_DeleteContext(context);
     return false;
   }
@@ -113,23 +113,23 @@ bool Window::TryCreateContext(bool es) {
     SDL_GL_DeleteContext(context);
     return false;
   }
-  context_ = context;
-  profile_ = es ? GlProfile::Es30 : GlProfile::Core33;
+  _context = context;
+  _profile = es ? GlProfile::Es30 : GlProfile::Core33;
   auto str = [](GLenum name) {
     const GLubyte* s = glGetString(name);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
-  description_ = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" + str(GL_VERSION) + ", " +
+  _description = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" + str(GL_VERSION) + ", " +
                  str(GL_RENDERER) + ")";
   return true;
 }
 
 Window::~Window() {
 #if !defined(__EMSCRIPTEN__)
-  if (presentedFrameFence_) glDeleteSync(static_cast<GLsync>(presentedFrameFence_));
+  if (_presentedFrameFence) glDeleteSync(static_cast<GLsync>(_presentedFrameFence));
 #endif
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) SDL_DestroyWindow(window_);
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -153,74 +153,74 @@ std::string Window::VideoDriver() const {
 
 IntSize Window::Size() const {
   IntSize s;
-  SDL_GetWindowSize(window_, &s.width, &s.height);
+  SDL_GetWindowSize(_window, &s.width, &s.height);
   return s;
 }
 
 IntSize Window::DrawableSize() const {
   IntSize s;
-  SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
+  SDL_GL_GetDrawableSize(_window, &s.width, &s.height);
   return s;
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Warning("Window: cannot switch fullscreen: " + SdlError());
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
-void Window::Show() { SDL_ShowWindow(window_); }
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+void Window::Show() { SDL_ShowWindow(_window); }
 
 bool Window::HandleEvent(const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
+  if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(_window)) return false;
   if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
     return false;
   IntSize now = DrawableSize();
-  if (now == lastDrawable_) return false;
-  lastDrawable_ = now;
+  if (now == _lastDrawable) return false;
+  _lastDrawable = now;
   return true;
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)); }
 
 void Window::SwapBuffers() {
-  SDL_GL_SwapWindow(window_);
+  SDL_GL_SwapWindow(_window);
   FencePresentedFrame();
-  if (!vsyncActive_) WaitForFrameInterval();
+  if (!_vsyncActive) WaitForFrameInterval();
 }
 
 void Window::FencePresentedFrame() {
 #if !defined(__EMSCRIPTEN__)  // a browser paces its frames itself and cannot wait on a fence
   WaitForPresentedFrame();  // a loop that never waits still keeps one frame in flight
-  presentedFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  _presentedFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
 }
 
 void Window::WaitForPresentedFrame() {
 #if !defined(__EMSCRIPTEN__)
-  if (!presentedFrameFence_) return;
+  if (!_presentedFrameFence) return;
   constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
-  auto fence = static_cast<GLsync>(presentedFrameFence_);
+  auto fence = static_cast<GLsync>(_presentedFrameFence);
   glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
   glDeleteSync(fence);
-  presentedFrameFence_ = nullptr;
+  _presentedFrameFence = nullptr;
 #endif
 }
 
 void Window::WaitForFrameInterval() {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   uint64_t now = SDL_GetPerformanceCounter();
-  if (frameRateLimit_ > 0 && lastSwapTicks_ != 0) {
-    const uint64_t interval = frequency / static_cast<uint64_t>(frameRateLimit_);
-    const uint64_t elapsed = now - lastSwapTicks_;
+  if (_frameRateLimit > 0 && _lastSwapTicks != 0) {
+    const uint64_t interval = frequency / static_cast<uint64_t>(_frameRateLimit);
+    const uint64_t elapsed = now - _lastSwapTicks;
     if (elapsed < interval) {
       SDL_Delay(static_cast<uint32_t>((interval - elapsed) * 1000 / frequency));
       now = SDL_GetPerformanceCounter();
     }
   }
-  lastSwapTicks_ = now;
+  _lastSwapTicks = now;
 }
 
 }  // namespace engine

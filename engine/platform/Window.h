@@ -71,12 +71,12 @@ class Window {
   // A hidden 64 x 64 window with a current context: rendering into targets needs nothing more.
   static std::unique_ptr<Window> CreateHiddenContext(GlProfile profile = GlProfile::Auto);
 
-  SDL_Window* Handle() const { return window_; }
+  SDL_Window* Handle() const { return _window; }
   // The profile actually obtained (Core33 or Es30), never Auto.
-  GlProfile Profile() const { return profile_; }
-  bool IsEs() const { return profile_ == GlProfile::Es30; }
+  GlProfile Profile() const { return _profile; }
+  bool IsEs() const { return _profile == GlProfile::Es30; }
   // "OpenGL 3.3 core" style summary plus the driver's version and renderer strings.
-  const std::string& ContextDescription() const { return description_; }
+  const std::string& ContextDescription() const { return _description; }
   // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
   std::string VideoDriver() const;
 
@@ -90,7 +90,7 @@ class Window {
   // Feeds one SDL event; returns true when it changed the drawable size (a resize).
   bool HandleEvent(const SDL_Event& event);
   // True when vsync was granted and the driver honours it.
-  bool VsyncActive() const { return vsyncActive_; }
+  bool VsyncActive() const { return _vsyncActive; }
 
   // Presents the frame, then waits out the frame interval when vsync is not in effect.
   void SwapBuffers();
@@ -104,15 +104,15 @@ class Window {
   bool TryCreateContext(bool es);
   void WaitForFrameInterval();
 
-  SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;
-  GlProfile profile_ = GlProfile::Auto;
-  std::string description_;
-  bool vsyncActive_ = false;
-  int frameRateLimit_ = 0;
-  uint64_t lastSwapTicks_ = 0;
-  void* presentedFrameFence_ = nullptr;  // GLsync of the frame presented last, until waited for
-  IntSize lastDrawable_;
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  GlProfile _profile = GlProfile::Auto;
+  std::string _description;
+  bool _vsyncActive = false;
+  int _frameRateLimit = 0;
+  uint64_t _lastSwapTicks = 0;
+  void* _presentedFrameFence = nullptr;  // GLsync of the frame presented last, until waited for
+  IntSize _lastDrawable;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ uint64_t NextCreationIndex() {
 
 }  // namespace
 
-Camera::Camera() : creationIndex_(NextCreationIndex()) {}
+Camera::Camera() : _creationIndex(NextCreationIndex()) {}
 
 Camera::~Camera() { std::erase(Live(), this); }
 
@@ -38,31 +38,31 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(Live(), this); }
 
 void Camera::CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) {
-  targetTexture_ = ctx.Map(static_cast<const Camera&>(original).targetTexture_.Get());
+  _targetTexture = ctx.Map(static_cast<const Camera&>(original)._targetTexture.Get());
 }
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out = Live();
-  std::sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->creationIndex_ < b->creationIndex_; });
+  std::sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->_creationIndex < b->_creationIndex; });
   return out;
 }
 
 Camera* Camera::Main() {
   for (Camera* c : AllCameras())
-    if (c->main_) return c;
+    if (c->_main) return c;
   return nullptr;
 }
 
 Vector2 Camera::TargetSize() const {
-  if (const RenderTexture* t = targetTexture_.Get())
+  if (const RenderTexture* t = _targetTexture.Get())
     return {static_cast<float>(t->Width()), static_cast<float>(t->Height())};
   return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 Rect Camera::PixelRect() const {
   const Vector2 size = TargetSize();
-  const float x0 = Clamp01(rect_.x), y0 = Clamp01(rect_.y);
-  const float x1 = Clamp01(rect_.xMax()), y1 = Clamp01(rect_.yMax());
+  const float x0 = Clamp01(_rect.x), y0 = Clamp01(_rect.y);
+  const float x1 = Clamp01(_rect.xMax()), y1 = Clamp01(_rect.yMax());
   return {x0 * size.x, y0 * size.y, std::max(0.0f, x1 - x0) * size.x, std::max(0.0f, y1 - y0) * size.y};
 }
 
@@ -70,7 +70,7 @@ int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect()
 int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().height)); }
 
 float Camera::Aspect() const {
-  if (aspect_ > 0) return aspect_;
+  if (_aspect > 0) return _aspect;
   const Rect r = PixelRect();
   return r.height > 0 && r.width > 0 ? r.width / r.height : 1.0f;
 }
@@ -81,23 +81,23 @@ Matrix4x4 Camera::CameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::ViewProjection() const {
-  return OrthographicViewProjection(CameraToWorldMatrix(), orthographicSize_, Aspect(), nearClip_, farClip_);
+  return OrthographicViewProjection(CameraToWorldMatrix(), _orthographicSize, Aspect(), _nearClip, _farClip);
 }
 
 Rect Camera::WorldRect() const {
   const Vector3 p = GetTransform().Position();
-  const float hh = orthographicSize_, hw = orthographicSize_ * Aspect();
+  const float hh = _orthographicSize, hw = _orthographicSize * Aspect();
   return {p.x - hw, p.y - hh, 2 * hw, 2 * hh};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-  const float hh = orthographicSize_, hw = orthographicSize_ * Aspect();
+  const float hh = _orthographicSize, hw = _orthographicSize * Aspect();
   const Vector3 local{(viewport.x * 2 - 1) * hw, (viewport.y * 2 - 1) * hh, viewport.z};
   return CameraToWorldMatrix().MultiplyPoint(local);
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  const float hh = orthographicSize_, hw = orthographicSize_ * Aspect();
+  const float hh = _orthographicSize, hw = _orthographicSize * Aspect();
   const Vector3 local = WorldToCameraMatrix().MultiplyPoint(world);
   return {(local.x / hw + 1) / 2, (local.y / hh + 1) / 2, local.z};
 }

@@ -52,36 +52,36 @@ class Camera : public Component {
   // Every enabled camera on an active object, in creation order.
   static std::vector<Camera*> AllCameras();
 
-  float OrthographicSize() const { return orthographicSize_; }
-  void SetOrthographicSize(float size) { orthographicSize_ = size; }
+  float OrthographicSize() const { return _orthographicSize; }
+  void SetOrthographicSize(float size) { _orthographicSize = size; }
   // Width / height of the view: the value set, else the viewport's pixel proportions.
   float Aspect() const;
-  void SetAspect(float aspect) { aspect_ = aspect; }
+  void SetAspect(float aspect) { _aspect = aspect; }
   // Back to following the viewport's proportions.
-  void ResetAspect() { aspect_ = 0; }
-  float Depth() const { return depth_; }
-  void SetDepth(float depth) { depth_ = depth; }
-  int CullingMask() const { return cullingMask_.bits; }
-  void SetCullingMask(int mask) { cullingMask_.bits = mask; }
+  void ResetAspect() { _aspect = 0; }
+  float Depth() const { return _depth; }
+  void SetDepth(float depth) { _depth = depth; }
+  int CullingMask() const { return _cullingMask.bits; }
+  void SetCullingMask(int mask) { _cullingMask.bits = mask; }
   // True when the camera draws objects of render layer `layer`.
-  bool SeesLayer(int layer) const { return cullingMask_.Contains(layer); }
+  bool SeesLayer(int layer) const { return _cullingMask.Contains(layer); }
   // Normalized viewport rectangle (0..1 of the target; x, y from the bottom-left).
-  Rect ViewportRect() const { return rect_; }
-  void SetViewportRect(Rect rect) { rect_ = rect; }
-  Color BackgroundColor() const { return backgroundColor_; }
-  void SetBackgroundColor(Color color) { backgroundColor_ = color; }
-  bool ClearsBackground() const { return clearBackground_; }
-  void SetClearsBackground(bool clear) { clearBackground_ = clear; }
-  RenderTexture* TargetTexture() const { return targetTexture_.Get(); }
-  void SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
-  float NearClipPlane() const { return nearClip_; }
-  void SetNearClipPlane(float d) { nearClip_ = d; }
-  float FarClipPlane() const { return farClip_; }
-  void SetFarClipPlane(float d) { farClip_ = d; }
-  bool IsMain() const { return main_; }
-  void SetMain(bool main) { main_ = main; }
-  bool AfterInterface() const { return afterInterface_; }
-  void SetAfterInterface(bool after) { afterInterface_ = after; }
+  Rect ViewportRect() const { return _rect; }
+  void SetViewportRect(Rect rect) { _rect = rect; }
+  Color BackgroundColor() const { return _backgroundColor; }
+  void SetBackgroundColor(Color color) { _backgroundColor = color; }
+  bool ClearsBackground() const { return _clearBackground; }
+  void SetClearsBackground(bool clear) { _clearBackground = clear; }
+  RenderTexture* TargetTexture() const { return _targetTexture.Get(); }
+  void SetTargetTexture(RenderTexture* texture) { _targetTexture = texture; }
+  float NearClipPlane() const { return _nearClip; }
+  void SetNearClipPlane(float d) { _nearClip = d; }
+  float FarClipPlane() const { return _farClip; }
+  void SetFarClipPlane(float d) { _farClip = d; }
+  bool IsMain() const { return _main; }
+  void SetMain(bool main) { _main = main; }
+  bool AfterInterface() const { return _afterInterface; }
+  void SetAfterInterface(bool after) { _afterInterface = after; }
 
   // The viewport in pixels of the target (origin bottom-left).
   Rect PixelRect() const;
@@ -108,20 +108,20 @@ class Camera : public Component {
   void Render();
 
   // Creation order among cameras (ties of depth are drawn in it).
-  uint64_t CreationIndex() const { return creationIndex_; }
+  uint64_t CreationIndex() const { return _creationIndex; }
 
   static void Describe(TypeDescription<Camera>& t) {
-    t.Field("orthographicSize", &Camera::orthographicSize_);
-    t.Field("aspect", &Camera::aspect_);
-    t.Field("depth", &Camera::depth_);
-    t.Field("cullingMask", &Camera::cullingMask_);
-    t.Field("rect", &Camera::rect_);
-    t.Field("backgroundColor", &Camera::backgroundColor_);
-    t.Field("clearBackground", &Camera::clearBackground_);
-    t.Field("nearClipPlane", &Camera::nearClip_);
-    t.Field("farClipPlane", &Camera::farClip_);
-    t.Field("main", &Camera::main_);
-    t.Field("afterInterface", &Camera::afterInterface_);
+    t.Field("orthographicSize", &Camera::_orthographicSize);
+    t.Field("aspect", &Camera::_aspect);
+    t.Field("depth", &Camera::_depth);
+    t.Field("cullingMask", &Camera::_cullingMask);
+    t.Field("rect", &Camera::_rect);
+    t.Field("backgroundColor", &Camera::_backgroundColor);
+    t.Field("clearBackground", &Camera::_clearBackground);
+    t.Field("nearClipPlane", &Camera::_nearClip);
+    t.Field("farClipPlane", &Camera::_farClip);
+    t.Field("main", &Camera::_main);
+    t.Field("afterInterface", &Camera::_afterInterface);
   }
 
  protected:
@@ -131,19 +131,19 @@ class Camera : public Component {
   void CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) override;
 
  private:
-  float orthographicSize_ = 5;
-  float aspect_ = 0;
-  float depth_ = 0;
-  RenderLayerMask cullingMask_;
-  Rect rect_{0, 0, 1, 1};
-  Color backgroundColor_{0.19f, 0.30f, 0.47f, 1};
-  bool clearBackground_ = true;
-  Ref<RenderTexture> targetTexture_;
-  float nearClip_ = 0.3f;
-  float farClip_ = 1000;
-  bool main_ = false;
-  bool afterInterface_ = false;
-  uint64_t creationIndex_;
+  float _orthographicSize = 5;
+  float _aspect = 0;
+  float _depth = 0;
+  RenderLayerMask _cullingMask;
+  Rect _rect{0, 0, 1, 1};
+  Color _backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  bool _clearBackground = true;
+  Ref<RenderTexture> _targetTexture;
+  float _nearClip = 0.3f;
+  float _farClip = 1000;
+  bool _main = false;
+  bool _afterInterface = false;
+  uint64_t _creationIndex;
 };
 
 }  // namespace engine

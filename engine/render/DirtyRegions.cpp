@@ -17,27 +17,27 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 }  // namespace
 
 Vector2 PixelBounds::ToPixels(Vector3 world) const {
-  const Vector3 c = viewProjection_.MultiplyPoint(world);
-  return {viewport_.x + (c.x * 0.5f + 0.5f) * viewport_.width, viewport_.y + (c.y * 0.5f + 0.5f) * viewport_.height};
+  const Vector3 c = _viewProjection.MultiplyPoint(world);
+  return {_viewport.x + (c.x * 0.5f + 0.5f) * _viewport.width, _viewport.y + (c.y * 0.5f + 0.5f) * _viewport.height};
 }
 
 void PixelBounds::Add(Vector3 world) {
   const auto [x, y] = ToPixels(world);
-  if (std::isnan(x) || std::isnan(y)) broken_ = true;
-  x0_ = std::min(x0_, x), y0_ = std::min(y0_, y), x1_ = std::max(x1_, x), y1_ = std::max(y1_, y);
+  if (std::isnan(x) || std::isnan(y)) _broken = true;
+  _x0 = std::min(_x0, x), _y0 = std::min(_y0, y), _x1 = std::max(_x1, x), _y1 = std::max(_y1, y);
 }
 
 RectInt PixelBounds::Result() const {
-  if (broken_) return viewport_;
-  if (!(x1_ >= x0_ && y1_ >= y0_)) return {};
+  if (_broken) return _viewport;
+  if (!(_x1 >= _x0 && _y1 >= _y0)) return {};
   const auto clampX = [&](float v) {
-    return static_cast<int>(std::clamp(v, float(viewport_.x), float(viewport_.x + viewport_.width)));
+    return static_cast<int>(std::clamp(v, float(_viewport.x), float(_viewport.x + _viewport.width)));
   };
   const auto clampY = [&](float v) {
-    return static_cast<int>(std::clamp(v, float(viewport_.y), float(viewport_.y + viewport_.height)));
+    return static_cast<int>(std::clamp(v, float(_viewport.y), float(_viewport.y + _viewport.height)));
   };
-  const int left = clampX(std::floor(x0_) - 1), right = clampX(std::ceil(x1_) + 1);
-  const int bottom = clampY(std::floor(y0_) - 1), top = clampY(std::ceil(y1_) + 1);
+  const int left = clampX(std::floor(_x0) - 1), right = clampX(std::ceil(_x1) + 1);
+  const int bottom = clampY(std::floor(_y0) - 1), top = clampY(std::ceil(_y1) + 1);
   if (right <= left || top <= bottom) return {};
   return {left, bottom, right - left, top - bottom};
 }

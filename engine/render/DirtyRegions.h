@@ -16,7 +16,7 @@ namespace engine {
 // and of bilinear filtering), inside the viewport.
 class PixelBounds {
  public:
-  PixelBounds(const Matrix4x4& viewProjection, RectInt viewport) : viewProjection_(viewProjection), viewport_(viewport) {}
+  PixelBounds(const Matrix4x4& viewProjection, RectInt viewport) : _viewProjection(viewProjection), _viewport(viewport) {}
   // Where `world` falls on the window, in pixels from the bottom-left (not limited to the viewport).
   Vector2 ToPixels(Vector3 world) const;
   void Add(Vector3 world);
@@ -25,10 +25,10 @@ class PixelBounds {
   RectInt Result() const;
 
  private:
-  Matrix4x4 viewProjection_;
-  RectInt viewport_;
-  float x0_ = INFINITY, y0_ = INFINITY, x1_ = -INFINITY, y1_ = -INFINITY;
-  bool broken_ = false;
+  Matrix4x4 _viewProjection;
+  RectInt _viewport;
+  float _x0 = INFINITY, _y0 = INFINITY, _x1 = -INFINITY, _y1 = -INFINITY;
+  bool _broken = false;
 };
 
 bool Overlap(const RectInt& a, const RectInt& b);

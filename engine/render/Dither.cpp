@@ -84,24 +84,24 @@ Color32 Rgb565ToColor32(uint16_t value) {
 
 uint16_t Rgb565Pixels::At(int x, int y) const {
   uint16_t value;
-  const size_t index = static_cast<size_t>(y) * width_ + x;
-  std::memcpy(&value, reinterpret_cast<const unsigned char*>(storage_.data()) + 2 * index, sizeof value);
+  const size_t index = static_cast<size_t>(y) * _width + x;
+  std::memcpy(&value, reinterpret_cast<const unsigned char*>(_storage.data()) + 2 * index, sizeof value);
   return value;
 }
 
 Rgb565Pixels DitherToRgb565(Image&& image) {
   Rgb565Pixels out;
-  out.width_ = image.Width();
-  out.height_ = image.Height();
-  out.storage_ = std::move(image.Pixels());
+  out._width = image.Width();
+  out._height = image.Height();
+  out._storage = std::move(image.Pixels());
   image = Image();
   // Pixel i's two bytes go to where pixel i / 2 lay, which has been read by then: the values fill
   // the first half of the storage from its start without overwriting a pixel not yet converted.
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(out.storage_.data());
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(out._storage.data());
   size_t index = 0;
-  for (int y = 0; y < out.height_; ++y) {
+  for (int y = 0; y < out._height; ++y) {
     const uint8_t* thresholds = kBayer[y & 7];
-    for (int x = 0; x < out.width_; ++x, ++index) {
+    for (int x = 0; x < out._width; ++x, ++index) {
       Color32 c;
       std::memcpy(&c, bytes + 4 * index, sizeof c);
       const uint16_t value = Pack(c, thresholds[x & 7]);

@@ -34,16 +34,16 @@ Color32 Rgb565ToColor32(uint16_t value);
 // of the Image it was made from: making one never holds the picture's pixels twice.
 class Rgb565Pixels {
  public:
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  const uint16_t* Data() const { return reinterpret_cast<const uint16_t*>(storage_.data()); }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  const uint16_t* Data() const { return reinterpret_cast<const uint16_t*>(_storage.data()); }
   uint16_t At(int x, int y) const;
 
  private:
   friend Rgb565Pixels DitherToRgb565(Image&& image);
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<Color32> storage_;  // the image's storage; its first half holds the 16-bit values
+  int _width = 0;
+  int _height = 0;
+  std::vector<Color32> _storage;  // the image's storage; its first half holds the 16-bit values
 };
 
 // Converts the picture where it lies; `image` is left empty.

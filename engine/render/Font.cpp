@@ -100,10 +100,10 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 Font::Font(std::filesystem::path file, std::string family)
-    : Object(family), file_(std::move(file)), family_(std::move(family)) {}
+    : Object(family), _file(std::move(file)), _family(std::move(family)) {}
 
 Font::~Font() {
-  for (auto& [size, face] : sizes_) TTF_CloseFont(face);
+  for (auto& [size, face] : _sizes) TTF_CloseFont(face);
 }
 
 std::unique_ptr<Font> Font::FromFamily(const std::string& family, const std::string& language) {
@@ -139,18 +139,18 @@ Font& Font::Japanese() {
 
 TTF_Font* Font::AtSize(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  auto it = sizes_.find(pixelSize);
-  if (it != sizes_.end()) return it->second;
+  auto it = _sizes.find(pixelSize);
+  if (it != _sizes.end()) return it->second;
   EnsureTtf();
-  TTF_Font* face = TTF_OpenFont(file_.string().c_str(), pixelSize);
-  if (!face) throw FontError("Font: cannot open " + file_.string() + ": " + TTF_GetError());
-  sizes_[pixelSize] = face;
+  TTF_Font* face = TTF_OpenFont(_file.string().c_str(), pixelSize);
+  if (!face) throw FontError("Font: cannot open " + _file.string() + ": " + TTF_GetError());
+  _sizes[pixelSize] = face;
   return face;
 }
 
 bool Font::Provides(char32_t codepoint) {
   // Glyph coverage does not depend on the size; ask any open size.
-  TTF_Font* face = sizes_.empty() ? AtSize(16) : sizes_.begin()->second;
+  TTF_Font* face = _sizes.empty() ? AtSize(16) : _sizes.begin()->second;
   return TTF_GlyphIsProvided32(face, static_cast<Uint32>(codepoint)) != 0;
 }
 

@@ -40,9 +40,9 @@ class Font : public Object {
   static Font& Main();
   static Font& Japanese();
 
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return _file; }
   // The family fontconfig reported (the file's name for FromFile).
-  const std::string& Family() const { return family_; }
+  const std::string& Family() const { return _family; }
 
   // The face at `pixelSize` (1..1000), opened on first use; throws FontError.
   TTF_Font* AtSize(int pixelSize);
@@ -53,9 +53,9 @@ class Font : public Object {
  private:
   Font(std::filesystem::path file, std::string family);
 
-  std::filesystem::path file_;
-  std::string family_;
-  std::map<int, TTF_Font*> sizes_;
+  std::filesystem::path _file;
+  std::string _family;
+  std::map<int, TTF_Font*> _sizes;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

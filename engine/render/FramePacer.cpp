@@ -36,17 +36,17 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
   std::vector<RectInt> rects;  // where the quads drawn were and are
   const auto draw = [&](size_t i) {
     change.drawn.push_back(i);
-    if (i < shownAmbient_.size()) rects.push_back(shownAmbient_[i].bounds);
+    if (i < _shownAmbient.size()) rects.push_back(_shownAmbient[i].bounds);
     if (i < now.size()) rects.push_back(now[i].bounds);
   };
   std::vector<size_t> waiting;
-  if (now.size() != shownAmbient_.size()) {
-    for (size_t i = 0; i < std::max(now.size(), shownAmbient_.size()); ++i) draw(i);  // all of them
+  if (now.size() != _shownAmbient.size()) {
+    for (size_t i = 0; i < std::max(now.size(), _shownAmbient.size()); ++i) draw(i);  // all of them
   } else {
     for (size_t i = 0; i < now.size(); ++i) {
-      if (now[i].looks == shownAmbient_[i].looks) continue;
-      const bool slight = now[i].appearance == shownAmbient_[i].appearance &&
-                          FarthestCorner(now[i], shownAmbient_[i]) < settings_.ambientStep;
+      if (now[i].looks == _shownAmbient[i].looks) continue;
+      const bool slight = now[i].appearance == _shownAmbient[i].appearance &&
+                          FarthestCorner(now[i], _shownAmbient[i]) < _settings.ambientStep;
       if (slight && !settled) waiting.push_back(i);
       else draw(i);
     }
@@ -59,7 +59,7 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
   // right after find nothing due; one that shows nothing (all of it off the window) does not.
   if (std::any_of(rects.begin(), rects.end(), [](const RectInt& r) { return r.width > 0 && r.height > 0; }))
     std::erase_if(waiting, [&](size_t i) {
-      if (FarthestCorner(now[i], shownAmbient_[i]) < settings_.ambientAlign * settings_.ambientStep) return false;
+      if (FarthestCorner(now[i], _shownAmbient[i]) < _settings.ambientAlign * _settings.ambientStep) return false;
       draw(i);
       return true;
     });
@@ -70,7 +70,7 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
     grew = false;
     std::erase_if(waiting, [&](size_t i) {
       for (const RectInt& r : change.regions)
-        if (Overlap(r, now[i].bounds) || Overlap(r, shownAmbient_[i].bounds)) {
+        if (Overlap(r, now[i].bounds) || Overlap(r, _shownAmbient[i].bounds)) {
           draw(i);
           return grew = true;
         }
@@ -86,35 +86,35 @@ FramePacer::AmbientChange FramePacer::CompareAmbient(const QuadRenderer& quads, 
 }
 
 void FramePacer::Record(const QuadRenderer::Fingerprint& drawn, const AmbientChange& change) {
-  shown_ = drawn;
-  shownAny_ = true;
+  _shown = drawn;
+  _shownAny = true;
   RenderSystem* renderer = RenderSystem::Current();
   if (!renderer) return;
   const auto& now = renderer->Quads().AmbientQuads();
   if (change.kind == AmbientChange::Kind::Whole || !change.leftBehind) {
-    shownAmbient_ = now;
-    behind_ = false;
+    _shownAmbient = now;
+    _behind = false;
     return;
   }
-  for (size_t i : change.drawn) shownAmbient_[i] = now[i];  // the same number: some waited
-  behind_ = true;
+  for (size_t i : change.drawn) _shownAmbient[i] = now[i];  // the same number: some waited
+  _behind = true;
 }
 
 void FramePacer::PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& quads, double now) {
   // How fast each quad went since the frame before (its mean speed over that interval).
-  const double interval = now - previousAt_;
+  const double interval = now - _previousAt;
   std::vector<double> speeds;
-  bool known = interval > 0 && quads.size() == previousAmbient_.size();
+  bool known = interval > 0 && quads.size() == _previousAmbient.size();
   for (size_t i = 0; known && i < quads.size(); ++i) {
-    known = quads[i].appearance == previousAmbient_[i].appearance;
-    speeds.push_back(FarthestCorner(quads[i], previousAmbient_[i]) / interval);
+    known = quads[i].appearance == _previousAmbient[i].appearance;
+    speeds.push_back(FarthestCorner(quads[i], _previousAmbient[i]) / interval);
   }
-  known = known && speeds.size() == previousSpeeds_.size() && quads.size() == shownAmbient_.size() &&
-          previousInterval_ > 0;
-  double wait = settings_.stillMaxSleep;
+  known = known && speeds.size() == _previousSpeeds.size() && quads.size() == _shownAmbient.size() &&
+          _previousInterval > 0;
+  double wait = _settings.stillMaxSleep;
   for (size_t i = 0; known && i < speeds.size(); ++i) {
-    const double was = previousSpeeds_[i], is = speeds[i];
-    const double left = std::max(0.0, settings_.ambientReach - FarthestCorner(quads[i], shownAmbient_[i]));
+    const double was = _previousSpeeds[i], is = speeds[i];
+    const double left = std::max(0.0, _settings.ambientReach - FarthestCorner(quads[i], _shownAmbient[i]));
     if (std::fabs(is - was) <= 0.1 * std::max(is, was)) {  // steady: it keeps its speed
       if (is > 0) wait = std::min(wait, left / is);
       continue;
@@ -125,48 +125,48 @@ void FramePacer::PlanAmbientWait(const std::vector<QuadRenderer::AmbientQuad>& q
     // Speeding up or slowing down smoothly (an eased curve): bounded by the speed it will have at
     // the end of the longest wait allowed, were it to speed up further as it did; the means are
     // the speeds at the middles of their intervals.
-    const double speedingUp = std::max(0.0, is - was) / ((interval + previousInterval_) / 2);
-    const double longest = kLongestUnsteadyWait * settings_.ambientInterval;
+    const double speedingUp = std::max(0.0, is - was) / ((interval + _previousInterval) / 2);
+    const double longest = kLongestUnsteadyWait * _settings.ambientInterval;
     const double bound = is + speedingUp * (interval / 2 + longest);
     wait = std::min(wait, bound > 0 ? std::min(longest, left / bound) : longest);
   }
-  previousAmbient_ = quads;
-  previousInterval_ = interval;
-  previousAt_ = now;
-  previousSpeeds_ = std::move(speeds);
-  if (rate_ != Rate::Ambient) return;
-  ambientWait_ = settings_.ambientInterval;
-  if (!known || wait <= settings_.ambientInterval) return;
+  _previousAmbient = quads;
+  _previousInterval = interval;
+  _previousAt = now;
+  _previousSpeeds = std::move(speeds);
+  if (_rate != Rate::Ambient) return;
+  _ambientWait = _settings.ambientInterval;
+  if (!known || wait <= _settings.ambientInterval) return;
   // Nothing else that is due may wait longer than it would have.
   const double due = Engine::Exists() ? Engine::Current().NextDueIn() : wait;
-  ambientWait_ = std::max(settings_.ambientInterval, std::min(wait, due));
+  _ambientWait = std::max(_settings.ambientInterval, std::min(wait, due));
 }
 
 bool FramePacer::FrameRan(double now, bool redraw) {
-  frameStart_ = now;
-  if (Input::TouchCount() > 0 || !Input::Keys().empty()) lastInput_ = now;
+  _frameStart = now;
+  if (Input::TouchCount() > 0 || !Input::Keys().empty()) _lastInput = now;
 
   RenderSystem* renderer = RenderSystem::Current();
   QuadRenderer::Fingerprint drawn;
   if (renderer) drawn = renderer->Quads().GetFingerprint();
-  const bool pixelsChanged = device_.TakeChanged();
-  const bool steadyChanged = !shownAny_ || drawn.steady != shown_.steady || pixelsChanged || redraw;
-  const bool moving = steadyChanged || drawn.all != previous_.all;
-  previous_ = drawn;
-  if (steadyChanged) lastSteadyChange_ = now;
-  const bool full = now - lastInput_ < settings_.idleDelay || now - lastSteadyChange_ < settings_.motionGrace;
+  const bool pixelsChanged = _device.TakeChanged();
+  const bool steadyChanged = !_shownAny || drawn.steady != _shown.steady || pixelsChanged || redraw;
+  const bool moving = steadyChanged || drawn.all != _previous.all;
+  _previous = drawn;
+  if (steadyChanged) _lastSteadyChange = now;
+  const bool full = now - _lastInput < _settings.idleDelay || now - _lastSteadyChange < _settings.motionGrace;
 
   // At the full rate a frame that differs is drawn whole; else only its ambient quads can differ.
   using Kind = AmbientChange::Kind;
   AmbientChange change;
-  if (!steadyChanged && drawn.all == shown_.all && !behind_) change.kind = Kind::UpToDate;
+  if (!steadyChanged && drawn.all == _shown.all && !_behind) change.kind = Kind::UpToDate;
   else if (!steadyChanged && !full && renderer) change = CompareAmbient(renderer->Quads(), !moving);
 
-  if (full) rate_ = Rate::Full;
-  else rate_ = change.kind == Kind::UpToDate && !moving ? Rate::Still : Rate::Ambient;
-  if (rate_ == Rate::Still) {
-    const double due = Engine::Exists() ? Engine::Current().NextDueIn() : settings_.stillMaxSleep;
-    stillWait_ = std::clamp(due, settings_.ambientInterval, std::max(settings_.ambientInterval, settings_.stillMaxSleep));
+  if (full) _rate = Rate::Full;
+  else _rate = change.kind == Kind::UpToDate && !moving ? Rate::Still : Rate::Ambient;
+  if (_rate == Rate::Still) {
+    const double due = Engine::Exists() ? Engine::Current().NextDueIn() : _settings.stillMaxSleep;
+    _stillWait = std::clamp(due, _settings.ambientInterval, std::max(_settings.ambientInterval, _settings.stillMaxSleep));
   }
 
   static const std::vector<QuadRenderer::AmbientQuad> kNone;
@@ -174,17 +174,17 @@ bool FramePacer::FrameRan(double now, bool redraw) {
   if (change.kind != Kind::Parts && change.kind != Kind::Whole) {
     if (change.kind == Kind::Hidden) Record(drawn, change);
     PlanAmbientWait(ambient, now);
-    device_.Discard();
+    _device.Discard();
     if (renderer) renderer->Quads().ResetFingerprint();
     return false;
   }
-  shownRegions_.clear();
-  if (change.kind == Kind::Parts && backBufferKept_) {
-    shownRegions_ = change.regions;
-    device_.SubmitInside(shownRegions_);
+  _shownRegions.clear();
+  if (change.kind == Kind::Parts && _backBufferKept) {
+    _shownRegions = change.regions;
+    _device.SubmitInside(_shownRegions);
   } else {
     change.kind = Kind::Whole;
-    device_.Submit();
+    _device.Submit();
   }
   Record(drawn, change);
   PlanAmbientWait(ambient, now);

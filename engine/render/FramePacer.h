@@ -81,7 +81,7 @@ class FramePacer {
   };
 
   explicit FramePacer(DeferredGpuDevice& device) : FramePacer(device, Settings{}) {}
-  FramePacer(DeferredGpuDevice& device, Settings settings) : device_(device), settings_(settings) {}
+  FramePacer(DeferredGpuDevice& device, Settings settings) : _device(device), _settings(settings) {}
 
   // After the engine ran a frame that began at `now`: hands the frame's drawing to the GPU and
   // returns true when it shows something new (or `redraw` asks for it: the window was uncovered),
@@ -90,41 +90,41 @@ class FramePacer {
 
   // Whether the window's back buffer holds the frame last shown (until told: no). While it does,
   // frames at the ambient rate are drawn only where they changed.
-  void SetBackBufferKept(bool kept) { backBufferKept_ = kept; }
+  void SetBackBufferKept(bool kept) { _backBufferKept = kept; }
   // The rectangles of the window drawn for the frame last shown; empty when it was drawn whole.
-  const std::vector<RectInt>& ShownRegions() const { return shownRegions_; }
+  const std::vector<RectInt>& ShownRegions() const { return _shownRegions; }
 
   // When the next frame is due (seconds of the same clock); an event may come first.
-  double NextFrameAt() const { return frameStart_ + Interval(); }
-  Rate CurrentRate() const { return rate_; }
+  double NextFrameAt() const { return _frameStart + Interval(); }
+  Rate CurrentRate() const { return _rate; }
   double Interval() const {
-    return rate_ == Rate::Full ? settings_.fullInterval : rate_ == Rate::Ambient ? ambientWait_ : stillWait_;
+    return _rate == Rate::Full ? _settings.fullInterval : _rate == Rate::Ambient ? _ambientWait : _stillWait;
   }
 
  private:
-  DeferredGpuDevice& device_;
-  Settings settings_;
-  QuadRenderer::Fingerprint shown_;
-  bool shownAny_ = false;
-  double frameStart_ = 0;
-  double lastInput_ = -1e9;
-  double lastSteadyChange_ = -1e9;
-  Rate rate_ = Rate::Full;
-  double stillWait_ = 0;
-  double ambientWait_ = 0;
-  bool backBufferKept_ = false;
-  QuadRenderer::Fingerprint previous_;  // of the frame run before, shown or not
+  DeferredGpuDevice& _device;
+  Settings _settings;
+  QuadRenderer::Fingerprint _shown;
+  bool _shownAny = false;
+  double _frameStart = 0;
+  double _lastInput = -1e9;
+  double _lastSteadyChange = -1e9;
+  Rate _rate = Rate::Full;
+  double _stillWait = 0;
+  double _ambientWait = 0;
+  bool _backBufferKept = false;
+  QuadRenderer::Fingerprint _previous;  // of the frame run before, shown or not
   // The ambient quads of the frame run before, when it began, and how many pixels a second each
   // moved over the interval before that (empty when unknown).
-  std::vector<QuadRenderer::AmbientQuad> previousAmbient_;
-  double previousAt_ = 0;
-  double previousInterval_ = 0;  // between the two frames before
-  std::vector<double> previousSpeeds_;
+  std::vector<QuadRenderer::AmbientQuad> _previousAmbient;
+  double _previousAt = 0;
+  double _previousInterval = 0;  // between the two frames before
+  std::vector<double> _previousSpeeds;
   // The ambient quads as the window holds them; some may lag behind the frame last shown (by less
-  // than a step) when `behind_`.
-  std::vector<QuadRenderer::AmbientQuad> shownAmbient_;
-  bool behind_ = false;
-  std::vector<RectInt> shownRegions_;
+  // than a step) when `_behind`.
+  std::vector<QuadRenderer::AmbientQuad> _shownAmbient;
+  bool _behind = false;
+  std::vector<RectInt> _shownRegions;
 
   // How a frame that differs from the window only by its ambient quads is brought onto it.
   struct AmbientChange {

@@ -18,9 +18,9 @@ Color32 Color32::FromColor(Color c) {
 
 Image::Image(int width, int height, Color32 fill) {
   if (width < 0 || height < 0) throw ImageError("An image cannot have a negative size");
-  width_ = width;
-  height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * height, fill);
+  _width = width;
+  _height = height;
+  _pixels.assign(static_cast<size_t>(width) * height, fill);
 }
 
 Image Image::LoadPng(const std::filesystem::path& path) {
@@ -48,11 +48,11 @@ void Image::SavePng(const std::filesystem::path& path) const {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   // PNG rows are top-down: write our last row first.
-  const size_t stride = static_cast<size_t>(width_) * 4;
-  const uint8_t* lastRow = Bytes() + stride * (height_ - 1);
-  std::vector<uint8_t> flipped(stride * height_);
-  for (int y = 0; y < height_; ++y) std::memcpy(flipped.data() + stride * y, lastRow - stride * y, stride);
-  if (!stbi_write_png(path.string().c_str(), width_, height_, 4, flipped.data(), static_cast<int>(stride)))
+  const size_t stride = static_cast<size_t>(_width) * 4;
+  const uint8_t* lastRow = Bytes() + stride * (_height - 1);
+  std::vector<uint8_t> flipped(stride * _height);
+  for (int y = 0; y < _height; ++y) std::memcpy(flipped.data() + stride * y, lastRow - stride * y, stride);
+  if (!stbi_write_png(path.string().c_str(), _width, _height, 4, flipped.data(), static_cast<int>(stride)))
     throw ImageError("Cannot write the picture " + path.string());
 }
 
@@ -65,10 +65,10 @@ Image Image::FromTopDownRows(int width, int height, const uint8_t* rgba, size_t 
 }
 
 void Image::FlipVertically() {
-  for (int y = 0; y < height_ / 2; ++y)
-    std::swap_ranges(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_,
-                     pixels_.begin() + static_cast<ptrdiff_t>(y + 1) * width_,
-                     pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
+  for (int y = 0; y < _height / 2; ++y)
+    std::swap_ranges(_pixels.begin() + static_cast<ptrdiff_t>(y) * _width,
+                     _pixels.begin() + static_cast<ptrdiff_t>(y + 1) * _width,
+                     _pixels.begin() + static_cast<ptrdiff_t>(_height - 1 - y) * _width);
 }
 
 void Image::BleedIntoTransparent(int passes) {
@@ -76,23 +76,23 @@ void Image::BleedIntoTransparent(int passes) {
   // rows it has already changed as they were (the one below and the current one), so that a large
   // picture is never held twice.
   const auto blank = [](Color32 c) { return c.a == 0 && c.r == 0 && c.g == 0 && c.b == 0; };
-  const size_t w = static_cast<size_t>(width_);
+  const size_t w = static_cast<size_t>(_width);
   std::vector<Color32> below(w), current(w);
   for (int pass = 0; pass < passes; ++pass) {
     bool changed = false;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < _height; ++y) {
       Color32* row = &At(0, y);
       std::swap(below, current);
       std::copy(row, row + w, current.begin());
-      for (int x = 0; x < width_; ++x) {
+      for (int x = 0; x < _width; ++x) {
         if (!blank(current[static_cast<size_t>(x)])) continue;
         int r = 0, g = 0, b = 0, n = 0;
         for (int dy = -1; dy <= 1; ++dy) {
-          if (y + dy < 0 || y + dy >= height_) continue;
+          if (y + dy < 0 || y + dy >= _height) continue;
           const Color32* before = dy < 0 ? below.data() : dy == 0 ? current.data() : &At(0, y + 1);
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx;
-            if ((dx == 0 && dy == 0) || nx < 0 || nx >= width_) continue;
+            if ((dx == 0 && dy == 0) || nx < 0 || nx >= _width) continue;
             // A neighbour counts when it is visible or was coloured by an earlier pass.
             const Color32 c = before[nx];
             if (blank(c)) continue;
@@ -109,9 +109,9 @@ void Image::BleedIntoTransparent(int passes) {
 }
 
 Image Image::Reduced(int width, int height) const {
-  ImageReducer reducer(width_, height_, width, height);
-  if (Empty() || (reducer.Width() == width_ && reducer.Height() == height_)) return *this;
-  for (int y = height_ - 1; y >= 0; --y) reducer.AddRow(pixels_.data() + static_cast<size_t>(y) * width_);
+  ImageReducer reducer(_width, _height, width, height);
+  if (Empty() || (reducer.Width() == _width && reducer.Height() == _height)) return *this;
+  for (int y = _height - 1; y >= 0; --y) reducer.AddRow(_pixels.data() + static_cast<size_t>(y) * _width);
   return reducer.Take();
 }
 

@@ -39,17 +39,17 @@ class Image {
   Image() = default;
   Image(int width, int height, Color32 fill = {});
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool Empty() const { return width_ == 0 || height_ == 0; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  bool Empty() const { return _width == 0 || _height == 0; }
 
   // Pixel (x, y) with y counted from the bottom; coordinates must be inside the image.
-  Color32 At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  Color32& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  const std::vector<Color32>& Pixels() const { return pixels_; }
-  std::vector<Color32>& Pixels() { return pixels_; }
-  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
-  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(pixels_.data()); }
+  Color32 At(int x, int y) const { return _pixels[static_cast<size_t>(y) * _width + x]; }
+  Color32& At(int x, int y) { return _pixels[static_cast<size_t>(y) * _width + x]; }
+  const std::vector<Color32>& Pixels() const { return _pixels; }
+  std::vector<Color32>& Pixels() { return _pixels; }
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(_pixels.data()); }
+  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(_pixels.data()); }
 
   // Reads a PNG (any bit depth or colour type; converted to RGBA8).
   static Image LoadPng(const std::filesystem::path& path);
@@ -78,9 +78,9 @@ class Image {
 
  private:
 
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<Color32> pixels_;
+  int _width = 0;
+  int _height = 0;
+  std::vector<Color32> _pixels;
 };
 
 }  // namespace engine

@@ -42,28 +42,28 @@ void ImageReducer::Sums::Clear() {
 }
 
 ImageReducer::ImageReducer(int fromWidth, int fromHeight, int toWidth, int toHeight)
-    : fromWidth_(std::max(0, fromWidth)), fromHeight_(std::max(0, fromHeight)) {
-  if (fromWidth_ == 0 || fromHeight_ == 0) return;
-  const int width = std::clamp(toWidth, 1, fromWidth_), height = std::clamp(toHeight, 1, fromHeight_);
-  result_ = Image(width, height);
-  if (width == fromWidth_ && height == fromHeight_) return;
-  columns_ = SpansOf(fromWidth_, width);
-  rows_ = SpansOf(fromHeight_, height);
-  for (Sums* sums : {&across_, &current_, &next_}) sums->Resize(static_cast<size_t>(width));
+    : _fromWidth(std::max(0, fromWidth)), _fromHeight(std::max(0, fromHeight)) {
+  if (_fromWidth == 0 || _fromHeight == 0) return;
+  const int width = std::clamp(toWidth, 1, _fromWidth), height = std::clamp(toHeight, 1, _fromHeight);
+  _result = Image(width, height);
+  if (width == _fromWidth && height == _fromHeight) return;
+  _columns = SpansOf(_fromWidth, width);
+  _rows = SpansOf(_fromHeight, height);
+  for (Sums* sums : {&_across, &_current, &_next}) sums->Resize(static_cast<size_t>(width));
 }
 
 void ImageReducer::SumAcross(const Color32* row) {
-  float* const area = across_.of[Sums::kArea].data();
-  float* const alpha = across_.of[Sums::kAlpha].data();
-  float* const red = across_.of[Sums::kRed].data();
-  float* const green = across_.of[Sums::kGreen].data();
-  float* const blue = across_.of[Sums::kBlue].data();
-  float* const bledArea = across_.of[Sums::kBledArea].data();
-  float* const bledRed = across_.of[Sums::kBledRed].data();
-  float* const bledGreen = across_.of[Sums::kBledGreen].data();
-  float* const bledBlue = across_.of[Sums::kBledBlue].data();
-  for (size_t x = 0; x < columns_.size(); ++x) {
-    const Span& column = columns_[x];
+  float* const area = _across.of[Sums::kArea].data();
+  float* const alpha = _across.of[Sums::kAlpha].data();
+  float* const red = _across.of[Sums::kRed].data();
+  float* const green = _across.of[Sums::kGreen].data();
+  float* const blue = _across.of[Sums::kBlue].data();
+  float* const bledArea = _across.of[Sums::kBledArea].data();
+  float* const bledRed = _across.of[Sums::kBledRed].data();
+  float* const bledGreen = _across.of[Sums::kBledGreen].data();
+  float* const bledBlue = _across.of[Sums::kBledBlue].data();
+  for (size_t x = 0; x < _columns.size(); ++x) {
+    const Span& column = _columns[x];
     float s[Sums::kCount] = {};
     for (size_t i = 0; i < column.weights.size(); ++i) {
       const float w = column.weights[i];
@@ -88,15 +88,15 @@ void ImageReducer::SumAcross(const Color32* row) {
 void ImageReducer::AddAcross(Sums& into, float rowWeight) const {
   for (int k = 0; k < Sums::kCount; ++k) {
     float* const to = into.of[k].data();
-    const float* const from = across_.of[k].data();
+    const float* const from = _across.of[k].data();
     for (size_t x = 0, n = into.of[k].size(); x < n; ++x) to[x] += rowWeight * from[x];
   }
 }
 
 void ImageReducer::Emit(int rowFromTop, Sums& sums) {
-  Color32* out = &result_.At(0, result_.Height() - 1 - rowFromTop);
+  Color32* out = &_result.At(0, _result.Height() - 1 - rowFromTop);
   const auto& v = sums.of;
-  for (size_t x = 0; x < columns_.size(); ++x) {
+  for (size_t x = 0; x < _columns.size(); ++x) {
     const float alpha = v[Sums::kAlpha][x], bled = v[Sums::kBledArea][x];
     if (alpha > 0)
       out[x] = {ToByte(v[Sums::kRed][x] / alpha), ToByte(v[Sums::kGreen][x] / alpha), ToByte(v[Sums::kBlue][x] / alpha),
@@ -109,24 +109,24 @@ void ImageReducer::Emit(int rowFromTop, Sums& sums) {
 }
 
 void ImageReducer::AddRow(const Color32* row) {
-  if (rowsAdded_ >= fromHeight_ || result_.Empty()) return;
-  const int source = rowsAdded_++;
-  if (rows_.empty()) {  // the picture's own size
-    std::memcpy(&result_.At(0, fromHeight_ - 1 - source), row, sizeof(Color32) * static_cast<size_t>(fromWidth_));
+  if (_rowsAdded >= _fromHeight || _result.Empty()) return;
+  const int source = _rowsAdded++;
+  if (_rows.empty()) {  // the picture's own size
+    std::memcpy(&_result.At(0, _fromHeight - 1 - source), row, sizeof(Color32) * static_cast<size_t>(_fromWidth));
     return;
   }
   SumAcross(row);
   // A source row lies under at most two rows of the result: the one being summed and the next.
-  const Span& span = rows_[static_cast<size_t>(currentRow_)];
-  AddAcross(current_, WeightIn(span, source));
-  const bool last = source + 1 == fromHeight_;
+  const Span& span = _rows[static_cast<size_t>(_currentRow)];
+  AddAcross(_current, WeightIn(span, source));
+  const bool last = source + 1 == _fromHeight;
   if (last || source + 1 >= span.first + static_cast<int>(span.weights.size())) {
-    const bool sharedWithNext = currentRow_ + 1 < static_cast<int>(rows_.size()) &&
-                                rows_[static_cast<size_t>(currentRow_) + 1].first == source;
-    if (sharedWithNext) AddAcross(next_, WeightIn(rows_[static_cast<size_t>(currentRow_) + 1], source));
-    Emit(currentRow_, current_);
-    std::swap(current_, next_);
-    ++currentRow_;
+    const bool sharedWithNext = _currentRow + 1 < static_cast<int>(_rows.size()) &&
+                                _rows[static_cast<size_t>(_currentRow) + 1].first == source;
+    if (sharedWithNext) AddAcross(_next, WeightIn(_rows[static_cast<size_t>(_currentRow) + 1], source));
+    Emit(_currentRow, _current);
+    std::swap(_current, _next);
+    ++_currentRow;
   }
 }
 

@@ -24,13 +24,13 @@ class ImageReducer {
   // result is clamped to 1..its own side.
   ImageReducer(int fromWidth, int fromHeight, int toWidth, int toHeight);
 
-  int Width() const { return result_.Width(); }
-  int Height() const { return result_.Height(); }
+  int Width() const { return _result.Width(); }
+  int Height() const { return _result.Height(); }
 
   // Takes the next row, top-down: fromWidth pixels. Rows past the last are ignored.
   void AddRow(const Color32* row);
   // The result, once every row has been added (rows not given stay transparent).
-  Image Take() { return std::move(result_); }
+  Image Take() { return std::move(_result); }
 
   // What one pixel of the result covers along one axis: source pixels and their weights.
   struct Span {
@@ -57,14 +57,14 @@ class ImageReducer {
   void AddAcross(Sums& into, float rowWeight) const;
   void Emit(int rowFromTop, Sums& sums);
 
-  int fromWidth_;
-  int fromHeight_;
-  Image result_;
-  std::vector<Span> columns_, rows_;
-  Sums across_;          // the last source row, summed across
-  Sums current_, next_;  // the result row being summed, and the one after it
-  int rowsAdded_ = 0;
-  int currentRow_ = 0;  // from the top
+  int _fromWidth;
+  int _fromHeight;
+  Image _result;
+  std::vector<Span> _columns, _rows;
+  Sums _across;          // the last source row, summed across
+  Sums _current, _next;  // the result row being summed, and the one after it
+  int _rowsAdded = 0;
+  int _currentRow = 0;  // from the top
 };
 
 }  // namespace engine

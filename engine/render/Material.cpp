@@ -28,30 +28,30 @@ Material::Material(std::string_view shaderName) : Object("Material") { SetShader
 
 Material::Material(const Material& other)
     : Object(other.Name()),
-      shaderName_(other.shaderName_),
-      shader_(other.shader_),
-      textures_(other.textures_),
-      vectors_(other.vectors_),
-      floats_(other.floats_) {}
+      _shaderName(other._shaderName),
+      _shader(other._shader),
+      _textures(other._textures),
+      _vectors(other._vectors),
+      _floats(other._floats) {}
 
 Material& Material::operator=(const Material& other) {
   if (this == &other) return *this;
-  shaderName_ = other.shaderName_;
-  shader_ = other.shader_;
-  textures_ = other.textures_;
-  vectors_ = other.vectors_;
-  floats_ = other.floats_;
+  _shaderName = other._shaderName;
+  _shader = other._shader;
+  _textures = other._textures;
+  _vectors = other._vectors;
+  _floats = other._floats;
   Changed();
   return *this;
 }
 
 void Material::SetShader(std::string_view name) {
-  shaderName_ = std::string(name);
-  shader_ = Shader::Find(name);
-  if (!shader_) {
-    Log::Error("Material '" + Name() + "': there is no shader named \"" + shaderName_ +
+  _shaderName = std::string(name);
+  _shader = Shader::Find(name);
+  if (!_shader) {
+    Log::Error("Material '" + Name() + "': there is no shader named \"" + _shaderName +
                "\"; drawing with \"Sprites/Default\"");
-    shader_ = Shader::Find("Sprites/Default");
+    _shader = Shader::Find("Sprites/Default");
   }
   Changed();
 }
@@ -61,24 +61,24 @@ void Material::SetShader(const Ref<Shader>& shader) {
     SetShader(std::string_view("Sprites/Default"));
     return;
   }
-  shaderName_ = shader->Name();
-  shader_ = shader;
+  _shaderName = shader->Name();
+  _shader = shader;
   Changed();
 }
 
 bool Material::HasProperty(std::string_view name) const {
-  return shader_->FindProperty(name) || textures_.count(name) || vectors_.count(name) || floats_.count(name);
+  return _shader->FindProperty(name) || _textures.count(name) || _vectors.count(name) || _floats.count(name);
 }
 
 Material::TextureSlot* Material::SlotFor(std::string_view name) {
-  auto it = textures_.find(name);
-  if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
+  auto it = _textures.find(name);
+  if (it == _textures.end()) it = _textures.emplace(std::string(name), TextureSlot{}).first;
   return &it->second;
 }
 
 const Material::TextureSlot* Material::FindSlot(std::string_view name) const {
-  auto it = textures_.find(name);
-  return it == textures_.end() ? nullptr : &it->second;
+  auto it = _textures.find(name);
+  return it == _textures.end() ? nullptr : &it->second;
 }
 
 void Material::SetTexture(std::string_view name, const Ref<Texture>& texture) {
@@ -119,40 +119,40 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetVector(std::string_view name, Vector4 value) {
-  auto it = vectors_.find(name);
-  if (it == vectors_.end())
-    vectors_.emplace(std::string(name), value);
+  auto it = _vectors.find(name);
+  if (it == _vectors.end())
+    _vectors.emplace(std::string(name), value);
   else
     it->second = value;
   Changed();
 }
 
 Vector4 Material::GetVector(std::string_view name) const {
-  auto it = vectors_.find(name);
-  if (it != vectors_.end()) return it->second;
-  const ShaderProperty* p = shader_->FindProperty(name);
+  auto it = _vectors.find(name);
+  if (it != _vectors.end()) return it->second;
+  const ShaderProperty* p = _shader->FindProperty(name);
   return p && (p->type == ShaderPropertyType::Color || p->type == ShaderPropertyType::Vector) ? p->defaultValue
                                                                                                 : Vector4{};
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  auto it = floats_.find(name);
-  if (it == floats_.end())
-    floats_.emplace(std::string(name), value);
+  auto it = _floats.find(name);
+  if (it == _floats.end())
+    _floats.emplace(std::string(name), value);
   else
     it->second = value;
   Changed();
 }
 
 float Material::GetFloat(std::string_view name) const {
-  auto it = floats_.find(name);
-  if (it != floats_.end()) return it->second;
-  const ShaderProperty* p = shader_->FindProperty(name);
+  auto it = _floats.find(name);
+  if (it != _floats.end()) return it->second;
+  const ShaderProperty* p = _shader->FindProperty(name);
   return p && p->type == ShaderPropertyType::Float ? p->defaultValue.x : 0.0f;
 }
 
 void Material::ResolveValues(GpuDevice& device, Texture* mainTexture, std::vector<ShaderValue>& out) const {
-  const auto& properties = shader_->Properties();
+  const auto& properties = _shader->Properties();
   out.resize(properties.size());
   for (size_t i = 0; i < properties.size(); ++i) {
     const ShaderProperty& p = properties[i];

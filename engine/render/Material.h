@@ -33,9 +33,9 @@ class Material : public Object {
   Material& operator=(const Material& other);
 
   // The shader it draws with (never empty).
-  Ref<Shader> GetShader() const { return shader_; }
+  Ref<Shader> GetShader() const { return _shader; }
   // The name it was given, even when no such shader exists.
-  const std::string& ShaderName() const { return shaderName_; }
+  const std::string& ShaderName() const { return _shaderName; }
   void SetShader(std::string_view name);
   void SetShader(const Ref<Shader>& shader);
 
@@ -67,7 +67,7 @@ class Material : public Object {
   void SetMainColor(Color color) { SetColor("_Color", color); }
 
   // Changes whenever the shader or any property changes (renderers batch by it).
-  uint64_t Version() const { return version_; }
+  uint64_t Version() const { return _version; }
 
   // The values the shader reads, in its property order, ready for `device`: textures are
   // uploaded as needed; `mainTexture`, when given, stands in for "_MainTex" (a sprite's picture).
@@ -81,15 +81,15 @@ class Material : public Object {
   };
   TextureSlot* SlotFor(std::string_view name);
   const TextureSlot* FindSlot(std::string_view name) const;
-  void Changed() { version_ = NextVersion(); }
+  void Changed() { _version = NextVersion(); }
   static uint64_t NextVersion();
 
-  std::string shaderName_;
-  Ref<Shader> shader_;
-  std::map<std::string, TextureSlot, std::less<>> textures_;
-  std::map<std::string, Vector4, std::less<>> vectors_;
-  std::map<std::string, float, std::less<>> floats_;
-  uint64_t version_ = NextVersion();
+  std::string _shaderName;
+  Ref<Shader> _shader;
+  std::map<std::string, TextureSlot, std::less<>> _textures;
+  std::map<std::string, Vector4, std::less<>> _vectors;
+  std::map<std::string, float, std::less<>> _floats;
+  uint64_t _version = NextVersion();
 };
 
 }  // namespace engine

@@ -52,12 +52,12 @@ PartialPresent::PartialPresent() {
     auto glxCopySubBuffer = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     ::Display* display = glxCurrentDisplay ? glxCurrentDisplay() : nullptr;
     // A lookup finds a name whatever the driver offers: the extension list says what it does.
-    copySubBuffer_ = display && glxCurrentDrawable && glxExtensions && glxCopySubBuffer &&
+    _copySubBuffer = display && glxCurrentDrawable && glxExtensions && glxCopySubBuffer &&
                      Names(glxExtensions(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer");
-    if (copySubBuffer_) {
-      currentDisplay_ = reinterpret_cast<AnyCall>(glxCurrentDisplay);
-      currentDrawable_ = reinterpret_cast<AnyCall>(glxCurrentDrawable);
-      copySubBufferMesa_ = reinterpret_cast<AnyCall>(glxCopySubBuffer);
+    if (_copySubBuffer) {
+      _currentDisplay = reinterpret_cast<AnyCall>(glxCurrentDisplay);
+      _currentDrawable = reinterpret_cast<AnyCall>(glxCurrentDrawable);
+      _copySubBufferMesa = reinterpret_cast<AnyCall>(glxCopySubBuffer);
     }
     return;
   }
@@ -75,17 +75,17 @@ PartialPresent::PartialPresent() {
   if (surface == EGL_NO_SURFACE) return;
   eglSetSurface(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
   EGLint behaviour = 0;
-  swapPreserves_ = eglReadSurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+  _swapPreserves = eglReadSurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
   eglLastError();  // a surface that cannot keep its buffer refuses the attribute: nothing to report
 #endif
 }
 
 void PartialPresent::Present(const std::vector<RectInt>& regions, int width, int height) const {
 #if !defined(__EMSCRIPTEN__)
-  if (!copySubBuffer_) return;
-  auto copy = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(copySubBufferMesa_);
-  ::Display* display = reinterpret_cast<decltype(&::glXGetCurrentDisplay)>(currentDisplay_)();
-  const GLXDrawable drawable = reinterpret_cast<decltype(&::glXGetCurrentDrawable)>(currentDrawable_)();
+  if (!_copySubBuffer) return;
+  auto copy = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(_copySubBufferMesa);
+  ::Display* display = reinterpret_cast<decltype(&::glXGetCurrentDisplay)>(_currentDisplay)();
+  const GLXDrawable drawable = reinterpret_cast<decltype(&::glXGetCurrentDrawable)>(_currentDrawable)();
   if (regions.empty()) {
     copy(display, drawable, 0, 0, width, height);
     return;

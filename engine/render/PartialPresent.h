@@ -24,23 +24,23 @@ class PartialPresent {
   PartialPresent();
 
   // True when Present can show parts, keeping the back buffer.
-  bool CanShowParts() const { return copySubBuffer_; }
+  bool CanShowParts() const { return _copySubBuffer; }
   // True when an ordinary swap keeps the back buffer.
-  bool SwapKeepsBackBuffer() const { return swapPreserves_; }
+  bool SwapKeepsBackBuffer() const { return _swapPreserves; }
   // Copies `regions` of the back buffer (pixels, origin bottom-left) to the window, nearby ones
   // in one copy of the rectangle round them; the whole window of `width` x `height` when
   // `regions` is empty. Only when CanShowParts().
   void Present(const std::vector<RectInt>& regions, int width, int height) const;
 
  private:
-  bool copySubBuffer_ = false;
-  bool swapPreserves_ = false;
+  bool _copySubBuffer = false;
+  bool _swapPreserves = false;
   // GLX's calls that Present makes, found by the constructor (none in the browser); kept untyped
   // so that this header needs no X11 header (Present calls each through its own type).
   using AnyCall = void (*)();
-  [[maybe_unused]] AnyCall currentDisplay_ = nullptr;
-  [[maybe_unused]] AnyCall currentDrawable_ = nullptr;
-  [[maybe_unused]] AnyCall copySubBufferMesa_ = nullptr;
+  [[maybe_unused]] AnyCall _currentDisplay = nullptr;
+  [[maybe_unused]] AnyCall _currentDrawable = nullptr;
+  [[maybe_unused]] AnyCall _copySubBufferMesa = nullptr;
 };
 
 }  // namespace engine

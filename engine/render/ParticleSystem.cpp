@@ -39,11 +39,11 @@ Texture* DotTexture() {
 }  // namespace
 
 float ParticleSystem::Random01() {
-  if (!seeded_) {
-    random_.seed(seed ? seed : static_cast<uint32_t>(InstanceId() * 2654435761u + 1));
-    seeded_ = true;
+  if (!_seeded) {
+    _random.seed(seed ? seed : static_cast<uint32_t>(InstanceId() * 2654435761u + 1));
+    _seeded = true;
   }
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
 }
 
 float ParticleSystem::Vary(float value) {
@@ -52,14 +52,14 @@ float ParticleSystem::Vary(float value) {
 }
 
 void ParticleSystem::Play() {
-  emitting_ = true;
-  cycleTime_ = 0;
-  emitDebt_ = 0;
+  _emitting = true;
+  _cycleTime = 0;
+  _emitDebt = 0;
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() { _emitting = false; }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { _particles.clear(); }
 
 void ParticleSystem::OnEnable() {
   if (playOnCreate) Play();
@@ -73,7 +73,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::OnUpdate() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::EmitOne() {
-  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  if (static_cast<int>(_particles.size()) >= maxParticles) return;
   Particle p;
   p.lifetime = std::max(Vary(startLifetime), 1e-3f);
   p.size = std::max(Vary(startSize), 0.0f);
@@ -94,7 +94,7 @@ void ParticleSystem::EmitOne() {
     p.position = birth;
     p.velocity = local * speed;
   }
-  particles_.push_back(p);
+  _particles.push_back(p);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -105,10 +105,10 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::RunEmission(float from, float to) {
   for (const Burst& b : bursts)
     if (b.time >= from && b.time < to) Emit(b.count);
-  emitDebt_ += std::max(emissionRate, 0.0f) * (to - from);
+  _emitDebt += std::max(emissionRate, 0.0f) * (to - from);
   // A hair of slack, so that ten frames of 0.1 s at ten a second make ten despite rounding.
-  const int whole = static_cast<int>(emitDebt_ + 1e-4f);
-  emitDebt_ -= static_cast<float>(whole);
+  const int whole = static_cast<int>(_emitDebt + 1e-4f);
+  _emitDebt -= static_cast<float>(whole);
   Emit(whole);
 }
 
@@ -116,28 +116,28 @@ void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0) return;
   // Age and move the living.
   const Vector3 g{gravity.x, gravity.y, 0};
-  for (Particle& p : particles_) {
+  for (Particle& p : _particles) {
     p.age += seconds;
     p.velocity += g * seconds;
     p.position += p.velocity * seconds;
     p.rotation += p.angularVelocity * seconds;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
-  if (!emitting_) return;
+  if (!_emitting) return;
   const float cycle = std::max(duration, 1e-3f);
   float remaining = seconds;
-  while (remaining > 0 && emitting_) {
-    const float step = std::min(remaining, cycle - cycleTime_);
-    RunEmission(cycleTime_, cycleTime_ + step);
-    cycleTime_ += step;
+  while (remaining > 0 && _emitting) {
+    const float step = std::min(remaining, cycle - _cycleTime);
+    RunEmission(_cycleTime, _cycleTime + step);
+    _cycleTime += step;
     remaining -= step;
-    if (cycleTime_ >= cycle) {
+    if (_cycleTime >= cycle) {
       if (looping) {
-        cycleTime_ = 0;
+        _cycleTime = 0;
       } else {
-        cycleTime_ = cycle;
-        emitting_ = false;
+        _cycleTime = cycle;
+        _emitting = false;
       }
     }
   }
@@ -157,12 +157,12 @@ Texture* ParticleSystem::DrawTexture(Rect& uv) const {
 }
 
 void ParticleSystem::Draw(QuadRenderer& out) {
-  if (particles_.empty()) return;
+  if (_particles.empty()) return;
   Rect uv;
   Texture* texture = DrawTexture(uv);
   const Material* material = DrawingMaterial();
   const Matrix4x4 toWorld = worldSpace ? Matrix4x4::Identity() : GetTransform().LocalToWorldMatrix();
-  for (const Particle& p : particles_) {
+  for (const Particle& p : _particles) {
     const Vector3 centre = toWorld.MultiplyPoint(p.position);
     const float half = SizeOf(p) / 2;
     float s = 0, c = 1;

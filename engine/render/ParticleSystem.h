@@ -73,12 +73,12 @@ class ParticleSystem : public Renderer {
   void Simulate(float seconds);
 
   // Emitting, or particles still alive.
-  bool IsPlaying() const { return emitting_ || !particles_.empty(); }
-  bool IsEmitting() const { return emitting_; }
-  int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& Particles() const { return particles_; }
+  bool IsPlaying() const { return _emitting || !_particles.empty(); }
+  bool IsEmitting() const { return _emitting; }
+  int ParticleCount() const { return static_cast<int>(_particles.size()); }
+  const std::vector<Particle>& Particles() const { return _particles; }
   // Seconds into the current cycle.
-  float CycleTime() const { return cycleTime_; }
+  float CycleTime() const { return _cycleTime; }
 
   // The colour and size of a particle now.
   Color ColorOf(const Particle& p) const;
@@ -135,12 +135,12 @@ class ParticleSystem : public Renderer {
   void RunEmission(float from, float to);
   Texture* DrawTexture(Rect& uv) const;
 
-  std::vector<Particle> particles_;
-  bool emitting_ = false;
-  float cycleTime_ = 0;
-  float emitDebt_ = 0;  // fractional particles owed by the emission rate
-  std::mt19937 random_;
-  bool seeded_ = false;
+  std::vector<Particle> _particles;
+  bool _emitting = false;
+  float _cycleTime = 0;
+  float _emitDebt = 0;  // fractional particles owed by the emission rate
+  std::mt19937 _random;
+  bool _seeded = false;
 };
 
 }  // namespace engine

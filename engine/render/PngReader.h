@@ -26,11 +26,11 @@ class PngReader {
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
   // True when the file has an alpha channel or a transparent colour (its pixels may be see-through;
   // without, every pixel comes out with alpha 255).
-  bool HasAlpha() const { return hasAlpha_; }
+  bool HasAlpha() const { return _hasAlpha; }
 
   // Decodes the next row, top-down, into `rgba` (Width() * 4 bytes).
   void ReadRow(uint8_t* rgba);
@@ -42,17 +42,17 @@ class PngReader {
   [[noreturn]] void Fail(const std::string& reason) const;
   void Close();
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  void* png_ = nullptr;   // the library's read state
-  void* info_ = nullptr;  // and its header information
-  std::string error_;     // the library's last message
-  int width_ = 0;
-  int height_ = 0;
-  int rowsRead_ = 0;
-  bool interlaced_ = false;
-  bool hasAlpha_ = false;
-  std::vector<uint8_t> whole_;  // an interlaced picture, decoded at once
+  std::string _path;
+  std::FILE* _file = nullptr;
+  void* _png = nullptr;   // the library's read state
+  void* _info = nullptr;  // and its header information
+  std::string _error;     // the library's last message
+  int _width = 0;
+  int _height = 0;
+  int _rowsRead = 0;
+  bool _interlaced = false;
+  bool _hasAlpha = false;
+  std::vector<uint8_t> _whole;  // an interlaced picture, decoded at once
 
   friend struct PngReaderCallbacks;
 };

@@ -5,8 +5,8 @@
 namespace engine {
 
 Quad QuadMesh::MakeQuad() const {
-  Quad q = Quad::FromMatrix(GetTransform().LocalToWorldMatrix(), size_, pivot_);
-  q.color = color_;
+  Quad q = Quad::FromMatrix(GetTransform().LocalToWorldMatrix(), _size, _pivot);
+  q.color = _color;
   q.material = DrawingMaterial();
   return q;
 }

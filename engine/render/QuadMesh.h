@@ -15,27 +15,27 @@ namespace engine {
 
 class QuadMesh : public Renderer {
  public:
-  Vector2 Size() const { return size_; }
-  void SetSize(Vector2 size) { size_ = size; }
-  Vector2 Pivot() const { return pivot_; }
-  void SetPivot(Vector2 pivot) { pivot_ = pivot; }
-  Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  Vector2 Size() const { return _size; }
+  void SetSize(Vector2 size) { _size = size; }
+  Vector2 Pivot() const { return _pivot; }
+  void SetPivot(Vector2 pivot) { _pivot = pivot; }
+  Color GetColor() const { return _color; }
+  void SetColor(Color color) { _color = color; }
 
   Quad MakeQuad() const;
   void Draw(QuadRenderer& out) override { out.Submit(MakeQuad()); }
 
   static void Describe(TypeDescription<QuadMesh>& t) {
     t.Base<Renderer>();
-    t.Field("size", &QuadMesh::size_);
-    t.Field("pivot", &QuadMesh::pivot_);
-    t.Field("color", &QuadMesh::color_);
+    t.Field("size", &QuadMesh::_size);
+    t.Field("pivot", &QuadMesh::_pivot);
+    t.Field("color", &QuadMesh::_color);
   }
 
  private:
-  Vector2 size_{1, 1};
-  Vector2 pivot_{0.5f, 0.5f};
-  Color color_ = Color::White();
+  Vector2 _size{1, 1};
+  Vector2 _pivot{0.5f, 0.5f};
+  Color _color = Color::White();
 };
 
 }  // namespace engine

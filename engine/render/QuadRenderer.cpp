@@ -56,51 +56,51 @@ uint64_t HashBytes(const void* data, size_t size) {
 
 void QuadRenderer::AddToFingerprint(const void* data, size_t size, bool ambientOnly) {
   const uint64_t h = HashBytes(data, size);
-  fingerprint_.all = Mix(fingerprint_.all, h);
+  _fingerprint.all = Mix(_fingerprint.all, h);
   if (!ambientOnly) {
-    fingerprint_.steady = Mix(fingerprint_.steady, h);
-    ++steadyParts_;
+    _fingerprint.steady = Mix(_fingerprint.steady, h);
+    ++_steadyParts;
   }
-  lastHash_ = h;
+  _lastHash = h;
 }
 
-QuadRenderer::QuadRenderer(GpuDevice& device) : device_(device), defaultMaterial_("Sprites/Default") {}
+QuadRenderer::QuadRenderer(GpuDevice& device) : _device(device), _defaultMaterial("Sprites/Default") {}
 
 void QuadRenderer::SetScreenSize(int width, int height) {
-  screenWidth_ = width;
-  screenHeight_ = height;
+  _screenWidth = width;
+  _screenHeight = height;
 }
 
 void QuadRenderer::Begin(RenderTexture* target, RectInt viewport) {
   Flush();
-  target_ = target;
-  drawingToTexture_ = target != nullptr;
+  _target = target;
+  _drawingToTexture = target != nullptr;
   if (viewport.width <= 0 || viewport.height <= 0)
-    viewport = target ? RectInt{0, 0, target->Width(), target->Height()} : RectInt{0, 0, screenWidth_, screenHeight_};
-  viewport_ = viewport;
+    viewport = target ? RectInt{0, 0, target->Width(), target->Height()} : RectInt{0, 0, _screenWidth, _screenHeight};
+  _viewport = viewport;
   const uint64_t begin[] = {target ? target->InstanceId() : 0,
                             (uint64_t(uint32_t(viewport.x)) << 32) | uint32_t(viewport.y),
                             (uint64_t(uint32_t(viewport.width)) << 32) | uint32_t(viewport.height)};
   AddToFingerprint(begin, sizeof begin, false);
-  device_.BindTarget(target ? target->GpuTargetFor(device_) : GpuRenderTarget{}, viewport);
+  _device.BindTarget(target ? target->GpuTargetFor(_device) : GpuRenderTarget{}, viewport);
 }
 
 void QuadRenderer::Clear(Color color) {
   Flush();
-  if (drawingToTexture_ && !target_) return;
-  device_.Clear(color);
+  if (_drawingToTexture && !_target) return;
+  _device.Clear(color);
   AddToFingerprint(&color, sizeof color, false);
-  if (target_) target_->MarkDrawn();
+  if (_target) _target->MarkDrawn();
 }
 
 void QuadRenderer::SetViewProjection(const Matrix4x4& viewProjection) {
   Flush();
-  viewProjection_ = viewProjection;
+  _viewProjection = viewProjection;
   AddToFingerprint(&viewProjection, sizeof viewProjection, false);
 }
 
 void QuadRenderer::Submit(const Quad& quad) {
-  const Material& material = quad.material ? *quad.material : defaultMaterial_;
+  const Material& material = quad.material ? *quad.material : _defaultMaterial;
   const uint64_t textureId = quad.texture ? quad.texture->InstanceId() : 0;
   const Rect& uv = quad.uv;
   const float us[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
@@ -117,93 +117,93 @@ void QuadRenderer::Submit(const Quad& quad) {
   // Wholly outside the viewport it draws nothing, and its picture does not even go to the GPU for
   // it; it still counts in the fingerprints, so that its coming and going and its motion are seen.
   // The corners' place on the window, found once for the viewport test and the ambient record.
-  PixelBounds window(viewProjection_, viewport_);
+  PixelBounds window(_viewProjection, _viewport);
   for (const Vector3& corner : quad.corners) window.Add(corner);
   const RectInt shown = window.Result();
   if (shown.width > 0 && shown.height > 0) Draw(quad, material, textureId, corners);
   const uint64_t looks[] = {material.InstanceId(), material.Version(), textureId};
-  AddToFingerprint(looks, sizeof looks, ambient_);
-  const uint64_t looksHash = lastHash_;
-  AddToFingerprint(corners, sizeof corners, ambient_);
-  if (ambient_) AddAmbientQuad(quad, looksHash, lastHash_, window);
+  AddToFingerprint(looks, sizeof looks, _ambient);
+  const uint64_t looksHash = _lastHash;
+  AddToFingerprint(corners, sizeof corners, _ambient);
+  if (_ambient) AddAmbientQuad(quad, looksHash, _lastHash, window);
 }
 
 void QuadRenderer::Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]) {
   if (quad.texture) {
     // Before the batch resolves the texture, which uploads it.
-    NoteDetailShown(quad, viewProjection_, viewport_, drawingToTexture_);
+    NoteDetailShown(quad, _viewProjection, _viewport, _drawingToTexture);
     // The queued quads keep the old GPU copy until they are drawn.
-    if (!batches_.empty() && quad.texture->ReplacesGpuCopy(device_)) Flush();
+    if (!_batches.empty() && quad.texture->ReplacesGpuCopy(_device)) Flush();
   }
-  const size_t quadIndex = vertices_.size() / 4;
-  Batch* batch = batches_.empty() ? nullptr : &batches_.back();
+  const size_t quadIndex = _vertices.size() / 4;
+  Batch* batch = _batches.empty() ? nullptr : &_batches.back();
   if (!batch || batch->materialId != material.InstanceId() || batch->materialVersion != material.Version() ||
       batch->textureId != textureId) {
     Batch next;
-    next.program = material.GetShader()->ProgramFor(device_);
-    next.firstValue = values_.size();
+    next.program = material.GetShader()->ProgramFor(_device);
+    next.firstValue = _values.size();
     next.firstQuad = quadIndex;
     next.materialId = material.InstanceId();
     next.materialVersion = material.Version();
     next.textureId = textureId;
-    material.ResolveValues(device_, quad.texture, scratch_);
-    values_.insert(values_.end(), scratch_.begin(), scratch_.end());
-    batches_.push_back(next);
-    batch = &batches_.back();
+    material.ResolveValues(_device, quad.texture, _scratch);
+    _values.insert(_values.end(), _scratch.begin(), _scratch.end());
+    _batches.push_back(next);
+    batch = &_batches.back();
   }
   ++batch->quadCount;
-  vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+  _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
 }
 
 void QuadRenderer::AddAmbientQuad(const Quad& quad, uint64_t material, uint64_t vertices, const PixelBounds& window) {
-  if (drawingToTexture_) {
-    ambientOffWindow_ = true;
+  if (_drawingToTexture) {
+    _ambientOffWindow = true;
     return;
   }
   AmbientQuad q;
-  q.looks = Mix(Mix(material, vertices), steadyParts_);
+  q.looks = Mix(Mix(material, vertices), _steadyParts);
   // The vertex colour is the one drawn (whole steps of 1/255), so a fade too small to show
   // leaves it alike.
   const uint8_t colour[] = {Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-  q.appearance = Mix(Mix(Mix(material, HashBytes(&quad.uv, sizeof quad.uv)), HashBytes(colour, sizeof colour)), steadyParts_);
+  q.appearance = Mix(Mix(Mix(material, HashBytes(&quad.uv, sizeof quad.uv)), HashBytes(colour, sizeof colour)), _steadyParts);
   for (size_t i = 0; i < 4; ++i) q.corners[i] = window.ToPixels(quad.corners[i]);
   // One outside the viewport (empty bounds) still counts: a change of their number is a change.
   q.bounds = window.Result();
-  ambientQuads_.push_back(q);
+  _ambientQuads.push_back(q);
 }
 
 void QuadRenderer::Flush() {
-  if (batches_.empty()) return;
-  if (drawingToTexture_ && !target_) {
+  if (_batches.empty()) return;
+  if (_drawingToTexture && !_target) {
     Log::Warning("QuadRenderer: the render texture being drawn into was destroyed; its quads are dropped");
-    vertices_.clear();
-    batches_.clear();
-    values_.clear();
+    _vertices.clear();
+    _batches.clear();
+    _values.clear();
     return;
   }
-  device_.UploadQuads(vertices_.data(), vertices_.size() / 4);
-  for (const Batch& b : batches_) {
-    device_.DrawQuads(b.program, viewProjection_, values_.data() + b.firstValue, b.firstQuad, b.quadCount);
-    ++stats_.drawCalls;
-    stats_.quads += b.quadCount;
+  _device.UploadQuads(_vertices.data(), _vertices.size() / 4);
+  for (const Batch& b : _batches) {
+    _device.DrawQuads(b.program, _viewProjection, _values.data() + b.firstValue, b.firstQuad, b.quadCount);
+    ++_stats.drawCalls;
+    _stats.quads += b.quadCount;
   }
-  if (target_) target_->MarkDrawn();
-  vertices_.clear();
-  batches_.clear();
-  values_.clear();
+  if (_target) _target->MarkDrawn();
+  _vertices.clear();
+  _batches.clear();
+  _values.clear();
 }
 
 void QuadRenderer::End() { Flush(); }
 
 Image QuadRenderer::ReadPixels(RectInt region) {
   Flush();
-  if (drawingToTexture_ && !target_) throw GpuError("Reading a render texture that was destroyed");
-  return device_.ReadPixels(target_ ? target_->GpuTargetFor(device_) : GpuRenderTarget{}, region);
+  if (_drawingToTexture && !_target) throw GpuError("Reading a render texture that was destroyed");
+  return _device.ReadPixels(_target ? _target->GpuTargetFor(_device) : GpuRenderTarget{}, region);
 }
 
 Image QuadRenderer::ReadPixels(RenderTexture& target) {
   Flush();
-  return device_.ReadPixels(target.GpuTargetFor(device_), {0, 0, target.Width(), target.Height()});
+  return _device.ReadPixels(target.GpuTargetFor(_device), {0, 0, target.Width(), target.Height()});
 }
 
 }  // namespace engine

@@ -77,12 +77,12 @@ class QuadRenderer {
 
   explicit QuadRenderer(GpuDevice& device);
 
-  GpuDevice& Device() const { return device_; }
+  GpuDevice& Device() const { return _device; }
 
   // The window's drawable size in pixels, the default viewport when drawing to the window.
   void SetScreenSize(int width, int height);
-  int ScreenWidth() const { return screenWidth_; }
-  int ScreenHeight() const { return screenHeight_; }
+  int ScreenWidth() const { return _screenWidth; }
+  int ScreenHeight() const { return _screenHeight; }
 
   // Directs drawing to `target` (nullptr: the window) inside `viewport` (pixels from the
   // bottom-left); an empty viewport means the whole target.
@@ -101,13 +101,13 @@ class QuadRenderer {
   Image ReadPixels(RenderTexture& target);
 
   // Counted since the last ResetStats.
-  const Stats& GetStats() const { return stats_; }
-  void ResetStats() { stats_ = {}; }
+  const Stats& GetStats() const { return _stats; }
+  void ResetStats() { _stats = {}; }
 
   // Quads submitted from now on are ambient motion (see the notes).
-  void SetAmbient(bool ambient) { ambient_ = ambient; }
+  void SetAmbient(bool ambient) { _ambient = ambient; }
   // Summed since the last ResetFingerprint.
-  const Fingerprint& GetFingerprint() const { return fingerprint_; }
+  const Fingerprint& GetFingerprint() const { return _fingerprint; }
   struct AmbientQuad {
     uint64_t looks = 0;       // its material, texture, corners, colour, and the steady drawing before it
     uint64_t appearance = 0;  // the same without its corners: equal when it only moved, turned or grew
@@ -115,15 +115,15 @@ class QuadRenderer {
     std::array<Vector2, 4> corners{};  // on the window, in pixels from the bottom-left
   };
   // The ambient quads drawn on the window since the last ResetFingerprint, in drawing order.
-  const std::vector<AmbientQuad>& AmbientQuads() const { return ambientQuads_; }
+  const std::vector<AmbientQuad>& AmbientQuads() const { return _ambientQuads; }
   // True when an ambient quad went into a render texture since the last ResetFingerprint (its
   // change then shows wherever the texture is drawn).
-  bool AmbientOffWindow() const { return ambientOffWindow_; }
+  bool AmbientOffWindow() const { return _ambientOffWindow; }
   void ResetFingerprint() {
-    fingerprint_ = {};
-    ambientQuads_.clear();
-    ambientOffWindow_ = false;
-    steadyParts_ = 0;
+    _fingerprint = {};
+    _ambientQuads.clear();
+    _ambientOffWindow = false;
+    _steadyParts = 0;
   }
 
  private:
@@ -137,24 +137,24 @@ class QuadRenderer {
     uint64_t textureId = 0;
   };
 
-  GpuDevice& device_;
-  Material defaultMaterial_;
-  int screenWidth_ = 0, screenHeight_ = 0;
-  Ref<RenderTexture> target_;  // empty when drawing to the window
-  bool drawingToTexture_ = false;
-  RectInt viewport_{};
-  Matrix4x4 viewProjection_;
-  std::vector<QuadVertex> vertices_;
-  std::vector<Batch> batches_;
-  std::vector<ShaderValue> values_;
-  std::vector<ShaderValue> scratch_;
-  Stats stats_;
-  bool ambient_ = false;
-  Fingerprint fingerprint_;
-  std::vector<AmbientQuad> ambientQuads_;
-  bool ambientOffWindow_ = false;
-  uint64_t steadyParts_ = 0;  // steady parts of the fingerprint so far
-  uint64_t lastHash_ = 0;     // of the last part added
+  GpuDevice& _device;
+  Material _defaultMaterial;
+  int _screenWidth = 0, _screenHeight = 0;
+  Ref<RenderTexture> _target;  // empty when drawing to the window
+  bool _drawingToTexture = false;
+  RectInt _viewport{};
+  Matrix4x4 _viewProjection;
+  std::vector<QuadVertex> _vertices;
+  std::vector<Batch> _batches;
+  std::vector<ShaderValue> _values;
+  std::vector<ShaderValue> _scratch;
+  Stats _stats;
+  bool _ambient = false;
+  Fingerprint _fingerprint;
+  std::vector<AmbientQuad> _ambientQuads;
+  bool _ambientOffWindow = false;
+  uint64_t _steadyParts = 0;  // steady parts of the fingerprint so far
+  uint64_t _lastHash = 0;     // of the last part added
 
   // Queues a quad that shows in the viewport for drawing, in the batch of its material and texture.
   void Draw(const Quad& quad, const Material& material, uint64_t textureId, const QuadVertex (&corners)[4]);

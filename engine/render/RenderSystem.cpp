@@ -61,7 +61,7 @@ RenderSystem& RenderSystem::Install(GpuDevice& device) {
 
 RenderSystem* RenderSystem::Current() { return Engine::Exists() ? g_current : nullptr; }
 
-RenderSystem::RenderSystem(GpuDevice& device) : device_(device), quads_(device) {
+RenderSystem::RenderSystem(GpuDevice& device) : _device(device), _quads(device) {
   g_current = this;
   // Temporary render textures given back are kept for the next use of their size, but not past
   // a scene change: a level's screen-sized picture would stay for good after it.
@@ -93,8 +93,8 @@ std::vector<Renderer*> RenderSystem::RenderersInDrawingOrder() {
 }
 
 bool RenderSystem::ListStillRight() const {
-  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) return false;
-  for (const Listed& l : listed_)
+  if (!_listedAny || _listedAt != Engine::Current().StructureVersion()) return false;
+  for (const Listed& l : _listed)
     if (l.order != l.renderer->SortingOrder() ||
         l.layerValue != SortingLayer::GetLayerValueFromID(l.renderer->SortingLayerID()))
       return false;
@@ -102,16 +102,16 @@ bool RenderSystem::ListStillRight() const {
 }
 
 const std::vector<Renderer*>& RenderSystem::Renderers() {
-  if (ListStillRight()) return renderers_;
-  renderers_ = RenderersInDrawingOrder();
-  listed_.clear();
-  for (Renderer* r : renderers_)
-    listed_.push_back({r, dynamic_cast<SpriteRenderer*>(r), SortingLayer::GetLayerValueFromID(r->SortingLayerID()),
+  if (ListStillRight()) return _renderers;
+  _renderers = RenderersInDrawingOrder();
+  _listed.clear();
+  for (Renderer* r : _renderers)
+    _listed.push_back({r, dynamic_cast<SpriteRenderer*>(r), SortingLayer::GetLayerValueFromID(r->SortingLayerID()),
                        r->SortingOrder()});
-  listedAt_ = Engine::Current().StructureVersion();
-  listedAny_ = true;
-  ++listings_;
-  return renderers_;
+  _listedAt = Engine::Current().StructureVersion();
+  _listedAny = true;
+  ++_listings;
+  return _renderers;
 }
 
 std::vector<Camera*> RenderSystem::PassesInDrawingOrder() {
@@ -130,20 +130,20 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<Renderer*>& rend
   const RectInt viewport = ToPixels(camera.PixelRect());
   if (viewport.width <= 0 || viewport.height <= 0) return;
   const std::vector<ScreenDrawer*> drawers = DrawersOf(camera);
-  quads_.Begin(camera.TargetTexture(), viewport);
-  if (camera.ClearsBackground()) quads_.Clear(camera.BackgroundColor());
-  quads_.SetViewProjection(camera.ViewProjection());
+  _quads.Begin(camera.TargetTexture(), viewport);
+  if (camera.ClearsBackground()) _quads.Clear(camera.BackgroundColor());
+  _quads.SetViewProjection(camera.ViewProjection());
   size_t next = 0;
   for (Renderer* r : renderers) {
     if (!r->IsAlive() || !camera.SeesLayer(r->Owner().Layer())) continue;
-    for (; next < drawers.size() && DrawerFirst(*drawers[next], *r); ++next) drawers[next]->DrawInCamera(quads_, camera);
-    quads_.SetAmbient(InAmbientMotion(r->Owner()));
-    r->Draw(quads_);
-    quads_.SetAmbient(false);
+    for (; next < drawers.size() && DrawerFirst(*drawers[next], *r); ++next) drawers[next]->DrawInCamera(_quads, camera);
+    _quads.SetAmbient(InAmbientMotion(r->Owner()));
+    r->Draw(_quads);
+    _quads.SetAmbient(false);
     ++stats.renderers;
   }
-  for (; next < drawers.size(); ++next) drawers[next]->DrawInCamera(quads_, camera);
-  quads_.End();
+  for (; next < drawers.size(); ++next) drawers[next]->DrawInCamera(_quads, camera);
+  _quads.End();
   ++stats.cameras;
 }
 
@@ -151,15 +151,15 @@ void RenderSystem::DrawScreen(FrameStats&) {
   std::vector<ScreenDrawer*> drawers = ScreenDrawer::Drawers();
   std::erase_if(drawers, [](ScreenDrawer* d) { return d->DrawingCamera() != nullptr; });
   if (drawers.empty()) return;
-  const int w = quads_.ScreenWidth(), h = quads_.ScreenHeight();
-  quads_.Begin(nullptr);
-  quads_.SetViewProjection(Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000));
-  for (ScreenDrawer* d : drawers) d->DrawScreen(quads_, w, h);
-  quads_.End();
+  const int w = _quads.ScreenWidth(), h = _quads.ScreenHeight();
+  _quads.Begin(nullptr);
+  _quads.SetViewProjection(Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000));
+  for (ScreenDrawer* d : drawers) d->DrawScreen(_quads, w, h);
+  _quads.End();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  quads_.SetScreenSize(Screen::Width(), Screen::Height());
+  _quads.SetScreenSize(Screen::Width(), Screen::Height());
   FrameStats ignored;
   DrawCamera(camera, Renderers(), ignored);
 }
@@ -167,14 +167,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& passes) {
   std::vector<Texture*> waiting;
   std::vector<Texture*> noted;  // sprites' pictures, whose detail is known before they are drawn
-  for (const Listed& listed : listed_) {
+  for (const Listed& listed : _listed) {
     Renderer* r = listed.renderer;
     SpriteRenderer* sprite = listed.sprite;
     Texture* picture = sprite && sprite->GetSprite() ? sprite->GetSprite()->GetTexture() : nullptr;
     const Material* material = r->DrawingMaterial();
     Texture* main = material ? material->MainTexture().Get() : nullptr;
-    const bool pictureWaits = picture && picture->AwaitsPixelsFor(device_);
-    const bool mainWaits = main && main != picture && main->AwaitsPixelsFor(device_);
+    const bool pictureWaits = picture && picture->AwaitsPixelsFor(_device);
+    const bool mainWaits = main && main != picture && main->AwaitsPixelsFor(_device);
     if (!pictureWaits && !mainWaits) continue;
     bool seen = false;
     for (Camera* camera : passes) {
@@ -198,16 +198,16 @@ void RenderSystem::DecodePicturesAboutToBeDrawn(const std::vector<Camera*>& pass
   // group's are decoded; the other pictures wait for their draw, which tells their detail.
   std::sort(noted.begin(), noted.end());
   DecodeTogether(waiting, [&](Texture& t) {
-    if (std::binary_search(noted.begin(), noted.end(), &t)) t.GpuTextureFor(device_);
+    if (std::binary_search(noted.begin(), noted.end(), &t)) t.GpuTextureFor(_device);
   });
 }
 
 void RenderSystem::Render() {
-  quads_.SetScreenSize(Screen::Width(), Screen::Height());
-  quads_.ResetStats();
+  _quads.SetScreenSize(Screen::Width(), Screen::Height());
+  _quads.ResetStats();
   // The fingerprint is this frame's: a run in fixed steps has no frame pacer to take it, and its
   // list of ambient quads would grow by every frame's.
-  quads_.ResetFingerprint();
+  _quads.ResetFingerprint();
   FrameStats stats;
   const std::vector<Renderer*>& renderers = Renderers();
   const std::vector<Camera*> passes = PassesInDrawingOrder();
@@ -217,18 +217,18 @@ void RenderSystem::Render() {
     if (!windowCleared && !(pass && pass->TargetTexture())) {
       // The textures are drawn; the window's passes follow, on black unless the first of them
       // paints the whole window anyway (a clear costs a software renderer a pass over every pixel).
-      quads_.Begin(nullptr);
-      if (!(pass && pass->ClearsBackground() && CoversWindow(ToPixels(pass->PixelRect())))) quads_.Clear(Color::Black());
+      _quads.Begin(nullptr);
+      if (!(pass && pass->ClearsBackground() && CoversWindow(ToPixels(pass->PixelRect())))) _quads.Clear(Color::Black());
       windowCleared = true;
     }
     if (pass) DrawCamera(*pass, renderers, stats);
     else DrawScreen(stats);
   }
-  quads_.End();
+  _quads.End();
 
-  stats.quads = quads_.GetStats().quads;
-  stats.drawCalls = quads_.GetStats().drawCalls;
-  last_ = stats;
+  stats.quads = _quads.GetStats().quads;
+  stats.drawCalls = _quads.GetStats().drawCalls;
+  _last = stats;
 }
 
 }  // namespace engine

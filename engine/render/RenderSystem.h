@@ -69,17 +69,17 @@ class RenderSystem : public EngineSystem {
   // Draws one camera now into its target (the window when it has none).
   void RenderCamera(Camera& camera);
 
-  GpuDevice& Device() const { return device_; }
-  QuadRenderer& Quads() { return quads_; }
+  GpuDevice& Device() const { return _device; }
+  QuadRenderer& Quads() { return _quads; }
   // What the last Render() drew.
-  const FrameStats& LastFrame() const { return last_; }
+  const FrameStats& LastFrame() const { return _last; }
 
   // Every enabled renderer on an active object, in drawing order.
   static std::vector<Renderer*> RenderersInDrawingOrder();
   // The same, kept from the last frame while it is still right (see the notes).
   const std::vector<Renderer*>& Renderers();
   // How many times Renderers() listed them again.
-  size_t RendererListings() const { return listings_; }
+  size_t RendererListings() const { return _listings; }
   // The frame's passes in drawing order (see the banner): the enabled cameras, with nullptr
   // standing for the interface pass.
   static std::vector<Camera*> PassesInDrawingOrder();
@@ -101,14 +101,14 @@ class RenderSystem : public EngineSystem {
   // True while the kept list is the one RenderersInDrawingOrder would give.
   bool ListStillRight() const;
 
-  GpuDevice& device_;
-  QuadRenderer quads_;
-  FrameStats last_;
-  std::vector<Listed> listed_;
-  std::vector<Renderer*> renderers_;  // listed_ in order
-  uint64_t listedAt_ = 0;             // Engine::StructureVersion when listed
-  bool listedAny_ = false;
-  size_t listings_ = 0;
+  GpuDevice& _device;
+  QuadRenderer _quads;
+  FrameStats _last;
+  std::vector<Listed> _listed;
+  std::vector<Renderer*> _renderers;  // _listed in order
+  uint64_t _listedAt = 0;             // Engine::StructureVersion when listed
+  bool _listedAny = false;
+  size_t _listings = 0;
 };
 
 }  // namespace engine

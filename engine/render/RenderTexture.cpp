@@ -11,37 +11,37 @@ RenderTexture::RenderTexture(int width, int height) : Texture(width, height) {
 }
 
 RenderTexture::~RenderTexture() {
-  // The colour texture belongs to the target: free both here, before ~Texture looks at gpu_.
-  if (target_.DeviceAlive()) target_.device->DestroyRenderTarget(target_.handle);
-  gpu_.Forget();
+  // The colour texture belongs to the target: free both here, before ~Texture looks at _gpu.
+  if (_target.DeviceAlive()) _target.device->DestroyRenderTarget(_target.handle);
+  _gpu.Forget();
 }
 
 GpuRenderTarget RenderTexture::GpuTargetFor(GpuDevice& device) {
-  if (target_.On(device)) return target_.handle;
-  if (target_.DeviceAlive()) target_.device->DestroyRenderTarget(target_.handle);
-  target_.Set(device, device.CreateRenderTarget(width_, height_, sampler_));
-  gpu_.Set(device, device.RenderTargetTexture(target_.handle));
+  if (_target.On(device)) return _target.handle;
+  if (_target.DeviceAlive()) _target.device->DestroyRenderTarget(_target.handle);
+  _target.Set(device, device.CreateRenderTarget(_width, _height, _sampler));
+  _gpu.Set(device, device.RenderTargetTexture(_target.handle));
   // Pixels written and applied on the CPU before the target existed are its first contents.
-  if (appliedWithoutGpu_) {
-    RectInt pending = changed_;
-    changed_ = {0, 0, width_, height_};
+  if (_appliedWithoutGpu) {
+    RectInt pending = _changed;
+    _changed = {0, 0, _width, _height};
     UploadChanged();
-    changed_ = pending;
-    appliedWithoutGpu_ = false;
+    _changed = pending;
+    _appliedWithoutGpu = false;
   }
-  drawnSinceRead_ = false;
-  return target_.handle;
+  _drawnSinceRead = false;
+  return _target.handle;
 }
 
 GpuTexture RenderTexture::GpuTextureFor(GpuDevice& device) {
   GpuTargetFor(device);
-  return gpu_.handle;
+  return _gpu.handle;
 }
 
 void RenderTexture::SyncPixelsFromGpu() const {
-  if (!drawnSinceRead_ || !target_.DeviceAlive()) return;
-  drawnSinceRead_ = false;
-  pixels_ = target_.device->ReadPixels(target_.handle, {0, 0, width_, height_});
+  if (!_drawnSinceRead || !_target.DeviceAlive()) return;
+  _drawnSinceRead = false;
+  _pixels = _target.device->ReadPixels(_target.handle, {0, 0, _width, _height});
 }
 
 Ref<RenderTexture> RenderTexture::GetTemporary(int width, int height) {
@@ -58,20 +58,20 @@ RenderTexturePool& RenderTexturePool::Shared() {
 }
 
 Ref<RenderTexture> RenderTexturePool::Get(int width, int height) {
-  for (Entry& e : entries_) {
+  for (Entry& e : _entries) {
     if (!e.inUse && e.texture->Width() == width && e.texture->Height() == height) {
       e.inUse = true;
       return Ref<RenderTexture>(e.texture.get());
     }
   }
-  entries_.push_back({std::make_unique<RenderTexture>(width, height), true});
-  return Ref<RenderTexture>(entries_.back().texture.get());
+  _entries.push_back({std::make_unique<RenderTexture>(width, height), true});
+  return Ref<RenderTexture>(_entries.back().texture.get());
 }
 
 void RenderTexturePool::Release(const Ref<RenderTexture>& texture) {
   RenderTexture* t = texture.Get();
-  auto it = std::find_if(entries_.begin(), entries_.end(), [t](const Entry& e) { return e.texture.get() == t; });
-  if (!t || it == entries_.end() || !it->inUse) {
+  auto it = std::find_if(_entries.begin(), _entries.end(), [t](const Entry& e) { return e.texture.get() == t; });
+  if (!t || it == _entries.end() || !it->inUse) {
     Log::Warning("RenderTexturePool: released a texture that is not a temporary texture in use");
     return;
   }
@@ -79,13 +79,13 @@ void RenderTexturePool::Release(const Ref<RenderTexture>& texture) {
 }
 
 void RenderTexturePool::Trim() {
-  std::erase_if(entries_, [](const Entry& e) { return !e.inUse; });
+  std::erase_if(_entries, [](const Entry& e) { return !e.inUse; });
 }
 
 size_t RenderTexturePool::InUseCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.inUse; }));
+  return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.inUse; }));
 }
 
-size_t RenderTexturePool::FreeCount() const { return entries_.size() - InUseCount(); }
+size_t RenderTexturePool::FreeCount() const { return _entries.size() - InUseCount(); }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class RenderTexture : public Texture {
   GpuRenderTarget GpuTargetFor(GpuDevice& device);
   GpuTexture GpuTextureFor(GpuDevice& device) override;
   // Called by whoever drew into it, so that the next pixel read fetches the GPU's contents.
-  void MarkDrawn() { drawnSinceRead_ = true; }
+  void MarkDrawn() { _drawnSinceRead = true; }
 
   static Ref<RenderTexture> GetTemporary(int width, int height);
   static void ReleaseTemporary(const Ref<RenderTexture>& texture);
@@ -38,8 +38,8 @@ class RenderTexture : public Texture {
   void SyncPixelsFromGpu() const override;
 
  private:
-  DeviceResource<GpuRenderTarget> target_;
-  mutable bool drawnSinceRead_ = false;
+  DeviceResource<GpuRenderTarget> _target;
+  mutable bool _drawnSinceRead = false;
 };
 
 class RenderTexturePool {
@@ -59,7 +59,7 @@ class RenderTexturePool {
     std::unique_ptr<RenderTexture> texture;
     bool inUse = false;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> _entries;
 };
 
 }  // namespace engine

@@ -11,28 +11,28 @@ Material& DefaultMaterial() {
 }
 }  // namespace
 
-std::string Renderer::SortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+std::string Renderer::SortingLayerName() const { return SortingLayer::IDToName(_sortingLayerID); }
 
-void Renderer::SetSortingLayerName(std::string name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void Renderer::SetSortingLayerName(std::string name) { _sortingLayerID = SortingLayer::NameToID(name); }
 
-Material* Renderer::SharedMaterial() const { return sharedMaterial_ ? sharedMaterial_.Get() : &DefaultMaterial(); }
+Material* Renderer::SharedMaterial() const { return _sharedMaterial ? _sharedMaterial.Get() : &DefaultMaterial(); }
 
 void Renderer::SetSharedMaterial(Material* material) {
-  sharedMaterial_ = material;
-  ownMaterial_.reset();
+  _sharedMaterial = material;
+  _ownMaterial.reset();
 }
 
 Material* Renderer::GetMaterial() {
-  if (!ownMaterial_) {
-    ownMaterial_ = std::make_unique<Material>(*SharedMaterial());
-    ownMaterial_->SetName(SharedMaterial()->Name() + " (Instance)");
+  if (!_ownMaterial) {
+    _ownMaterial = std::make_unique<Material>(*SharedMaterial());
+    _ownMaterial->SetName(SharedMaterial()->Name() + " (Instance)");
   }
-  return ownMaterial_.get();
+  return _ownMaterial.get();
 }
 
 void Renderer::CopyRuntimeStateFrom(const Component& original, CloneContext&) {
   const auto& from = static_cast<const Renderer&>(original);
-  ownMaterial_ = from.ownMaterial_ ? std::make_unique<Material>(*from.ownMaterial_) : nullptr;
+  _ownMaterial = from._ownMaterial ? std::make_unique<Material>(*from._ownMaterial) : nullptr;
 }
 
 }  // namespace engine

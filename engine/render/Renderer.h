@@ -23,20 +23,20 @@ class QuadRenderer;
 
 class Renderer : public Component {
  public:
-  int SortingLayerID() const { return sortingLayerID_; }
-  void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+  int SortingLayerID() const { return _sortingLayerID; }
+  void SetSortingLayerID(int id) { _sortingLayerID = id; }
   std::string SortingLayerName() const;
   void SetSortingLayerName(std::string name);
-  int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
 
   Material* SharedMaterial() const;
   void SetSharedMaterial(Material* material);
   // The renderer's own instance (made from the shared material on first use).
   Material* GetMaterial();
-  bool HasOwnMaterial() const { return ownMaterial_ != nullptr; }
+  bool HasOwnMaterial() const { return _ownMaterial != nullptr; }
   // What it draws with: its own instance when it has one, else the shared material.
-  const Material* DrawingMaterial() const { return ownMaterial_ ? ownMaterial_.get() : SharedMaterial(); }
+  const Material* DrawingMaterial() const { return _ownMaterial ? _ownMaterial.get() : SharedMaterial(); }
 
   // Queues the renderer's quads, in its own drawing order, for a camera.
   virtual void Draw(QuadRenderer& out) = 0;
@@ -44,17 +44,17 @@ class Renderer : public Component {
   // Subclasses include these fields with t.Base<Renderer>().
   static void Describe(TypeDescription<Renderer>& t) {
     t.Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName);
-    t.Field("sortingOrder", &Renderer::sortingOrder_);
-    t.Field("material", &Renderer::sharedMaterial_);
+    t.Field("sortingOrder", &Renderer::_sortingOrder);
+    t.Field("material", &Renderer::_sharedMaterial);
   }
 
  protected:
   void CopyRuntimeStateFrom(const Component& original, CloneContext& ctx) override;
 
-  Ref<Material> sharedMaterial_;
-  std::unique_ptr<Material> ownMaterial_;
-  int sortingLayerID_ = 0;
-  int sortingOrder_ = 0;
+  Ref<Material> _sharedMaterial;
+  std::unique_ptr<Material> _ownMaterial;
+  int _sortingLayerID = 0;
+  int _sortingOrder = 0;
 };
 
 }  // namespace engine

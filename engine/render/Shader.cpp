@@ -20,7 +20,7 @@ std::vector<std::unique_ptr<Shader>>& Registry() {
 
 }  // namespace
 
-Shader::Shader(ShaderProgramDesc desc) : Object(desc.name), desc_(std::move(desc)) {}
+Shader::Shader(ShaderProgramDesc desc) : Object(desc.name), _desc(std::move(desc)) {}
 
 Ref<Shader> Shader::Find(std::string_view name) {
   for (const auto& s : Registry())
@@ -41,23 +41,23 @@ std::vector<std::string> Shader::Names() {
 
 const ShaderProperty* Shader::FindProperty(std::string_view name) const {
   int i = PropertyIndex(name);
-  return i < 0 ? nullptr : &desc_.properties[static_cast<size_t>(i)];
+  return i < 0 ? nullptr : &_desc.properties[static_cast<size_t>(i)];
 }
 
 int Shader::PropertyIndex(std::string_view name) const {
-  for (size_t i = 0; i < desc_.properties.size(); ++i)
-    if (desc_.properties[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < _desc.properties.size(); ++i)
+    if (_desc.properties[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
 GpuProgram Shader::ProgramFor(GpuDevice& device) {
   // Forget programs of devices that are gone; their device freed them.
-  std::erase_if(programs_, [](const DeviceResource<GpuProgram>& p) { return !p.DeviceAlive(); });
-  for (const auto& p : programs_)
+  std::erase_if(_programs, [](const DeviceResource<GpuProgram>& p) { return !p.DeviceAlive(); });
+  for (const auto& p : _programs)
     if (p.On(device)) return p.handle;
   DeviceResource<GpuProgram> entry;
-  entry.Set(device, device.CreateProgram(desc_));
-  programs_.push_back(entry);
+  entry.Set(device, device.CreateProgram(_desc));
+  _programs.push_back(entry);
   return entry.handle;
 }
 

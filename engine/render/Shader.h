@@ -28,8 +28,8 @@ class Shader : public Object {
   // Adds a shader under its description's name; throws std::logic_error when the name is taken.
   static void Register(ShaderProgramDesc desc);
 
-  const ShaderProgramDesc& Desc() const { return desc_; }
-  const std::vector<ShaderProperty>& Properties() const { return desc_.properties; }
+  const ShaderProgramDesc& Desc() const { return _desc; }
+  const std::vector<ShaderProperty>& Properties() const { return _desc.properties; }
   // The declared property of that name, or nullptr.
   const ShaderProperty* FindProperty(std::string_view name) const;
   // Index of the property in Properties(), or -1.
@@ -41,8 +41,8 @@ class Shader : public Object {
   explicit Shader(ShaderProgramDesc desc);
 
  private:
-  ShaderProgramDesc desc_;
-  std::vector<DeviceResource<GpuProgram>> programs_;
+  ShaderProgramDesc _desc;
+  std::vector<DeviceResource<GpuProgram>> _programs;
 };
 
 }  // namespace engine
@@ -51,7 +51,7 @@ class Shader : public Object {
 #define ENGINE_SHADER_CONCAT(a, b) ENGINE_SHADER_CONCAT_INNER(a, b)
 // Registers the shader `describe()` returns when the program starts.
 #define ENGINE_REGISTER_SHADER(describe)                                                 \
-  static const bool ENGINE_SHADER_CONCAT(kShaderRegistered_, __LINE__) = [] {          \
+  static const bool ENGINE_SHADER_CONCAT(_kShaderRegistered, __LINE__) = [] {          \
     ::engine::Shader::Register(describe());                                             \
     return true;                                                                         \
   }()

@@ -102,10 +102,10 @@ std::unique_ptr<Object> LoadSprite(const std::string& path) {
 
 Sprite::Sprite(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, std::string name)
     : Object(name.empty() && texture ? texture->Name() : std::move(name)),
-      texture_(texture),
-      rect_(rect),
-      pivot_(pivot),
-      pixelsPerUnit_(pixelsPerUnit) {
+      _texture(texture),
+      _rect(rect),
+      _pivot(pivot),
+      _pixelsPerUnit(pixelsPerUnit) {
   Check(texture, rect, pixelsPerUnit);
 }
 
@@ -117,14 +117,14 @@ std::unique_ptr<Sprite> Sprite::Create(Texture* texture, Rect rect, Vector2 pivo
 
 Rect Sprite::LocalBounds() const {
   Vector2 size = Size();
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 Rect Sprite::TextureRect() const {
-  Texture* t = texture_.Get();
+  Texture* t = _texture.Get();
   if (!t) return {0, 0, 1, 1};
   const float w = static_cast<float>(t->Width()), h = static_cast<float>(t->Height());
-  return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
+  return {_rect.x / w, _rect.y / h, _rect.width / w, _rect.height / h};
 }
 
 }  // namespace engine

@@ -41,27 +41,27 @@ class Sprite : public Object {
   static std::unique_ptr<Sprite> Create(Texture* texture, Rect rect = {}, Vector2 pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = kDefaultPixelsPerUnit);
 
-  Texture* GetTexture() const { return texture_.Get(); }
+  Texture* GetTexture() const { return _texture.Get(); }
   // The rectangle of the texture, in pixels.
-  Rect GetRect() const { return rect_; }
+  Rect GetRect() const { return _rect; }
   // Fractions of the rectangle, from its bottom-left corner.
-  Vector2 Pivot() const { return pivot_; }
+  Vector2 Pivot() const { return _pivot; }
   // The pivot in pixels from the rectangle's bottom-left corner.
-  Vector2 PivotPixels() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
-  float PixelsPerUnit() const { return pixelsPerUnit_; }
+  Vector2 PivotPixels() const { return {_pivot.x * _rect.width, _pivot.y * _rect.height}; }
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
 
   // Its size in world units at scale 1.
-  Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+  Vector2 Size() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
   // Its extent around the pivot in local world units (the pivot is at 0, 0).
   Rect LocalBounds() const;
   // The rectangle in texture coordinates (0..1, v upwards).
   Rect TextureRect() const;
 
  private:
-  Ref<Texture> texture_;
-  Rect rect_;
-  Vector2 pivot_;
-  float pixelsPerUnit_;
+  Ref<Texture> _texture;
+  Rect _rect;
+  Vector2 _pivot;
+  float _pixelsPerUnit;
 };
 
 }  // namespace engine

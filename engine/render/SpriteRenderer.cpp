@@ -8,29 +8,29 @@
 namespace engine {
 
 Quad SpriteRenderer::MakeQuad() const {
-  const Sprite* sprite = sprite_.Get();
+  const Sprite* sprite = _sprite.Get();
   if (!sprite) return {};
   Vector2 pivot = sprite->Pivot();
   Rect uv = sprite->TextureRect();
   // Mirroring about the pivot: the pivot moves to the other side and the texture runs backwards.
-  if (flipX_) {
+  if (_flipX) {
     pivot.x = 1 - pivot.x;
     uv = {uv.xMax(), uv.y, -uv.width, uv.height};
   }
-  if (flipY_) {
+  if (_flipY) {
     pivot.y = 1 - pivot.y;
     uv = {uv.x, uv.yMax(), uv.width, -uv.height};
   }
   Quad q = Quad::FromMatrix(GetTransform().LocalToWorldMatrix(), sprite->Size(), pivot);
   q.uv = uv;
-  q.color = color_;
+  q.color = _color;
   q.material = DrawingMaterial();
   q.texture = sprite->GetTexture();
   return q;
 }
 
 Rect SpriteRenderer::WorldBounds() const {
-  if (!sprite_) return {};
+  if (!_sprite) return {};
   Quad q = MakeQuad();
   float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
   for (const Vector3& c : q.corners) {
@@ -43,7 +43,7 @@ Rect SpriteRenderer::WorldBounds() const {
 }
 
 void SpriteRenderer::Draw(QuadRenderer& out) {
-  if (!sprite_) return;
+  if (!_sprite) return;
   out.Submit(MakeQuad());
 }
 

@@ -23,14 +23,14 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
  public:
-  Sprite* GetSprite() const { return sprite_.Get(); }
-  void SetSprite(Sprite* sprite) { sprite_ = sprite; }
-  Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
-  bool FlipX() const { return flipX_; }
-  void SetFlipX(bool flip) { flipX_ = flip; }
-  bool FlipY() const { return flipY_; }
-  void SetFlipY(bool flip) { flipY_ = flip; }
+  Sprite* GetSprite() const { return _sprite.Get(); }
+  void SetSprite(Sprite* sprite) { _sprite = sprite; }
+  Color GetColor() const { return _color; }
+  void SetColor(Color color) { _color = color; }
+  bool FlipX() const { return _flipX; }
+  void SetFlipX(bool flip) { _flipX = flip; }
+  bool FlipY() const { return _flipY; }
+  void SetFlipY(bool flip) { _flipY = flip; }
 
   // The quad it draws (world corners, texture rectangle, colour, material, texture).
   Quad MakeQuad() const;
@@ -41,17 +41,17 @@ class SpriteRenderer : public Renderer {
 
   static void Describe(TypeDescription<SpriteRenderer>& t) {
     t.Base<Renderer>();
-    t.Field("sprite", &SpriteRenderer::sprite_);
-    t.Field("color", &SpriteRenderer::color_);
-    t.Field("flipX", &SpriteRenderer::flipX_);
-    t.Field("flipY", &SpriteRenderer::flipY_);
+    t.Field("sprite", &SpriteRenderer::_sprite);
+    t.Field("color", &SpriteRenderer::_color);
+    t.Field("flipX", &SpriteRenderer::_flipX);
+    t.Field("flipY", &SpriteRenderer::_flipY);
   }
 
  private:
-  Ref<Sprite> sprite_;
-  Color color_ = Color::White();
-  bool flipX_ = false;
-  bool flipY_ = false;
+  Ref<Sprite> _sprite;
+  Color _color = Color::White();
+  bool _flipX = false;
+  bool _flipY = false;
 };
 
 }  // namespace engine

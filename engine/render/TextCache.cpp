@@ -28,7 +28,7 @@ int WrappedAlign(HorizontalAlignment a) {
 
 }  // namespace
 
-TextCache::TextCache(size_t capacity) : capacity_(std::max<size_t>(capacity, 1)) {}
+TextCache::TextCache(size_t capacity) : _capacity(std::max<size_t>(capacity, 1)) {}
 
 TextCache::~TextCache() = default;
 
@@ -38,8 +38,8 @@ TextCache& TextCache::Shared() {
 }
 
 void TextCache::Clear() {
-  entries_.clear();
-  index_.clear();
+  _entries.clear();
+  _index.clear();
 }
 
 RenderedText TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, HorizontalAlignment alignment) {
@@ -47,21 +47,21 @@ RenderedText TextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
   pixelSize = std::clamp(pixelSize, 1, 1000);
   wrapWidth = std::max(wrapWidth, 0);
   const std::string key = KeyOf(text, pixelSize, wrapWidth, alignment);
-  auto found = index_.find(key);
-  if (found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
+  auto found = _index.find(key);
+  if (found != _index.end()) {
+    _entries.splice(_entries.begin(), _entries, found->second);
     return found->second->result;
   }
   Entry entry;
   entry.key = key;
   entry.result = Rasterise(text, pixelSize, wrapWidth, alignment, entry.texture);
-  entries_.push_front(std::move(entry));
-  index_[key] = entries_.begin();
-  while (entries_.size() > capacity_) {
-    index_.erase(entries_.back().key);
-    entries_.pop_back();
+  _entries.push_front(std::move(entry));
+  _index[key] = _entries.begin();
+  while (_entries.size() > _capacity) {
+    _index.erase(_entries.back().key);
+    _entries.pop_back();
   }
-  return entries_.front().result;
+  return _entries.front().result;
 }
 
 RenderedText TextCache::Rasterise(std::string_view text, int pixelSize, int wrapWidth, HorizontalAlignment alignment,
@@ -89,7 +89,7 @@ RenderedText TextCache::Rasterise(std::string_view text, int pixelSize, int wrap
                                        static_cast<size_t>(rgba->pitch));
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  ++rasterisations_;
+  ++_rasterisations;
 
   RenderedText result;
   result.width = image.Width();

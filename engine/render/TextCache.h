@@ -47,9 +47,9 @@ class TextCache {
   RenderedText Get(std::string_view text, int pixelSize, int wrapWidth = 0,
                    HorizontalAlignment alignment = HorizontalAlignment::Left);
 
-  size_t Size() const { return entries_.size(); }
-  size_t Capacity() const { return capacity_; }
-  size_t Rasterisations() const { return rasterisations_; }
+  size_t Size() const { return _entries.size(); }
+  size_t Capacity() const { return _capacity; }
+  size_t Rasterisations() const { return _rasterisations; }
   void Clear();
 
  private:
@@ -61,10 +61,10 @@ class TextCache {
   RenderedText Rasterise(std::string_view text, int pixelSize, int wrapWidth, HorizontalAlignment alignment,
                          std::unique_ptr<Texture>& texture);
 
-  size_t capacity_;
-  size_t rasterisations_ = 0;
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  size_t _capacity;
+  size_t _rasterisations = 0;
+  std::list<Entry> _entries;  // most recently used first
+  std::unordered_map<std::string, std::list<Entry>::iterator> _index;
 };
 
 }  // namespace engine

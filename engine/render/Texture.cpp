@@ -28,30 +28,30 @@ int SideAtDetail(int size, int steps) {
 Texture::Texture(int width, int height, Color32 fill) : Texture(Image(width, height, fill)) {}
 
 Texture::Texture(Image image, std::string name)
-    : Object(std::move(name)), width_(image.Width()), height_(image.Height()), pixels_(std::move(image)) {
-  if (width_ <= 0 || height_ <= 0)
-    throw std::invalid_argument("A texture needs a positive size, not " + std::to_string(width_) + "x" +
-                                std::to_string(height_));
+    : Object(std::move(name)), _width(image.Width()), _height(image.Height()), _pixels(std::move(image)) {
+  if (_width <= 0 || _height <= 0)
+    throw std::invalid_argument("A texture needs a positive size, not " + std::to_string(_width) + "x" +
+                                std::to_string(_height));
 }
 
 Texture::Texture(int width, int height, bool hasAlpha, std::filesystem::path source)
     : Object(source.stem().string()),
-      width_(width),
-      height_(height),
-      source_(std::move(source)),
-      released_(true),
-      hasAlpha_(hasAlpha) {}
+      _width(width),
+      _height(height),
+      _source(std::move(source)),
+      _released(true),
+      _hasAlpha(hasAlpha) {}
 
 Texture::~Texture() {
-  if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
+  if (_gpu.DeviceAlive()) _gpu.device->DestroyTexture(_gpu.handle);
 }
 
 Image Texture::LoadPicture(int steps) const {
-  PngReader reader(source_);
-  if (reader.Width() != width_ || reader.Height() != height_)
-    throw ImageError("The picture " + source_.string() + " changed size while it was in use");
-  hasAlpha_ = reader.HasAlpha();  // a file changed meanwhile may have gained transparency
-  Image image = Image::ReadPng(reader, SideAtDetail(width_, steps), SideAtDetail(height_, steps));
+  PngReader reader(_source);
+  if (reader.Width() != _width || reader.Height() != _height)
+    throw ImageError("The picture " + _source.string() + " changed size while it was in use");
+  _hasAlpha = reader.HasAlpha();  // a file changed meanwhile may have gained transparency
+  Image image = Image::ReadPng(reader, SideAtDetail(_width, steps), SideAtDetail(_height, steps));
   image.BleedIntoTransparent();
   return image;
 }
@@ -66,124 +66,124 @@ void Texture::RestorePixels(int steps) const {
   if (!error.empty()) Log::Error(error);
 }
 
-std::string Texture::DecodePixels() const { return DecodePixelsAt(StepsFor(detailNeeded_)); }
+std::string Texture::DecodePixels() const { return DecodePixelsAt(StepsFor(_detailNeeded)); }
 
 std::string Texture::DecodePixelsAt(int steps) const {
-  if (!released_) return {};
-  ++fileReads_;
+  if (!_released) return {};
+  ++_fileReads;
   std::string error;
   try {
-    pixels_ = LoadPicture(steps);
-    heldSteps_ = steps;
+    _pixels = LoadPicture(steps);
+    _heldSteps = steps;
   } catch (const ImageError& e) {
     // Drawn or read in the middle of a frame: the game goes on with an invisible picture.
     error = std::string(e.what()) + "; it shows as transparent";
-    pixels_ = Image(width_, height_);
-    heldSteps_ = kDetailSteps;
-    pixelsUsed_ = true;  // nothing to read back from any more
+    _pixels = Image(_width, _height);
+    _heldSteps = kDetailSteps;
+    _pixelsUsed = true;  // nothing to read back from any more
   }
-  released_ = false;
+  _released = false;
   return error;
 }
 
 void Texture::DropReducedPixels() const {
-  if (released_ || heldSteps_ == kDetailSteps) return;
-  pixels_ = Image();
-  released_ = true;
+  if (_released || _heldSteps == kDetailSteps) return;
+  _pixels = Image();
+  _released = true;
 }
 
 void Texture::ReadyPixels() const {
   DropReducedPixels();  // a reader needs every pixel
   RestorePixels(kDetailSteps);
-  pixelsUsed_ = true;
+  _pixelsUsed = true;
   SyncPixelsFromGpu();
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
-  sampler_.filter = mode;
-  if (gpu_.DeviceAlive()) gpu_.device->SetSampler(gpu_.handle, sampler_);
+  _sampler.filter = mode;
+  if (_gpu.DeviceAlive()) _gpu.device->SetSampler(_gpu.handle, _sampler);
 }
 
 void Texture::SetWrapMode(WrapMode mode) {
-  sampler_.wrap = mode;
-  if (gpu_.DeviceAlive()) gpu_.device->SetSampler(gpu_.handle, sampler_);
+  _sampler.wrap = mode;
+  if (_gpu.DeviceAlive()) _gpu.device->SetSampler(_gpu.handle, _sampler);
 }
 
 const Image& Texture::GetImage() const {
   ReadyPixels();
-  return pixels_;
+  return _pixels;
 }
 
 Color Texture::GetPixel(int x, int y) const {
   ReadyPixels();
-  return pixels_.At(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)).ToColor();
+  return _pixels.At(std::clamp(x, 0, _width - 1), std::clamp(y, 0, _height - 1)).ToColor();
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   ReadyPixels();
-  pixels_.At(x, y) = Color32::FromColor(color);
+  _pixels.At(x, y) = Color32::FromColor(color);
   MarkChanged({x, y, 1, 1});
 }
 
 std::vector<Color> Texture::GetPixels() const {
   ReadyPixels();
   std::vector<Color> out;
-  out.reserve(pixels_.Pixels().size());
-  for (Color32 c : pixels_.Pixels()) out.push_back(c.ToColor());
+  out.reserve(_pixels.Pixels().size());
+  for (Color32 c : _pixels.Pixels()) out.push_back(c.ToColor());
   return out;
 }
 
 std::vector<Color32> Texture::GetPixels32() const {
   ReadyPixels();
-  return pixels_.Pixels();
+  return _pixels.Pixels();
 }
 
 void Texture::SetPixels(const std::vector<Color>& pixels) {
-  if (pixels.size() != pixels_.Pixels().size())
+  if (pixels.size() != _pixels.Pixels().size())
     throw std::invalid_argument("SetPixels on texture '" + Name() + "': " + std::to_string(pixels.size()) +
-                                " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
+                                " pixels given for " + std::to_string(_width) + "x" + std::to_string(_height));
   ReadyPixels();
-  std::transform(pixels.begin(), pixels.end(), pixels_.Pixels().begin(), Color32::FromColor);
-  MarkChanged({0, 0, width_, height_});
+  std::transform(pixels.begin(), pixels.end(), _pixels.Pixels().begin(), Color32::FromColor);
+  MarkChanged({0, 0, _width, _height});
 }
 
 void Texture::SetPixels32(const std::vector<Color32>& pixels) {
-  if (pixels.size() != pixels_.Pixels().size())
+  if (pixels.size() != _pixels.Pixels().size())
     throw std::invalid_argument("SetPixels32 on texture '" + Name() + "': " + std::to_string(pixels.size()) +
-                                " pixels given for " + std::to_string(width_) + "x" + std::to_string(height_));
+                                " pixels given for " + std::to_string(_width) + "x" + std::to_string(_height));
   ReadyPixels();
-  pixels_.Pixels() = pixels;
-  MarkChanged({0, 0, width_, height_});
+  _pixels.Pixels() = pixels;
+  MarkChanged({0, 0, _width, _height});
 }
 
-void Texture::MarkChanged(RectInt region) { changed_ = Union(changed_, region); }
+void Texture::MarkChanged(RectInt region) { _changed = Union(_changed, region); }
 
 void Texture::Apply() {
-  if (gpu_.DeviceAlive())
+  if (_gpu.DeviceAlive())
     UploadChanged();
-  else if (changed_.width > 0)
-    appliedWithoutGpu_ = true;
-  changed_ = {};
+  else if (_changed.width > 0)
+    _appliedWithoutGpu = true;
+  _changed = {};
 }
 
 void Texture::UploadChanged() {
-  if (changed_.width == 0 || changed_.height == 0) return;
+  if (_changed.width == 0 || _changed.height == 0) return;
   // A reduced or 16-bit GPU copy cannot take these pixels: the next draw replaces it with a full
   // RGBA8 one (pixels written are pixels used).
-  if (uploadedSteps_ < kDetailSteps || uploadedFormat_ != TextureFormat::Rgba8) return;
-  const Color32* first = &pixels_.Pixels()[static_cast<size_t>(changed_.y) * width_ + changed_.x];
-  gpu_.device->UpdateTexture(gpu_.handle, changed_, first, width_);
+  if (_uploadedSteps < kDetailSteps || _uploadedFormat != TextureFormat::Rgba8) return;
+  const Color32* first = &_pixels.Pixels()[static_cast<size_t>(_changed.y) * _width + _changed.x];
+  _gpu.device->UpdateTexture(_gpu.handle, _changed, first, _width);
 }
 
 void Texture::NoteDetailNeeded(float screenPixelsPerPixel) {
   // A use that shows nothing (a zero-size rectangle of the picture) asks for nothing.
-  if (std::isfinite(screenPixelsPerPixel) && screenPixelsPerPixel > detailNeeded_) detailNeeded_ = screenPixelsPerPixel;
+  if (std::isfinite(screenPixelsPerPixel) && screenPixelsPerPixel > _detailNeeded) _detailNeeded = screenPixelsPerPixel;
 }
 
 bool Texture::Reducible() const {
-  return !source_.empty() && !pixelsUsed_ && !fullDetailNeeded_ && detailNeeded_ > 0 &&
-         sampler_.filter != FilterMode::Point && (width_ >= kReducibleSize || height_ >= kReducibleSize);
+  return !_source.empty() && !_pixelsUsed && !_fullDetailNeeded && _detailNeeded > 0 &&
+         _sampler.filter != FilterMode::Point && (_width >= kReducibleSize || _height >= kReducibleSize);
 }
 
 int Texture::StepsFor(float detail) const {
@@ -194,58 +194,58 @@ int Texture::StepsFor(float detail) const {
 }
 
 bool Texture::NeedsMoreDetail() const {
-  return uploadedSteps_ < kDetailSteps && StepsFor(detailNeeded_ / kDetailMargin) > uploadedSteps_;
+  return _uploadedSteps < kDetailSteps && StepsFor(_detailNeeded / kDetailMargin) > _uploadedSteps;
 }
 
 bool Texture::DropsPixelsAfterUpload() const {
-  return !source_.empty() && !pixelsUsed_ && changed_.width == 0;
+  return !_source.empty() && !_pixelsUsed && _changed.width == 0;
 }
 
 TextureFormat Texture::FormatFor(const GpuDevice& device) const {
-  const bool sixteenBits = requestedFormat_ == TextureFormat::Rgb565 && !hasAlpha_ &&
+  const bool sixteenBits = _requestedFormat == TextureFormat::Rgb565 && !_hasAlpha &&
                            DropsPixelsAfterUpload() && device.HoldsRgb565();
   return sixteenBits ? TextureFormat::Rgb565 : TextureFormat::Rgba8;
 }
 
 bool Texture::NeedsNewCopy(const GpuDevice& device) const {
   return NeedsMoreDetail() ||
-         (uploadedFormat_ == TextureFormat::Rgb565 && FormatFor(device) != TextureFormat::Rgb565);
+         (_uploadedFormat == TextureFormat::Rgb565 && FormatFor(device) != TextureFormat::Rgb565);
 }
 
 void Texture::Upload(GpuDevice& device, int steps) {
-  if (gpu_.DeviceAlive()) gpu_.device->DestroyTexture(gpu_.handle);
-  gpu_.Forget();
+  if (_gpu.DeviceAlive()) _gpu.device->DestroyTexture(_gpu.handle);
+  _gpu.Forget();
   // The pixels were decoded at this detail, or whole before the detail was known.
   Image reduced;
-  if (heldSteps_ != steps) reduced = pixels_.Reduced(SideAtDetail(width_, steps), SideAtDetail(height_, steps));
-  Image& uploaded = heldSteps_ != steps ? reduced : pixels_;
+  if (_heldSteps != steps) reduced = _pixels.Reduced(SideAtDetail(_width, steps), SideAtDetail(_height, steps));
+  Image& uploaded = _heldSteps != steps ? reduced : _pixels;
   const TextureFormat format = FormatFor(device);
   if (format == TextureFormat::Rgb565) {
-    gpu_.Set(device, device.CreateRgb565Texture(uploaded.Width(), uploaded.Height(), sampler_));
+    _gpu.Set(device, device.CreateRgb565Texture(uploaded.Width(), uploaded.Height(), _sampler));
     // The pixels go after this upload (see FormatFor): converted where they lie, never copied.
     const Rgb565Pixels packed = DitherToRgb565(std::move(uploaded));
-    device.UpdateRgb565Texture(gpu_.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(),
+    device.UpdateRgb565Texture(_gpu.handle, {0, 0, packed.Width(), packed.Height()}, packed.Data(),
                                packed.Width());
   } else {
-    gpu_.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), sampler_));
-    device.UpdateTexture(gpu_.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
+    _gpu.Set(device, device.CreateTexture(uploaded.Width(), uploaded.Height(), _sampler));
+    device.UpdateTexture(_gpu.handle, {0, 0, uploaded.Width(), uploaded.Height()}, uploaded.Pixels().data(),
                          uploaded.Width());
   }
-  uploadedSteps_ = steps;
-  uploadedFormat_ = format;
+  _uploadedSteps = steps;
+  _uploadedFormat = format;
   if (DropsPixelsAfterUpload()) {
-    pixels_ = Image();
-    released_ = true;
+    _pixels = Image();
+    _released = true;
   }
 }
 
 GpuTexture Texture::GpuTextureFor(GpuDevice& device) {
-  if (gpu_.On(device) && !NeedsNewCopy(device)) return gpu_.handle;
-  const int steps = StepsFor(detailNeeded_);
-  if (heldSteps_ != steps) DropReducedPixels();  // decoded for another detail than is needed now
+  if (_gpu.On(device) && !NeedsNewCopy(device)) return _gpu.handle;
+  const int steps = StepsFor(_detailNeeded);
+  if (_heldSteps != steps) DropReducedPixels();  // decoded for another detail than is needed now
   RestorePixels(steps);  // a new device, or more detail, needs them again
   Upload(device, steps);
-  return gpu_.handle;
+  return _gpu.handle;
 }
 
 }  // namespace engine

@@ -69,23 +69,23 @@ class Texture : public Object {
   // named after the file's stem. Throws ImageError for a file that is missing or holds no PNG.
   static std::unique_ptr<Texture> Load(const std::filesystem::path& path);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
 
-  FilterMode GetFilterMode() const { return sampler_.filter; }
+  FilterMode GetFilterMode() const { return _sampler.filter; }
   void SetFilterMode(FilterMode mode);
-  WrapMode GetWrapMode() const { return sampler_.wrap; }
+  WrapMode GetWrapMode() const { return _sampler.wrap; }
   void SetWrapMode(WrapMode mode);
 
   // The format asked for the GPU copy (RGBA8 unless set); it holds it where it can (see the
   // notes), from the next upload on.
-  TextureFormat RequestedGpuFormat() const { return requestedFormat_; }
-  void SetGpuFormat(TextureFormat format) { requestedFormat_ = format; }
+  TextureFormat RequestedGpuFormat() const { return _requestedFormat; }
+  void SetGpuFormat(TextureFormat format) { _requestedFormat = format; }
   // What the GPU copy holds (RGBA8 while there is none).
-  TextureFormat GpuFormat() const { return gpu_.DeviceAlive() ? uploadedFormat_ : TextureFormat::Rgba8; }
+  TextureFormat GpuFormat() const { return _gpu.DeviceAlive() ? _uploadedFormat : TextureFormat::Rgba8; }
   // False only for a picture from a file without an alpha channel or a transparent colour: every
   // pixel it has is opaque.
-  bool HasAlphaChannel() const { return hasAlpha_; }
+  bool HasAlphaChannel() const { return _hasAlpha; }
 
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color color);
@@ -116,19 +116,19 @@ class Texture : public Object {
   // pixels along the more demanding axis (1: at its own size; 0.5: at half its size).
   void NoteDetailNeeded(float screenPixelsPerPixel);
   // Notes a use that needs every pixel (drawn into a render texture).
-  void NoteFullDetailNeeded() { fullDetailNeeded_ = true; }
+  void NoteFullDetailNeeded() { _fullDetailNeeded = true; }
   // The most detail a use has asked for so far (0: no use noted).
-  float DetailNeeded() const { return detailNeeded_; }
+  float DetailNeeded() const { return _detailNeeded; }
   // The share of each side the GPU copy holds (1: full detail, or no GPU copy).
   float DetailScale() const {
-    return gpu_.DeviceAlive() ? static_cast<float>(uploadedSteps_) / kDetailSteps : 1.0f;
+    return _gpu.DeviceAlive() ? static_cast<float>(_uploadedSteps) / kDetailSteps : 1.0f;
   }
   // True when the next GpuTextureFor(device) replaces a GPU copy that exists there (whoever
   // queued draws with the old copy draws them first).
-  bool ReplacesGpuCopy(const GpuDevice& device) const { return gpu_.On(device) && NeedsNewCopy(device); }
+  bool ReplacesGpuCopy(const GpuDevice& device) const { return _gpu.On(device) && NeedsNewCopy(device); }
 
   // True when drawing it on `device` would first read its file.
-  bool AwaitsPixelsFor(const GpuDevice& device) const { return released_ && !gpu_.On(device); }
+  bool AwaitsPixelsFor(const GpuDevice& device) const { return _released && !_gpu.On(device); }
   // Reads the pixels from the file now if they are not in memory, at the detail of the uses noted
   // so far (reduced while they are read, so that a large picture is never held whole only to be
   // made smaller). Touches nothing but this texture, so distinct textures may decode on different threads at once. Returns what went
@@ -136,12 +136,12 @@ class Texture : public Object {
   // message (the log belongs to the main thread).
   std::string DecodePixels() const;
   // How many times its file has been decoded.
-  int FileReads() const { return fileReads_; }
+  int FileReads() const { return _fileReads; }
   // True when a GPU copy exists on a live device.
-  bool HasGpuCopy() const { return gpu_.DeviceAlive(); }
+  bool HasGpuCopy() const { return _gpu.DeviceAlive(); }
   // True when the pixels are not in memory: not yet decoded, or given up after upload (they
   // come back when read).
-  bool CpuCopyReleased() const { return released_; }
+  bool CpuCopyReleased() const { return _released; }
 
  protected:
   // Brings the CPU copy up to date before it is read or partly written (render textures read
@@ -152,13 +152,13 @@ class Texture : public Object {
   // The CPU copy, current, for a reader or writer: read back from the file if it was released.
   void ReadyPixels() const;
 
-  int width_;
-  int height_;
-  mutable Image pixels_;
-  SamplerState sampler_;
-  DeviceResource<GpuTexture> gpu_;
-  RectInt changed_{};  // empty when nothing changed since the last Apply
-  bool appliedWithoutGpu_ = false;  // Apply was called before any GPU copy existed
+  int _width;
+  int _height;
+  mutable Image _pixels;
+  SamplerState _sampler;
+  DeviceResource<GpuTexture> _gpu;
+  RectInt _changed{};  // empty when nothing changed since the last Apply
+  bool _appliedWithoutGpu = false;  // Apply was called before any GPU copy existed
 
  private:
   // A picture whose pixels are still in its file.
@@ -183,17 +183,17 @@ class Texture : public Object {
   bool NeedsNewCopy(const GpuDevice& device) const;
   void Upload(GpuDevice& device, int steps);
 
-  std::filesystem::path source_;  // the PNG it was loaded from; empty for pictures made in code
-  mutable bool released_ = false;
-  mutable bool pixelsUsed_ = false;  // read or written on the CPU: the copy is kept
-  mutable int fileReads_ = 0;
-  float detailNeeded_ = 0;  // the largest noted use, in screen pixels per picture pixel
-  bool fullDetailNeeded_ = false;
-  int uploadedSteps_ = kDetailSteps;  // eighths of each side the GPU copy holds
-  TextureFormat requestedFormat_ = TextureFormat::Rgba8;
-  TextureFormat uploadedFormat_ = TextureFormat::Rgba8;  // what the GPU copy holds
-  mutable bool hasAlpha_ = true;  // as its file's header says, read again with each decode
-  mutable int heldSteps_ = kDetailSteps;  // and the CPU copy, while it is held
+  std::filesystem::path _source;  // the PNG it was loaded from; empty for pictures made in code
+  mutable bool _released = false;
+  mutable bool _pixelsUsed = false;  // read or written on the CPU: the copy is kept
+  mutable int _fileReads = 0;
+  float _detailNeeded = 0;  // the largest noted use, in screen pixels per picture pixel
+  bool _fullDetailNeeded = false;
+  int _uploadedSteps = kDetailSteps;  // eighths of each side the GPU copy holds
+  TextureFormat _requestedFormat = TextureFormat::Rgba8;
+  TextureFormat _uploadedFormat = TextureFormat::Rgba8;  // what the GPU copy holds
+  mutable bool _hasAlpha = true;  // as its file's header says, read again with each decode
+  mutable int _heldSteps = kDetailSteps;  // and the CPU copy, while it is held
 };
 
 }  // namespace engine

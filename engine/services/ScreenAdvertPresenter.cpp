@@ -11,7 +11,7 @@
 namespace engine {
 
 ScreenAdvertPresenter::~ScreenAdvertPresenter() {
-  if (open_) {
+  if (_open) {
     ScreenDrawer::Unregister(this);
     Input::SetBlocked(false);
   }
@@ -24,22 +24,22 @@ Rect ScreenAdvertPresenter::CloseButtonRect(int screenWidth, int screenHeight) {
 }
 
 bool ScreenAdvertPresenter::Begin(AdvertShowing& advert) {
-  picture_ = Resources::Load<Texture>(advert.Picture());
-  closeButton_ = Resources::Load<Texture>("Adverts/Close");
-  if (!picture_) {
+  _picture = Resources::Load<Texture>(advert.Picture());
+  _closeButton = Resources::Load<Texture>("Adverts/Close");
+  if (!_picture) {
     Log::Error("No picture \"" + advert.Picture() + "\" for the advert");
     return false;
   }
-  open_ = true;
-  closeVisible_ = false;
+  _open = true;
+  _closeVisible = false;
   ScreenDrawer::Register(this);
   Input::SetBlocked(true);
   return true;
 }
 
 void ScreenAdvertPresenter::Step(AdvertShowing& advert) {
-  closeVisible_ = advert.CloseButtonVisible();
-  if (closeVisible_) {
+  _closeVisible = advert.CloseButtonVisible();
+  if (_closeVisible) {
     Rect button = CloseButtonRect(Screen::Width(), Screen::Height());
     for (const Touch& t : Input::UnblockedTouches())
       if (t.phase == TouchPhase::Ended && button.Contains(t.position)) advert.CloseByViewer();
@@ -48,20 +48,20 @@ void ScreenAdvertPresenter::Step(AdvertShowing& advert) {
 }
 
 void ScreenAdvertPresenter::End(const AdvertShowing&, AdvertResult) {
-  if (!open_) return;
-  open_ = false;
+  if (!_open) return;
+  _open = false;
   ScreenDrawer::Unregister(this);
   Input::SetBlocked(false);
 }
 
 void ScreenAdvertPresenter::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
-  if (!open_) return;
+  if (!_open) return;
   Quad background = Quad::FromRect({0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
-  background.texture = picture_.Get();
+  background.texture = _picture.Get();
   out.Submit(background);
-  if (closeVisible_ && closeButton_) {
+  if (_closeVisible && _closeButton) {
     Quad close = Quad::FromRect(CloseButtonRect(screenWidth, screenHeight));
-    close.texture = closeButton_.Get();
+    close.texture = _closeButton.Get();
     out.Submit(close);
   }
 }

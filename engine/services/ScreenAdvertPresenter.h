@@ -26,10 +26,10 @@ class ScreenAdvertPresenter : public AdvertPresenter, public ScreenDrawer {
   static Rect CloseButtonRect(int screenWidth, int screenHeight);
 
  private:
-  Ref<Texture> picture_;
-  Ref<Texture> closeButton_;
-  bool closeVisible_ = false;
-  bool open_ = false;
+  Ref<Texture> _picture;
+  Ref<Texture> _closeButton;
+  bool _closeVisible = false;
+  bool _open = false;
 };
 
 }  // namespace engine

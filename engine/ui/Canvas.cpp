@@ -23,73 +23,73 @@ std::vector<Canvas*>& EnabledCanvases() {
 }  // namespace
 
 Vector2 Canvas::ReferenceResolution() const {
-  if (referenceResolution_.x > 0 && referenceResolution_.y > 0) return referenceResolution_;
+  if (_referenceResolution.x > 0 && _referenceResolution.y > 0) return _referenceResolution;
   return ProjectSettings::ReferenceResolution();
 }
 
 void Canvas::SetReferenceResolution(Vector2 resolution) {
-  referenceResolution_ = resolution;
+  _referenceResolution = resolution;
   Relayout();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
-  matchWidthOrHeight_ = match;
+  _matchWidthOrHeight = match;
   Relayout();
 }
 
 void Canvas::SetScaleWithScreenSize(bool on) {
-  scaleWithScreenSize_ = on;
+  _scaleWithScreenSize = on;
   Relayout();
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
-  camera_ = camera;
+  _camera = camera;
   Relayout();
 }
 
 void Canvas::SetPlaneDistance(float distance) {
-  planeDistance_ = distance;
+  _planeDistance = distance;
   Relayout();
 }
 
-std::string Canvas::SortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+std::string Canvas::SortingLayerName() const { return SortingLayer::IDToName(_sortingLayerID); }
 
-void Canvas::SetSortingLayerName(std::string name) { sortingLayerID_ = SortingLayer::NameToID(name); }
+void Canvas::SetSortingLayerName(std::string name) { _sortingLayerID = SortingLayer::NameToID(name); }
 
 void Canvas::Relayout() {
-  if (registered_) UpdateLayout();
+  if (_registered) UpdateLayout();
 }
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   Vector2 reference = ReferenceResolution();
-  if (!scaleWithScreenSize_ || screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0)
+  if (!_scaleWithScreenSize || screenWidth <= 0 || screenHeight <= 0 || reference.x <= 0 || reference.y <= 0)
     return 1.0f;
   float logWidth = std::log2(screenWidth / reference.x);
   float logHeight = std::log2(screenHeight / reference.y);
-  float match = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
+  float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 void Canvas::UpdateLayout() {
-  if (const Camera* camera = camera_.Get()) LayoutInCamera(*camera);
+  if (const Camera* camera = _camera.Get()) LayoutInCamera(*camera);
   else UpdateLayout(Screen::Width(), Screen::Height());
 }
 
 bool Canvas::FitRect(int screenWidth, int screenHeight) {
   if (screenWidth <= 0 || screenHeight <= 0) return false;
   RectTransform& rt = RectTransform::Ensure(Owner());
-  scaleFactor_ = ScaleFor(screenWidth, screenHeight);
+  _scaleFactor = ScaleFor(screenWidth, screenHeight);
   rt.SetAnchorMin({0, 0});
   rt.SetAnchorMax({0, 0});
   rt.SetPivot({0.5f, 0.5f});
-  rt.SetSizeDelta({screenWidth / scaleFactor_, screenHeight / scaleFactor_});
+  rt.SetSizeDelta({screenWidth / _scaleFactor, screenHeight / _scaleFactor});
   return true;
 }
 
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
   if (!FitRect(screenWidth, screenHeight)) return;
   RectTransform& rt = *RectTransform::Of(Owner());
-  Vector3 scale{scaleFactor_, scaleFactor_, 1};
+  Vector3 scale{_scaleFactor, _scaleFactor, 1};
   if (!(rt.LocalScale() == scale)) rt.SetLocalScale(scale);
   Vector3 centre{screenWidth / 2.0f, screenHeight / 2.0f, 0};
   if (!(rt.LocalPosition() == centre)) rt.SetLocalPosition(centre);
@@ -103,8 +103,8 @@ void Canvas::LayoutInCamera(const Camera& camera) {
   RectTransform& rt = *RectTransform::Of(Owner());
   // A reference unit is scaleFactor pixels of the camera's view; a pixel is this many world units.
   const float worldHeight = 2 * camera.OrthographicSize();
-  const Vector3 worldScale{scaleFactor_ * worldHeight * camera.Aspect() / pixels.width,
-                           scaleFactor_ * worldHeight / pixels.height, 1};
+  const Vector3 worldScale{_scaleFactor * worldHeight * camera.Aspect() / pixels.width,
+                           _scaleFactor * worldHeight / pixels.height, 1};
   const Vector3 parentScale = rt.Parent() ? rt.Parent()->LossyScale() : Vector3::One();
   Vector3 scale = rt.LocalScale();
   if (parentScale.x != 0) scale.x = worldScale.x / parentScale.x;
@@ -113,17 +113,17 @@ void Canvas::LayoutInCamera(const Camera& camera) {
   if (!(rt.LocalScale() == scale)) rt.SetLocalScale(scale);
   const Quaternion rotation = camera.GetTransform().Rotation();
   if (!(rt.Rotation() == rotation)) rt.SetRotation(rotation);
-  const Vector3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, planeDistance_});
+  const Vector3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, _planeDistance});
   if (!(rt.Position() == centre)) rt.SetPosition(centre);
 }
 
 Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
-  if (const Camera* camera = camera_.Get()) return camera->ScreenToWorldPoint({screen.x, screen.y, planeDistance_});
+  if (const Camera* camera = _camera.Get()) return camera->ScreenToWorldPoint({screen.x, screen.y, _planeDistance});
   return {screen.x, screen.y, 0};
 }
 
 Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {
-  if (const Camera* camera = camera_.Get()) {
+  if (const Camera* camera = _camera.Get()) {
     const Vector3 screen = camera->WorldToScreenPoint(world);
     return {screen.x, screen.y};
   }
@@ -131,13 +131,13 @@ Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {
 }
 
 float Canvas::PixelsPerUnit() const {
-  const Camera* camera = camera_.Get();
+  const Camera* camera = _camera.Get();
   if (!camera || camera->OrthographicSize() <= 0) return 1.0f;
   return camera->PixelRect().height / (2 * camera->OrthographicSize());
 }
 
 bool Canvas::IsShown() const {
-  const Camera* camera = camera_.Get();
+  const Camera* camera = _camera.Get();
   return !camera || camera->IsActiveAndEnabled();
 }
 
@@ -161,63 +161,63 @@ void Canvas::OnEnable() {
   UpdateLayout();
   EnabledCanvases().push_back(this);
   ScreenDrawer::Register(this);
-  registered_ = true;
+  _registered = true;
 }
 
 void Canvas::OnUpdate() {
-  if (registered_) UpdateLayout();
+  if (_registered) UpdateLayout();
 }
 
 void Canvas::OnDisable() {
-  if (!registered_) return;
+  if (!_registered) return;
   std::erase(EnabledCanvases(), this);
   ScreenDrawer::Unregister(this);
-  registered_ = false;
+  _registered = false;
 }
 
 void Canvas::ListGraphics() {
-  masks_.clear();
-  graphics_.clear();
-  objects_.clear();
+  _masks.clear();
+  _graphics.clear();
+  _objects.clear();
   // Depth first, parents before children, siblings in order; an inactive object hides its tree.
   const auto list = [&](const auto& self, SceneObject& object, int mask, int parent) -> void {
     if (!object.IsAlive() || !object.ActiveSelf()) return;
-    const int index = static_cast<int>(objects_.size());
-    objects_.push_back({&object, parent});
-    const size_t graphicsBefore = graphics_.size();
+    const int index = static_cast<int>(_objects.size());
+    _objects.push_back({&object, parent});
+    const size_t graphicsBefore = _graphics.size();
     for (const auto& c : object.Components()) {
       if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
       if (auto* m = dynamic_cast<RectMask*>(c.get())) {
-        masks_.push_back({m, mask});
-        mask = static_cast<int>(masks_.size()) - 1;
+        _masks.push_back({m, mask});
+        mask = static_cast<int>(_masks.size()) - 1;
       }
     }
     for (const auto& c : object.Components())
       if (c->IsAlive() && c->IsActiveAndEnabled())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back({g, mask, index});
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) _graphics.push_back({g, mask, index});
     for (Transform* child : object.GetTransform().Children()) self(self, child->Owner(), mask, index);
     // An object with no graphic at or below it is not needed to tell which graphics move.
-    if (graphics_.size() == graphicsBefore && objects_.size() == static_cast<size_t>(index) + 1) objects_.pop_back();
+    if (_graphics.size() == graphicsBefore && _objects.size() == static_cast<size_t>(index) + 1) _objects.pop_back();
   };
   list(list, Owner(), -1, -1);
-  listedAt_ = Engine::Current().StructureVersion();
-  listedAny_ = true;
-  ++graphicListings_;
+  _listedAt = Engine::Current().StructureVersion();
+  _listedAny = true;
+  ++_graphicListings;
 }
 
 template <class Visit>
 void Canvas::Walk(const Visit& visit) {
-  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
+  if (!_listedAny || _listedAt != Engine::Current().StructureVersion()) ListGraphics();
   // Copies: a visit may not change the tree, but one that does must not break the walk (what it
   // destroyed stays in memory, dead, until the frame ends).
-  const std::vector<ListedMask> masks = masks_;
-  const std::vector<ListedGraphic> graphics = graphics_;
-  maskRects_.resize(masks.size());
+  const std::vector<ListedMask> masks = _masks;
+  const std::vector<ListedGraphic> graphics = _graphics;
+  _maskRects.resize(masks.size());
   for (size_t i = 0; i < masks.size(); ++i) {
     const Rect r = masks[i].mask->ScreenRect();
-    maskRects_[i] = masks[i].above >= 0 ? IntersectRects(maskRects_[masks[i].above], r) : r;
+    _maskRects[i] = masks[i].above >= 0 ? IntersectRects(_maskRects[masks[i].above], r) : r;
   }
-  const std::vector<Rect> clips = maskRects_;
+  const std::vector<Rect> clips = _maskRects;
   for (const ListedGraphic& listed : graphics) {
     Graphic& g = *listed.graphic;
     if (!g.IsAlive() || !g.IsActiveAndEnabled()) continue;
@@ -226,18 +226,18 @@ void Canvas::Walk(const Visit& visit) {
 }
 
 void Canvas::DrawGraphics(QuadRenderer& out) {
-  if (!listedAny_ || listedAt_ != Engine::Current().StructureVersion()) ListGraphics();
+  if (!_listedAny || _listedAt != Engine::Current().StructureVersion()) ListGraphics();
   // Whether each listed object moves ambiently, parents first, so that each graphic's answer
   // takes one look at its own object instead of a walk up the tree. Read every frame: whether a
   // component moves ambiently may change at any time (an animator changing state).
-  objectsAmbient_.resize(objects_.size());
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    const ListedObject& o = objects_[i];
-    objectsAmbient_[i] = o.parent < 0 ? InAmbientMotion(*o.object)
-                                      : objectsAmbient_[o.parent] || MovesAmbientlyItself(*o.object);
+  _objectsAmbient.resize(_objects.size());
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    const ListedObject& o = _objects[i];
+    _objectsAmbient[i] = o.parent < 0 ? InAmbientMotion(*o.object)
+                                      : _objectsAmbient[o.parent] || MovesAmbientlyItself(*o.object);
   }
   // Only this function writes the answers, so a visit that changes the tree leaves them as read.
-  const std::vector<char>& ambient = objectsAmbient_;
+  const std::vector<char>& ambient = _objectsAmbient;
   UiDrawContext context(out);
   // The walk visits the listing just made (it lists again only when it starts in another state).
   Walk([&](Graphic& g, const std::optional<Rect>& clip, const ListedGraphic& listed) {
@@ -249,20 +249,20 @@ void Canvas::DrawGraphics(QuadRenderer& out) {
 }
 
 void Canvas::DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) {
-  if (!IsActiveAndEnabled() || camera_) return;
+  if (!IsActiveAndEnabled() || _camera) return;
   UpdateLayout(screenWidth, screenHeight);
   DrawGraphics(out);
 }
 
 void Canvas::DrawInCamera(QuadRenderer& out, const Camera& camera) {
-  if (!IsActiveAndEnabled() || camera_.Get() != &camera) return;
+  if (!IsActiveAndEnabled() || _camera.Get() != &camera) return;
   LayoutInCamera(camera);
   DrawGraphics(out);
 }
 
 Graphic* Canvas::Raycast(Vector2 screenPoint) {
   if (!IsActiveAndEnabled() || !IsShown()) return nullptr;
-  if (const Camera* camera = camera_.Get()) {
+  if (const Camera* camera = _camera.Get()) {
     // Only what the window shows can be touched.
     if (camera->TargetTexture() || !camera->PixelRect().Contains(screenPoint)) return nullptr;
   }
@@ -288,10 +288,10 @@ std::vector<Canvas*> Canvas::FrontToBack() {
     if (*pass && (*pass)->TargetTexture()) continue;
     std::vector<Canvas*> mine;
     for (Canvas* c : laterFirst)
-      if (c->camera_.Get() == *pass) mine.push_back(c);
-    auto layer = [&](const Canvas* c) { return *pass ? SortingLayer::GetLayerValueFromID(c->sortingLayerID_) : 0; };
+      if (c->_camera.Get() == *pass) mine.push_back(c);
+    auto layer = [&](const Canvas* c) { return *pass ? SortingLayer::GetLayerValueFromID(c->_sortingLayerID) : 0; };
     std::stable_sort(mine.begin(), mine.end(), [&](Canvas* a, Canvas* b) {
-      return layer(a) != layer(b) ? layer(a) > layer(b) : a->sortingOrder_ > b->sortingOrder_;
+      return layer(a) != layer(b) ? layer(a) > layer(b) : a->_sortingOrder > b->_sortingOrder;
     });
     out.insert(out.end(), mine.begin(), mine.end());
   }

@@ -55,30 +55,30 @@ class RectMask;
 
 class Canvas : public Component, public ScreenDrawer {
  public:
-  int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
   // Its own reference resolution, else the project's.
   Vector2 ReferenceResolution() const;
   void SetReferenceResolution(Vector2 resolution);
-  float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
+  float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
   void SetMatchWidthOrHeight(float match);
-  bool ScaleWithScreenSize() const { return scaleWithScreenSize_; }
+  bool ScaleWithScreenSize() const { return _scaleWithScreenSize; }
   void SetScaleWithScreenSize(bool on);
 
   // The camera that draws it, or nullptr in screen space.
-  Camera* WorldCamera() const { return camera_.Get(); }
+  Camera* WorldCamera() const { return _camera.Get(); }
   void SetWorldCamera(Camera* camera);
-  float PlaneDistance() const { return planeDistance_; }
+  float PlaneDistance() const { return _planeDistance; }
   void SetPlaneDistance(float distance);
-  int SortingLayerID() const override { return sortingLayerID_; }
-  void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+  int SortingLayerID() const override { return _sortingLayerID; }
+  void SetSortingLayerID(int id) { _sortingLayerID = id; }
   std::string SortingLayerName() const;
   void SetSortingLayerName(std::string name);
 
   // Screen pixels per reference unit on a screen of that size.
   float ScaleFor(int screenWidth, int screenHeight) const;
   // The scale of the last layout.
-  float ScaleFactor() const { return scaleFactor_; }
+  float ScaleFactor() const { return _scaleFactor; }
   // Fits the canvas to its screen now: its camera's view, else the screen (drawing, raycasts and
   // the conversions below do it themselves).
   void UpdateLayout();
@@ -96,9 +96,9 @@ class Canvas : public Component, public ScreenDrawer {
   // The root canvas that `element` belongs to, or nullptr.
   static Canvas* RootOf(const SceneObject& element);
 
-  int ScreenDrawOrder() const override { return sortingOrder_; }
+  int ScreenDrawOrder() const override { return _sortingOrder; }
   void DrawScreen(QuadRenderer& out, int screenWidth, int screenHeight) override;
-  Camera* DrawingCamera() const override { return camera_.Get(); }
+  Camera* DrawingCamera() const override { return _camera.Get(); }
   void DrawInCamera(QuadRenderer& out, const Camera& camera) override;
 
   // The frontmost raycast-target graphic of this canvas under the screen point, or nullptr.
@@ -106,12 +106,12 @@ class Canvas : public Component, public ScreenDrawer {
   // The root canvases that are drawn on the window, front to back.
   static std::vector<Canvas*> FrontToBack();
   // How many times the list of its graphics was made (see the notes).
-  size_t GraphicListings() const { return graphicListings_; }
+  size_t GraphicListings() const { return _graphicListings; }
 
   static void Describe(TypeDescription<Canvas>& t) {
-    t.Field("sortingOrder", &Canvas::sortingOrder_).Field("referenceResolution", &Canvas::referenceResolution_);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_).Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize_);
-    t.Field("camera", &Canvas::camera_).Field("planeDistance", &Canvas::planeDistance_);
+    t.Field("sortingOrder", &Canvas::_sortingOrder).Field("referenceResolution", &Canvas::_referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight).Field("scaleWithScreenSize", &Canvas::_scaleWithScreenSize);
+    t.Field("camera", &Canvas::_camera).Field("planeDistance", &Canvas::_planeDistance);
     t.Property("sortingLayerName", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName);
   }
 
@@ -134,49 +134,49 @@ class Canvas : public Component, public ScreenDrawer {
   bool IsShown() const;
   struct ListedGraphic;
   // Visits the enabled graphics in drawing order, each with the clip rectangle of the masks above
-  // it and its entry in graphics_: visit(Graphic&, const std::optional<Rect>&, const ListedGraphic&).
+  // it and its entry in _graphics: visit(Graphic&, const std::optional<Rect>&, const ListedGraphic&).
   template <class Visit>
   void Walk(const Visit& visit);
   // Lists the graphics and masks of the tree in the order Walk visits them.
   void ListGraphics();
   void DrawGraphics(QuadRenderer& out);
 
-  int sortingOrder_ = 0;
-  Vector2 referenceResolution_{0, 0};
-  float matchWidthOrHeight_ = 0.5f;
-  bool scaleWithScreenSize_ = true;
-  Ref<Camera> camera_;
-  float planeDistance_ = 100;
-  int sortingLayerID_ = 0;
-  float scaleFactor_ = 1.0f;
-  bool registered_ = false;
+  int _sortingOrder = 0;
+  Vector2 _referenceResolution{0, 0};
+  float _matchWidthOrHeight = 0.5f;
+  bool _scaleWithScreenSize = true;
+  Ref<Camera> _camera;
+  float _planeDistance = 100;
+  int _sortingLayerID = 0;
+  float _scaleFactor = 1.0f;
+  bool _registered = false;
 
-  // A mask of the tree and the mask above it (an index into masks_, -1: none); parents come first.
+  // A mask of the tree and the mask above it (an index into _masks, -1: none); parents come first.
   struct ListedMask {
     RectMask* mask;
     int above;
   };
-  // A graphic of the tree, the innermost mask over it (an index into masks_, -1: none) and its
-  // object (an index into objects_).
+  // A graphic of the tree, the innermost mask over it (an index into _masks, -1: none) and its
+  // object (an index into _objects).
   struct ListedGraphic {
     Graphic* graphic;
     int mask;
     int object;
   };
   // An object of the tree that holds graphics or has such objects below it, with its parent's
-  // index in objects_ (-1: the canvas's own object); parents come first.
+  // index in _objects (-1: the canvas's own object); parents come first.
   struct ListedObject {
     SceneObject* object;
     int parent;
   };
-  std::vector<ListedMask> masks_;
-  std::vector<ListedGraphic> graphics_;
-  std::vector<ListedObject> objects_;
-  std::vector<char> objectsAmbient_;  // of the drawing under way: per listed object, whether it moves ambiently
-  std::vector<Rect> maskRects_;  // of the walk under way
-  uint64_t listedAt_ = 0;        // Engine::StructureVersion when listed
-  bool listedAny_ = false;
-  size_t graphicListings_ = 0;
+  std::vector<ListedMask> _masks;
+  std::vector<ListedGraphic> _graphics;
+  std::vector<ListedObject> _objects;
+  std::vector<char> _objectsAmbient;  // of the drawing under way: per listed object, whether it moves ambiently
+  std::vector<Rect> _maskRects;  // of the walk under way
+  uint64_t _listedAt = 0;        // Engine::StructureVersion when listed
+  bool _listedAny = false;
+  size_t _graphicListings = 0;
 };
 
 }  // namespace engine

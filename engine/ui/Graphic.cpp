@@ -3,7 +3,7 @@
 namespace engine {
 
 bool Graphic::Raycast(Vector2 worldPoint) const {
-  if (!raycastTarget_ || !IsActiveAndEnabled()) return false;
+  if (!_raycastTarget || !IsActiveAndEnabled()) return false;
   const RectTransform* rt = GetRectTransform();
   return rt && rt->ContainsWorldPoint(worldPoint);
 }

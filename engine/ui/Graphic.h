@@ -20,17 +20,17 @@ namespace engine {
 
 class Graphic : public Component {
  public:
-  Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
-  bool RaycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
-  Color Tint() const { return tint_; }
-  void SetTint(Color tint) { tint_ = tint; }
+  Color GetColor() const { return _color; }
+  void SetColor(Color color) { _color = color; }
+  bool RaycastTarget() const { return _raycastTarget; }
+  void SetRaycastTarget(bool on) { _raycastTarget = on; }
+  Color Tint() const { return _tint; }
+  void SetTint(Color tint) { _tint = tint; }
   // The colour it is drawn with.
-  Color DrawColor() const { return color_ * tint_; }
+  Color DrawColor() const { return _color * _tint; }
 
-  Material* GetMaterial() const { return material_.Get(); }
-  void SetMaterial(Material* material) { material_ = material; }
+  Material* GetMaterial() const { return _material.Get(); }
+  void SetMaterial(Material* material) { _material = material; }
 
   // Its rect transform, or nullptr before it has one.
   RectTransform* GetRectTransform() const { return RectTransform::Of(Owner()); }
@@ -42,23 +42,23 @@ class Graphic : public Component {
   virtual bool Raycast(Vector2 worldPoint) const;
 
   static void Describe(TypeDescription<Graphic>& t) {
-    t.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
-    t.Field("material", &Graphic::material_);
+    t.Field("color", &Graphic::_color).Field("raycastTarget", &Graphic::_raycastTarget);
+    t.Field("material", &Graphic::_material);
   }
 
  protected:
   void OnCreate() override { RectTransform::Ensure(Owner()); }
   // A clone shows the same tint (a selectable on it sets its own again when enabled).
   void CopyRuntimeStateFrom(const Component& original, CloneContext&) override {
-    tint_ = static_cast<const Graphic&>(original).tint_;
+    _tint = static_cast<const Graphic&>(original)._tint;
   }
   // The material to draw with: its own, else `shared`.
-  const Material* DrawingMaterial(const Material& shared) const { return material_ ? material_.Get() : &shared; }
+  const Material* DrawingMaterial(const Material& shared) const { return _material ? _material.Get() : &shared; }
 
-  Color color_ = Color::White();
-  bool raycastTarget_ = true;
-  Ref<Material> material_;
-  Color tint_ = Color::White();
+  Color _color = Color::White();
+  bool _raycastTarget = true;
+  Ref<Material> _material;
+  Color _tint = Color::White();
 };
 
 }  // namespace engine

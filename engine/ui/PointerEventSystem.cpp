@@ -47,7 +47,7 @@ void PointerEventSystem::OnDisable() {
 void PointerEventSystem::OnUpdate() {
   if (Current() != this) {
     // Another event system took over: this one lets go of its fingers.
-    if (!pointers_.empty()) EndAllGestures();
+    if (!_pointers.empty()) EndAllGestures();
     return;
   }
   Process();
@@ -60,19 +60,19 @@ void PointerEventSystem::Process() {
 
   // Fingers that left the list without lifting (the list was reset) end their gestures.
   std::vector<int> vanished;
-  for (const auto& [id, state] : pointers_) {
+  for (const auto& [id, state] : _pointers) {
     bool present = std::any_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; });
     if (!present) vanished.push_back(id);
   }
   for (int id : vanished) {
-    Release(id, pointers_.at(id).data.position, true);
+    Release(id, _pointers.at(id).data.position, true);
     if (!Working()) return;
   }
 
   for (const Touch& t : touches) {
     switch (t.phase) {
       case TouchPhase::Began:
-        if (pointers_.count(t.fingerId)) Release(t.fingerId, t.position, true);
+        if (_pointers.count(t.fingerId)) Release(t.fingerId, t.position, true);
         if (Working()) Press(t);
         break;
       case TouchPhase::Moved:
@@ -103,7 +103,7 @@ void PointerEventSystem::Press(const Touch& touch) {
   state.press = downTarget ? downTarget : FindEventHandler<IPointerClickHandler>(hit);
   state.drag = FindEventHandler<IDragHandler>(hit);
   // Recorded before delivery, so that stopping inside a handler still ends this gesture.
-  pointers_[id] = state;
+  _pointers[id] = state;
   const PointerEventData data = state.data;
   if (downTarget) {
     ExecuteEvent<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
@@ -116,16 +116,16 @@ void PointerEventSystem::Press(const Touch& touch) {
 
 void PointerEventSystem::Move(const Touch& touch, bool mayBeginDrag) {
   const int id = touch.fingerId;
-  auto it = pointers_.find(id);
-  if (it == pointers_.end()) return;
+  auto it = _pointers.find(id);
+  if (it == _pointers.end()) return;
   {
     PointerState& s = it->second;
     s.data.position = touch.position;
     s.data.delta = touch.deltaPosition;
     if (touch.deltaPosition.x != 0 || touch.deltaPosition.y != 0) s.data.hovered = RaycastAll(touch.position);
   }
-  PointerState& s = pointers_.at(id);
-  float threshold = static_cast<float>(std::max(0, dragThreshold_));
+  PointerState& s = _pointers.at(id);
+  float threshold = static_cast<float>(std::max(0, _dragThreshold));
   bool farEnough = (touch.position - s.data.pressPosition).SqrMagnitude() >= threshold * threshold;
   if (mayBeginDrag && !s.dragging && s.drag && farEnough) {
     s.dragging = true;
@@ -136,14 +136,14 @@ void PointerEventSystem::Move(const Touch& touch, bool mayBeginDrag) {
     ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     if (!Tracking(id)) return;
     // An element pressed apart from the drag target lets go: the drag has taken the finger.
-    PointerState& after = pointers_.at(id);
+    PointerState& after = _pointers.at(id);
     if (SceneObject* press = after.press.Get(); press && press != after.drag.Get()) {
       after.press.Reset();
       ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
       if (!Tracking(id)) return;
     }
   }
-  PointerState& now = pointers_.at(id);
+  PointerState& now = _pointers.at(id);
   if (now.dragging && (touch.deltaPosition.x != 0 || touch.deltaPosition.y != 0))
     if (SceneObject* drag = now.drag.Get()) {
       PointerEventData data = now.data;
@@ -152,10 +152,10 @@ void PointerEventSystem::Move(const Touch& touch, bool mayBeginDrag) {
 }
 
 void PointerEventSystem::Release(int pointerId, Vector2 position, bool cancelled) {
-  auto it = pointers_.find(pointerId);
-  if (it == pointers_.end()) return;
+  auto it = _pointers.find(pointerId);
+  if (it == _pointers.end()) return;
   PointerState s = std::move(it->second);
-  pointers_.erase(it);
+  _pointers.erase(it);
   s.data.position = position;
   const PointerEventData data = s.data;
   if (s.dragging)
@@ -173,7 +173,7 @@ void PointerEventSystem::Release(int pointerId, Vector2 position, bool cancelled
 
 void PointerEventSystem::EndAllGestures() {
   std::map<int, PointerState> ending;
-  ending.swap(pointers_);
+  ending.swap(_pointers);
   for (auto& entry : ending) {
     PointerState& s = entry.second;  // a plain reference: lambdas capture no structured bindings
     if (s.dragging)

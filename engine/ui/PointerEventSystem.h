@@ -46,13 +46,13 @@ class PointerEventSystem : public Component {
   // point, or nullptr.
   static SceneObject* RaycastAll(Vector2 screenPoint);
 
-  int DragThreshold() const { return dragThreshold_; }
-  void SetDragThreshold(int pixels) { dragThreshold_ = pixels; }
+  int DragThreshold() const { return _dragThreshold; }
+  void SetDragThreshold(int pixels) { _dragThreshold = pixels; }
 
   // Handles this frame's touch list (the per-frame update calls it).
   void Process();
 
-  static void Describe(TypeDescription<PointerEventSystem>& t) { t.Field("dragThreshold", &PointerEventSystem::dragThreshold_); }
+  static void Describe(TypeDescription<PointerEventSystem>& t) { t.Field("dragThreshold", &PointerEventSystem::_dragThreshold); }
 
  protected:
   void OnEnable() override;
@@ -70,14 +70,14 @@ class PointerEventSystem : public Component {
 
   bool Working() const;
   // Still working and still tracking the finger.
-  bool Tracking(int pointerId) const { return Working() && pointers_.count(pointerId) != 0; }
+  bool Tracking(int pointerId) const { return Working() && _pointers.count(pointerId) != 0; }
   void Press(const Touch& touch);
   void Move(const Touch& touch, bool mayBeginDrag);
   void Release(int pointerId, Vector2 position, bool cancelled);
   void EndAllGestures();
 
-  int dragThreshold_ = 10;
-  std::map<int, PointerState> pointers_;
+  int _dragThreshold = 10;
+  std::map<int, PointerState> _pointers;
 };
 
 }  // namespace engine

@@ -41,23 +41,23 @@ void RectTransform::KeepAnchoredPositions(F change) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-  if (v == anchorMin_) return;
-  KeepAnchoredPositions([&] { anchorMin_ = v; });
+  if (v == _anchorMin) return;
+  KeepAnchoredPositions([&] { _anchorMin = v; });
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-  if (v == anchorMax_) return;
-  KeepAnchoredPositions([&] { anchorMax_ = v; });
+  if (v == _anchorMax) return;
+  KeepAnchoredPositions([&] { _anchorMax = v; });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-  if (v == pivot_) return;
-  KeepAnchoredPositions([&] { pivot_ = v; });
+  if (v == _pivot) return;
+  KeepAnchoredPositions([&] { _pivot = v; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-  if (v == sizeDelta_) return;
-  KeepAnchoredPositions([&] { sizeDelta_ = v; });
+  if (v == _sizeDelta) return;
+  KeepAnchoredPositions([&] { _sizeDelta = v; });
 }
 
 Rect RectTransform::ParentRect() const {
@@ -68,29 +68,29 @@ Rect RectTransform::ParentRect() const {
 Vector2 RectTransform::Size() const {
   const bool keep = Engine::Exists();
   const uint64_t structure = keep ? Engine::Current().StructureVersion() : 0;
-  if (keep && sizeKnown_ && sizeAtLayout_ == g_layoutVersion && sizeAtStructure_ == structure) return size_;
+  if (keep && _sizeKnown && _sizeAtLayout == g_layoutVersion && _sizeAtStructure == structure) return _size;
   Vector2 parentSize = ParentRect().size();
-  const Vector2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                     parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  if (keep) size_ = size, sizeAtLayout_ = g_layoutVersion, sizeAtStructure_ = structure, sizeKnown_ = true;
+  const Vector2 size{parentSize.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+                     parentSize.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+  if (keep) _size = size, _sizeAtLayout = g_layoutVersion, _sizeAtStructure = structure, _sizeKnown = true;
   return size;
 }
 
 void RectTransform::SetSize(Vector2 size) {
   Vector2 parentSize = ParentRect().size();
-  SetSizeDelta({size.x - parentSize.x * (anchorMax_.x - anchorMin_.x),
-                size.y - parentSize.y * (anchorMax_.y - anchorMin_.y)});
+  SetSizeDelta({size.x - parentSize.x * (_anchorMax.x - _anchorMin.x),
+                size.y - parentSize.y * (_anchorMax.y - _anchorMin.y)});
 }
 
 Rect RectTransform::GetRect() const {
   Vector2 size = Size();
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::AnchorReference() const {
   Rect parent = ParentRect();
-  return {parent.x + parent.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-          parent.y + parent.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+  return {parent.x + parent.width * (_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x),
+          parent.y + parent.height * (_anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y)};
 }
 
 Vector2 RectTransform::AnchoredPosition() const { return LocalPosition().XY() - AnchorReference(); }
@@ -128,10 +128,10 @@ bool RectTransform::ContainsWorldPoint(Vector2 world) const {
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
   if (auto* rt = dynamic_cast<const RectTransform*>(&other)) {
-    anchorMin_ = rt->anchorMin_;
-    anchorMax_ = rt->anchorMax_;
-    pivot_ = rt->pivot_;
-    sizeDelta_ = rt->sizeDelta_;
+    _anchorMin = rt->_anchorMin;
+    _anchorMax = rt->_anchorMax;
+    _pivot = rt->_pivot;
+    _sizeDelta = rt->_sizeDelta;
     ++g_layoutVersion;
   }
   Transform::CopyLocalFrom(other);

@@ -39,13 +39,13 @@ class RectTransform : public Transform {
   // The object's rect transform, or nullptr.
   static RectTransform* Of(const SceneObject& object);
 
-  Vector2 AnchorMin() const { return anchorMin_; }
+  Vector2 AnchorMin() const { return _anchorMin; }
   void SetAnchorMin(Vector2 v);
-  Vector2 AnchorMax() const { return anchorMax_; }
+  Vector2 AnchorMax() const { return _anchorMax; }
   void SetAnchorMax(Vector2 v);
-  Vector2 Pivot() const { return pivot_; }
+  Vector2 Pivot() const { return _pivot; }
   void SetPivot(Vector2 v);
-  Vector2 SizeDelta() const { return sizeDelta_; }
+  Vector2 SizeDelta() const { return _sizeDelta; }
   void SetSizeDelta(Vector2 v);
   Vector2 AnchoredPosition() const;
   void SetAnchoredPosition(Vector2 v);
@@ -80,14 +80,14 @@ class RectTransform : public Transform {
   template <class F>
   void KeepAnchoredPositions(F change);
 
-  Vector2 anchorMin_{0.5f, 0.5f};
-  Vector2 anchorMax_{0.5f, 0.5f};
-  Vector2 pivot_{0.5f, 0.5f};
-  Vector2 sizeDelta_{100, 100};
+  Vector2 _anchorMin{0.5f, 0.5f};
+  Vector2 _anchorMax{0.5f, 0.5f};
+  Vector2 _pivot{0.5f, 0.5f};
+  Vector2 _sizeDelta{100, 100};
   // The size as last computed, and what it was computed at (see the notes).
-  mutable Vector2 size_;
-  mutable uint64_t sizeAtLayout_ = 0, sizeAtStructure_ = 0;
-  mutable bool sizeKnown_ = false;
+  mutable Vector2 _size;
+  mutable uint64_t _sizeAtLayout = 0, _sizeAtStructure = 0;
+  mutable bool _sizeKnown = false;
 };
 
 }  // namespace engine

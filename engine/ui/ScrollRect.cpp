@@ -44,7 +44,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 RectTransform* ScrollRect::Viewport() const {
-  if (viewport_) return viewport_.Get();
+  if (_viewport) return _viewport.Get();
   return RectTransform::Of(Owner());
 }
 
@@ -57,7 +57,7 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
 
 ScrollRect::Bounds ScrollRect::ContentBounds() const {
   const RectTransform* view = Viewport();
-  const RectTransform* content = content_.Get();
+  const RectTransform* content = _content.Get();
   if (!view || !content) return {};
   Matrix4x4 toView = view->WorldToLocalMatrix();
   Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
@@ -83,15 +83,15 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset{};
-  if (movementType_ == MovementType::Unrestricted || !content_) return offset;
+  if (_movementType == MovementType::Unrestricted || !_content) return offset;
   Bounds c = ContentBounds();
   Bounds v = ViewBounds();
-  if (horizontal_) {
+  if (_horizontal) {
     float min = c.min.x + delta.x, max = c.max.x + delta.x;
     if (min > v.min.x) offset.x = v.min.x - min;
     else if (max < v.max.x) offset.x = v.max.x - max;
   }
-  if (vertical_) {
+  if (_vertical) {
     float min = c.min.y + delta.y, max = c.max.y + delta.y;
     if (max < v.max.y) offset.y = v.max.y - max;
     else if (min > v.min.y) offset.y = v.min.y - min;
@@ -100,11 +100,11 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
-  RectTransform* content = content_.Get();
+  RectTransform* content = _content.Get();
   if (!content) return;
   Vector2 current = content->AnchoredPosition();
-  if (!horizontal_) position.x = current.x;
-  if (!vertical_) position.y = current.y;
+  if (!_horizontal) position.x = current.x;
+  if (!_vertical) position.y = current.y;
   if (!(position == current)) content->SetAnchoredPosition(position);
 }
 
@@ -128,7 +128,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
 }
 
 void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
-  RectTransform* content = content_.Get();
+  RectTransform* content = _content.Get();
   if (!content) return;
   Bounds c = ContentBounds(), v = ViewBounds();
   float hidden = At(c.Size(), axis) - At(v.Size(), axis);
@@ -138,7 +138,7 @@ void ScrollRect::SetNormalizedPositionOnAxis(float value, int axis) {
   if (std::fabs(At(local, axis) - wanted) > kSettleDistance) {
     At(local, axis) = wanted;
     content->SetLocalPosition(local);
-    At(velocity_, axis) = 0;
+    At(_velocity, axis) = 0;
   }
 }
 
@@ -151,23 +151,23 @@ Vector2 ScrollRect::ViewportPoint(Vector2 screen) const {
 }
 
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
-  if (!dragging_) velocity_ = {};
+  if (!_dragging) _velocity = {};
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& data) {
-  if (dragging_ || !content_ || !IsActiveAndEnabled()) return;
-  pointerStart_ = ViewportPoint(data.position);
-  contentStart_ = content_->AnchoredPosition();
-  dragPointer_ = data.pointerId;
-  dragging_ = true;
+  if (_dragging || !_content || !IsActiveAndEnabled()) return;
+  _pointerStart = ViewportPoint(data.position);
+  _contentStart = _content->AnchoredPosition();
+  _dragPointer = data.pointerId;
+  _dragging = true;
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
-  if (!dragging_ || data.pointerId != dragPointer_ || !content_) return;
-  Vector2 position = contentStart_ + (ViewportPoint(data.position) - pointerStart_);
-  Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
+  if (!_dragging || data.pointerId != _dragPointer || !_content) return;
+  Vector2 position = _contentStart + (ViewportPoint(data.position) - _pointerStart);
+  Vector2 offset = CalculateOffset(position - _content->AnchoredPosition());
   position += offset;
-  if (movementType_ == MovementType::Elastic) {
+  if (_movementType == MovementType::Elastic) {
     Vector2 viewSize = ViewBounds().Size();
     if (offset.x != 0) position.x -= RubberDelta(offset.x, viewSize.x);
     if (offset.y != 0) position.y -= RubberDelta(offset.y, viewSize.y);
@@ -176,52 +176,52 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData& data) {
-  if (data.pointerId == dragPointer_) dragging_ = false;
+  if (data.pointerId == _dragPointer) _dragging = false;
 }
 
 void ScrollRect::OnDisable() {
-  dragging_ = false;
-  velocity_ = {};
+  _dragging = false;
+  _velocity = {};
 }
 
 void ScrollRect::OnUpdate() { Step(Engine::Current().UnscaledDeltaTime()); }
 
 void ScrollRect::Step(float dt) {
-  RectTransform* content = content_.Get();
+  RectTransform* content = _content.Get();
   if (!content || dt <= 0) return;
   Vector2 offset = CalculateOffset({});
-  if (!dragging_ && (!(offset == Vector2{}) || !(velocity_ == Vector2{}))) {
+  if (!_dragging && (!(offset == Vector2{}) || !(_velocity == Vector2{}))) {
     Vector2 position = content->AnchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
-      if (movementType_ == MovementType::Elastic && At(offset, axis) != 0) {
+      if (_movementType == MovementType::Elastic && At(offset, axis) != 0) {
         if (std::fabs(At(offset, axis)) < kSettleDistance) {
           At(position, axis) += At(offset, axis);
-          At(velocity_, axis) = 0;
+          At(_velocity, axis) = 0;
           continue;
         }
-        float speed = At(velocity_, axis);
-        At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity_, dt);
+        float speed = At(_velocity, axis);
+        At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, _elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
-        At(velocity_, axis) = speed;
-      } else if (inertia_) {
-        At(velocity_, axis) *= std::pow(decelerationRate_, dt);
-        if (std::fabs(At(velocity_, axis)) < 1) At(velocity_, axis) = 0;
-        At(position, axis) += At(velocity_, axis) * dt;
+        At(_velocity, axis) = speed;
+      } else if (_inertia) {
+        At(_velocity, axis) *= std::pow(_decelerationRate, dt);
+        if (std::fabs(At(_velocity, axis)) < 1) At(_velocity, axis) = 0;
+        At(position, axis) += At(_velocity, axis) * dt;
       } else {
-        At(velocity_, axis) = 0;
+        At(_velocity, axis) = 0;
       }
     }
-    if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+    if (_movementType == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);
   }
   Vector2 now = content->AnchoredPosition();
-  if (dragging_ && inertia_ && hasPrevious_) {
-    Vector2 measured = (now - previousPosition_) / dt;
-    velocity_ = Vector2::Lerp(velocity_, measured, dt * 10);
+  if (_dragging && _inertia && _hasPrevious) {
+    Vector2 measured = (now - _previousPosition) / dt;
+    _velocity = Vector2::Lerp(_velocity, measured, dt * 10);
   }
-  bool moved = !hasPrevious_ || !(now == previousPosition_);
-  previousPosition_ = now;
-  hasPrevious_ = true;
+  bool moved = !_hasPrevious || !(now == _previousPosition);
+  _previousPosition = now;
+  _hasPrevious = true;
   if (moved) onValueChanged.Invoke(NormalizedPosition());
 }
 

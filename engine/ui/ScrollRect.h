@@ -36,27 +36,27 @@ class ScrollRect : public Component,
   // Reports the normalized position whenever the content moved.
   UiEvent<Vector2> onValueChanged;
 
-  RectTransform* Content() const { return content_.Get(); }
-  void SetContent(RectTransform* content) { content_ = content; }
+  RectTransform* Content() const { return _content.Get(); }
+  void SetContent(RectTransform* content) { _content = content; }
   RectTransform* Viewport() const;
-  void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
-  bool Horizontal() const { return horizontal_; }
-  void SetHorizontal(bool on) { horizontal_ = on; }
-  bool Vertical() const { return vertical_; }
-  void SetVertical(bool on) { vertical_ = on; }
-  MovementType Movement() const { return movementType_; }
-  void SetMovement(MovementType type) { movementType_ = type; }
-  float Elasticity() const { return elasticity_; }
-  void SetElasticity(float seconds) { elasticity_ = seconds; }
-  bool Inertia() const { return inertia_; }
-  void SetInertia(bool on) { inertia_ = on; }
-  float DecelerationRate() const { return decelerationRate_; }
-  void SetDecelerationRate(float rate) { decelerationRate_ = rate; }
+  void SetViewport(RectTransform* viewport) { _viewport = viewport; }
+  bool Horizontal() const { return _horizontal; }
+  void SetHorizontal(bool on) { _horizontal = on; }
+  bool Vertical() const { return _vertical; }
+  void SetVertical(bool on) { _vertical = on; }
+  MovementType Movement() const { return _movementType; }
+  void SetMovement(MovementType type) { _movementType = type; }
+  float Elasticity() const { return _elasticity; }
+  void SetElasticity(float seconds) { _elasticity = seconds; }
+  bool Inertia() const { return _inertia; }
+  void SetInertia(bool on) { _inertia = on; }
+  float DecelerationRate() const { return _decelerationRate; }
+  void SetDecelerationRate(float rate) { _decelerationRate = rate; }
 
-  Vector2 Velocity() const { return velocity_; }
-  void SetVelocity(Vector2 velocity) { velocity_ = velocity; }
-  void StopMovement() { velocity_ = {}; }
-  bool IsDragging() const { return dragging_; }
+  Vector2 Velocity() const { return _velocity; }
+  void SetVelocity(Vector2 velocity) { _velocity = velocity; }
+  void StopMovement() { _velocity = {}; }
+  bool IsDragging() const { return _dragging; }
 
   Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
   void SetNormalizedPosition(Vector2 position);
@@ -74,10 +74,10 @@ class ScrollRect : public Component,
   void OnEndDrag(const PointerEventData& data) override;
 
   static void Describe(TypeDescription<ScrollRect>& t) {
-    t.Field("content", &ScrollRect::content_).Field("viewport", &ScrollRect::viewport_);
-    t.Field("horizontal", &ScrollRect::horizontal_).Field("vertical", &ScrollRect::vertical_);
-    t.Field("movementType", &ScrollRect::movementType_).Field("elasticity", &ScrollRect::elasticity_);
-    t.Field("inertia", &ScrollRect::inertia_).Field("decelerationRate", &ScrollRect::decelerationRate_);
+    t.Field("content", &ScrollRect::_content).Field("viewport", &ScrollRect::_viewport);
+    t.Field("horizontal", &ScrollRect::_horizontal).Field("vertical", &ScrollRect::_vertical);
+    t.Field("movementType", &ScrollRect::_movementType).Field("elasticity", &ScrollRect::_elasticity);
+    t.Field("inertia", &ScrollRect::_inertia).Field("decelerationRate", &ScrollRect::_decelerationRate);
     t.Field("onValueChanged", &ScrollRect::onValueChanged);
   }
 
@@ -100,22 +100,22 @@ class ScrollRect : public Component,
   // The screen point in the viewport's plane.
   Vector2 ViewportPoint(Vector2 screen) const;
 
-  Ref<RectTransform> content_;
-  Ref<RectTransform> viewport_;
-  bool horizontal_ = true;
-  bool vertical_ = true;
-  MovementType movementType_ = MovementType::Elastic;
-  float elasticity_ = 0.1f;
-  bool inertia_ = true;
-  float decelerationRate_ = 0.135f;
+  Ref<RectTransform> _content;
+  Ref<RectTransform> _viewport;
+  bool _horizontal = true;
+  bool _vertical = true;
+  MovementType _movementType = MovementType::Elastic;
+  float _elasticity = 0.1f;
+  bool _inertia = true;
+  float _decelerationRate = 0.135f;
 
-  Vector2 velocity_{};
-  bool dragging_ = false;
-  int dragPointer_ = 0;
-  Vector2 pointerStart_{};
-  Vector2 contentStart_{};
-  Vector2 previousPosition_{};
-  bool hasPrevious_ = false;
+  Vector2 _velocity{};
+  bool _dragging = false;
+  int _dragPointer = 0;
+  Vector2 _pointerStart{};
+  Vector2 _contentStart{};
+  Vector2 _previousPosition{};
+  bool _hasPrevious = false;
 };
 
 // Moves `current` towards `target` like a critically damped spring that takes about

@@ -5,44 +5,44 @@
 namespace engine {
 
 Graphic* Selectable::TargetGraphic() const {
-  if (targetGraphic_) return targetGraphic_.Get();
+  if (_targetGraphic) return _targetGraphic.Get();
   return Owner().GetComponent<Graphic>();
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (Graphic* old = TargetGraphic()) old->SetTint(Color::White());
-  targetGraphic_ = graphic;
+  _targetGraphic = graphic;
   UpdateTint();
 }
 
 void Selectable::SetInteractable(bool on) {
-  interactable_ = on;
-  if (!on) pressed_ = false;
+  _interactable = on;
+  if (!on) _pressed = false;
   UpdateTint();
 }
 
 void Selectable::UpdateTint() {
   Graphic* g = TargetGraphic();
   if (!g) return;
-  if (!interactable_) g->SetTint(disabledColor_);
-  else g->SetTint(pressed_ ? pressedColor_ : normalColor_);
+  if (!_interactable) g->SetTint(_disabledColor);
+  else g->SetTint(_pressed ? _pressedColor : _normalColor);
 }
 
 void Selectable::OnPointerDown(const PointerEventData& data) {
   if (!IsInteractable()) return;
-  pressed_ = true;
-  pressingPointer_ = data.pointerId;
+  _pressed = true;
+  _pressingPointer = data.pointerId;
   UpdateTint();
 }
 
 void Selectable::OnPointerUp(const PointerEventData& data) {
-  if (!pressed_ || data.pointerId != pressingPointer_) return;
-  pressed_ = false;
+  if (!_pressed || data.pointerId != _pressingPointer) return;
+  _pressed = false;
   UpdateTint();
 }
 
 void Selectable::OnDisable() {
-  pressed_ = false;
+  _pressed = false;
   UpdateTint();
 }
 

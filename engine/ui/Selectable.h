@@ -17,11 +17,11 @@ namespace engine {
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
-  bool Interactable() const { return interactable_; }
+  bool Interactable() const { return _interactable; }
   void SetInteractable(bool on);
-  bool IsPressed() const { return pressed_; }
+  bool IsPressed() const { return _pressed; }
   // Interactable, enabled and on an active object.
-  bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
+  bool IsInteractable() const { return _interactable && IsActiveAndEnabled(); }
 
   Graphic* TargetGraphic() const;
   void SetTargetGraphic(Graphic* graphic);
@@ -30,9 +30,9 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerUp(const PointerEventData& data) override;
 
   static void Describe(TypeDescription<Selectable>& t) {
-    t.Field("interactable", &Selectable::interactable_).Field("targetGraphic", &Selectable::targetGraphic_);
-    t.Field("normalColor", &Selectable::normalColor_).Field("pressedColor", &Selectable::pressedColor_);
-    t.Field("disabledColor", &Selectable::disabledColor_);
+    t.Field("interactable", &Selectable::_interactable).Field("targetGraphic", &Selectable::_targetGraphic);
+    t.Field("normalColor", &Selectable::_normalColor).Field("pressedColor", &Selectable::_pressedColor);
+    t.Field("disabledColor", &Selectable::_disabledColor);
   }
 
  protected:
@@ -42,13 +42,13 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void UpdateTint();
 
  private:
-  bool interactable_ = true;
-  Ref<Graphic> targetGraphic_;
-  Color normalColor_ = Color::White();
-  Color pressedColor_{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
-  Color disabledColor_{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
-  bool pressed_ = false;
-  int pressingPointer_ = 0;
+  bool _interactable = true;
+  Ref<Graphic> _targetGraphic;
+  Color _normalColor = Color::White();
+  Color _pressedColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
+  Color _disabledColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
+  bool _pressed = false;
+  int _pressingPointer = 0;
 };
 
 }  // namespace engine

@@ -18,11 +18,11 @@ RenderedText TextLabel::Render() const { return RenderAt(PixelScale(Canvas::Root
 
 RenderedText TextLabel::RenderAt(float scale) const {
   const RectTransform* rt = GetRectTransform();
-  if (!rt || text_.empty() || scale <= 1e-4f || fontSize_ <= 0) return {};
-  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-  int wrapWidth = wrap_ ? std::max(1, static_cast<int>(std::floor(rt->GetRect().width * scale))) : 0;
+  if (!rt || _text.empty() || scale <= 1e-4f || _fontSize <= 0) return {};
+  int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
+  int wrapWidth = _wrap ? std::max(1, static_cast<int>(std::floor(rt->GetRect().width * scale))) : 0;
   try {
-    return TextCache::Shared().Get(text_, pixelSize, wrapWidth, horizontal_);
+    return TextCache::Shared().Get(_text, pixelSize, wrapWidth, _horizontal);
   } catch (const FontError& e) {
     // No font on this machine: the label stays empty instead of stopping the frame.
     static bool logged = false;
@@ -39,7 +39,7 @@ void TextLabel::Draw(UiDrawContext& context) {
   RenderedText rendered = RenderAt(scale);
   if (!rendered.texture) return;
   const RectTransform& rt = *GetRectTransform();
-  engine::Rect block = AlignInRect(rt.GetRect(), {rendered.width / scale, rendered.height / scale}, horizontal_, vertical_);
+  engine::Rect block = AlignInRect(rt.GetRect(), {rendered.width / scale, rendered.height / scale}, _horizontal, _vertical);
   const Matrix4x4& model = rt.LocalToWorldMatrix();
   Quad q;
   q.corners = {model.MultiplyPoint({block.xMin(), block.yMin(), 0}), model.MultiplyPoint({block.xMax(), block.yMin(), 0}),

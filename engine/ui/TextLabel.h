@@ -24,18 +24,18 @@ class Canvas;
 
 class TextLabel : public Graphic {
  public:
-  const std::string& Text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
-  int FontSize() const { return fontSize_; }
-  void SetFontSize(int size) { fontSize_ = size; }
-  HorizontalAlignment Horizontal() const { return horizontal_; }
-  VerticalAlignment Vertical() const { return vertical_; }
+  const std::string& Text() const { return _text; }
+  void SetText(std::string text) { _text = std::move(text); }
+  int FontSize() const { return _fontSize; }
+  void SetFontSize(int size) { _fontSize = size; }
+  HorizontalAlignment Horizontal() const { return _horizontal; }
+  VerticalAlignment Vertical() const { return _vertical; }
   void SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical) {
-    horizontal_ = horizontal;
-    vertical_ = vertical;
+    _horizontal = horizontal;
+    _vertical = vertical;
   }
-  bool Wrap() const { return wrap_; }
-  void SetWrap(bool wrap) { wrap_ = wrap; }
+  bool Wrap() const { return _wrap; }
+  void SetWrap(bool wrap) { _wrap = wrap; }
 
   // The text as it would be drawn now (empty for empty text or a zero scale).
   RenderedText Render() const;
@@ -44,9 +44,9 @@ class TextLabel : public Graphic {
 
   static void Describe(TypeDescription<TextLabel>& t) {
     t.Base<Graphic>();
-    t.Field("text", &TextLabel::text_).Field("fontSize", &TextLabel::fontSize_);
-    t.Field("horizontalAlignment", &TextLabel::horizontal_).Field("verticalAlignment", &TextLabel::vertical_);
-    t.Field("wrap", &TextLabel::wrap_);
+    t.Field("text", &TextLabel::_text).Field("fontSize", &TextLabel::_fontSize);
+    t.Field("horizontalAlignment", &TextLabel::_horizontal).Field("verticalAlignment", &TextLabel::_vertical);
+    t.Field("wrap", &TextLabel::_wrap);
   }
 
  private:
@@ -55,11 +55,11 @@ class TextLabel : public Graphic {
   // The text as drawn at that many screen pixels per unit.
   RenderedText RenderAt(float scale) const;
 
-  std::string text_;
-  int fontSize_ = 32;
-  HorizontalAlignment horizontal_ = HorizontalAlignment::Left;
-  VerticalAlignment vertical_ = VerticalAlignment::Top;
-  bool wrap_ = true;
+  std::string _text;
+  int _fontSize = 32;
+  HorizontalAlignment _horizontal = HorizontalAlignment::Left;
+  VerticalAlignment _vertical = VerticalAlignment::Top;
+  bool _wrap = true;
 };
 
 }  // namespace engine

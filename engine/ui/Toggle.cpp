@@ -3,24 +3,24 @@
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
-  if (on == isOn_) return;
-  isOn_ = on;
+  if (on == _isOn) return;
+  _isOn = on;
   ShowGraphic();
   onValueChanged.Invoke(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
-  isOn_ = on;
+  _isOn = on;
   ShowGraphic();
 }
 
 void Toggle::SetGraphic(Graphic* graphic) {
-  graphic_ = graphic;
+  _graphic = graphic;
   ShowGraphic();
 }
 
 void Toggle::ShowGraphic() {
-  if (graphic_) graphic_->SetEnabled(isOn_);
+  if (_graphic) _graphic->SetEnabled(_isOn);
 }
 
 void Toggle::OnEnable() {
@@ -29,7 +29,7 @@ void Toggle::OnEnable() {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) SetIsOn(!isOn_);
+  if (IsInteractable()) SetIsOn(!_isOn);
 }
 
 }  // namespace engine

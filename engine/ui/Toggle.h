@@ -17,18 +17,18 @@ class Toggle : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<bool> onValueChanged;
 
-  bool IsOn() const { return isOn_; }
+  bool IsOn() const { return _isOn; }
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
 
-  Graphic* GetGraphic() const { return graphic_.Get(); }
+  Graphic* GetGraphic() const { return _graphic.Get(); }
   void SetGraphic(Graphic* graphic);
 
   void OnPointerClick(const PointerEventData& data) override;
 
   static void Describe(TypeDescription<Toggle>& t) {
     t.Base<Selectable>();
-    t.Field("isOn", &Toggle::isOn_).Field("graphic", &Toggle::graphic_).Field("onValueChanged", &Toggle::onValueChanged);
+    t.Field("isOn", &Toggle::_isOn).Field("graphic", &Toggle::_graphic).Field("onValueChanged", &Toggle::onValueChanged);
   }
 
  protected:
@@ -37,8 +37,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
  private:
   void ShowGraphic();
 
-  bool isOn_ = false;
-  Ref<Graphic> graphic_;
+  bool _isOn = false;
+  Ref<Graphic> _graphic;
 };
 
 }  // namespace engine

@@ -33,11 +33,11 @@ const Material& UiDrawContext::TextMaterial() {
 }
 
 void UiDrawContext::Submit(Quad quad) {
-  if (!clip_) {
-    out_.Submit(quad);
+  if (!_clip) {
+    _out.Submit(quad);
     return;
   }
-  const Rect clip = *clip_;
+  const Rect clip = *_clip;
   const Rect bounds = BoundsOf(quad.corners.data(), 4);
   const Rect kept = IntersectRects(bounds, clip);
   if (kept.width <= 0 || kept.height <= 0) return;
@@ -45,11 +45,11 @@ void UiDrawContext::Submit(Quad quad) {
   bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x &&
                      c[1].x > c[0].x && c[3].y > c[0].y;
   if (!axisAligned) {
-    out_.Submit(quad);
+    _out.Submit(quad);
     return;
   }
   if (kept == bounds) {
-    out_.Submit(quad);
+    _out.Submit(quad);
     return;
   }
   // Cut the texture coordinates in the same proportions as the rectangle.
@@ -60,7 +60,7 @@ void UiDrawContext::Submit(Quad quad) {
   float z = c[0].z;
   quad.corners = {Vector3{kept.xMin(), kept.yMin(), z}, Vector3{kept.xMax(), kept.yMin(), z},
                   Vector3{kept.xMax(), kept.yMax(), z}, Vector3{kept.xMin(), kept.yMax(), z}};
-  out_.Submit(quad);
+  _out.Submit(quad);
 }
 
 }  // namespace engine

@@ -18,23 +18,23 @@ namespace engine {
 
 class UiDrawContext {
  public:
-  explicit UiDrawContext(QuadRenderer& out) : out_(out) {}
+  explicit UiDrawContext(QuadRenderer& out) : _out(out) {}
 
-  QuadRenderer& Out() const { return out_; }
+  QuadRenderer& Out() const { return _out; }
 
   void Submit(Quad quad);
 
   // The rectangle that quads are cut to from now on (none: nothing is cut).
-  void SetClip(std::optional<Rect> screenRect) { clip_ = screenRect; }
-  std::optional<Rect> Clip() const { return clip_; }
+  void SetClip(std::optional<Rect> screenRect) { _clip = screenRect; }
+  std::optional<Rect> Clip() const { return _clip; }
 
   // The shared materials of images ("UI/Default") and texts ("UI/Text").
   static const Material& DefaultMaterial();
   static const Material& TextMaterial();
 
  private:
-  QuadRenderer& out_;
-  std::optional<Rect> clip_;
+  QuadRenderer& _out;
+  std::optional<Rect> _clip;
 };
 
 // The overlap of two rectangles (empty, with zero size, when they do not overlap).

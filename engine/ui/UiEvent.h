@@ -43,18 +43,18 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t ListenerCount() const { return listeners_.size(); }
+  void AddListener(Listener listener) { _listeners.push_back(std::move(listener)); }
+  void RemoveAllListeners() { _listeners.clear(); }
+  size_t ListenerCount() const { return _listeners.size(); }
 
-  std::vector<UiCall>& Calls() { return calls_; }
-  const std::vector<UiCall>& Calls() const { return calls_; }
+  std::vector<UiCall>& Calls() { return _calls; }
+  const std::vector<UiCall>& Calls() const { return _calls; }
 
   void Invoke(Args... args) const {
     UiArgument value = ToArgument(args...);
     // Copies: a call may add listeners or destroy the owner of this event.
-    std::vector<UiCall> calls = calls_;
-    std::vector<Listener> listeners = listeners_;
+    std::vector<UiCall> calls = _calls;
+    std::vector<Listener> listeners = _listeners;
     for (const UiCall& c : calls) c.Invoke(value);
     for (const Listener& l : listeners) l(args...);
   }
@@ -70,8 +70,8 @@ class UiEvent {
     }
   }
 
-  std::vector<UiCall> calls_;
-  std::vector<Listener> listeners_;
+  std::vector<UiCall> _calls;
+  std::vector<Listener> _listeners;
 };
 
 // Reading one bound call; `eventKind` is what the event hands over.

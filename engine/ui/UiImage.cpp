@@ -13,7 +13,7 @@ void UiImage::DrawPart(UiDrawContext& context, const Matrix4x4& model, engine::R
   q.uv = uv;
   q.color = DrawColor();
   q.material = DrawingMaterial(UiDrawContext::DefaultMaterial());
-  q.texture = texture_.Get();
+  q.texture = _texture.Get();
   context.Submit(q);
 }
 
@@ -23,16 +23,16 @@ void UiImage::Draw(UiDrawContext& context) {
   // With the interface's own material an image whose colour has no alpha left once it is a
   // vertex colour (whole steps of 1/255) leaves every pixel under it as it was: it is not drawn
   // at all (a touch area, say). It still takes raycasts.
-  if (!material_ && std::lround(Clamp01(DrawColor().a) * 255.0f) == 0) return;
+  if (!_material && std::lround(Clamp01(DrawColor().a) * 255.0f) == 0) return;
   engine::Rect local = rt->GetRect();
   const Matrix4x4& model = rt->LocalToWorldMatrix();
-  Texture* texture = texture_.Get();
-  if (imageType_ == ImageType::Sliced && texture) {
+  Texture* texture = _texture.Get();
+  if (_imageType == ImageType::Sliced && texture) {
     DrawSliced(context, model, local);
     return;
   }
-  if (preserveAspect_ && texture && local.width > 0 && local.height > 0) {
-    float pictureAspect = (texture->Width() * uvRect_.width) / std::max(1e-6f, texture->Height() * uvRect_.height);
+  if (_preserveAspect && texture && local.width > 0 && local.height > 0) {
+    float pictureAspect = (texture->Width() * _uvRect.width) / std::max(1e-6f, texture->Height() * _uvRect.height);
     float rectAspect = local.width / local.height;
     Vector2 centre = local.center();
     if (pictureAspect > rectAspect) local.height = local.width / pictureAspect;
@@ -40,14 +40,14 @@ void UiImage::Draw(UiDrawContext& context) {
     local.x = centre.x - local.width / 2;
     local.y = centre.y - local.height / 2;
   }
-  DrawPart(context, model, local, uvRect_);
+  DrawPart(context, model, local, _uvRect);
 }
 
 void UiImage::DrawSliced(UiDrawContext& context, const Matrix4x4& model, engine::Rect local) const {
-  const Texture& texture = *texture_.Get();
-  float texW = std::max(1e-6f, texture.Width() * uvRect_.width);
-  float texH = std::max(1e-6f, texture.Height() * uvRect_.height);
-  float left = border_.x, bottom = border_.y, right = border_.z, top = border_.w;
+  const Texture& texture = *_texture.Get();
+  float texW = std::max(1e-6f, texture.Width() * _uvRect.width);
+  float texH = std::max(1e-6f, texture.Height() * _uvRect.height);
+  float left = _border.x, bottom = _border.y, right = _border.z, top = _border.w;
   // Borders wider than the rectangle shrink in proportion, so the corners never overlap.
   if (left + right > local.width && left + right > 0) {
     float k = local.width / (left + right);
@@ -61,10 +61,10 @@ void UiImage::DrawSliced(UiDrawContext& context, const Matrix4x4& model, engine:
   }
   const float xs[4] = {local.xMin(), local.xMin() + left, local.xMax() - right, local.xMax()};
   const float ys[4] = {local.yMin(), local.yMin() + bottom, local.yMax() - top, local.yMax()};
-  const float us[4] = {uvRect_.x, uvRect_.x + uvRect_.width * (border_.x / texW),
-                       uvRect_.x + uvRect_.width * (1 - border_.z / texW), uvRect_.x + uvRect_.width};
-  const float vs[4] = {uvRect_.y, uvRect_.y + uvRect_.height * (border_.y / texH),
-                       uvRect_.y + uvRect_.height * (1 - border_.w / texH), uvRect_.y + uvRect_.height};
+  const float us[4] = {_uvRect.x, _uvRect.x + _uvRect.width * (_border.x / texW),
+                       _uvRect.x + _uvRect.width * (1 - _border.z / texW), _uvRect.x + _uvRect.width};
+  const float vs[4] = {_uvRect.y, _uvRect.y + _uvRect.height * (_border.y / texH),
+                       _uvRect.y + _uvRect.height * (1 - _border.w / texH), _uvRect.y + _uvRect.height};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
       DrawPart(context, model, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},

@@ -24,34 +24,34 @@ class UiImage : public Graphic {
  public:
   enum class ImageType : int { Simple = 0, Sliced = 1 };
 
-  Texture* GetTexture() const { return texture_.Get(); }
-  void SetTexture(Texture* texture) { texture_ = texture; }
-  Rect UvRect() const { return uvRect_; }
-  void SetUvRect(Rect uv) { uvRect_ = uv; }
-  ImageType Type() const { return imageType_; }
-  void SetType(ImageType type) { imageType_ = type; }
-  Vector4 Border() const { return border_; }
-  void SetBorder(Vector4 border) { border_ = border; }
-  bool PreserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  Texture* GetTexture() const { return _texture.Get(); }
+  void SetTexture(Texture* texture) { _texture = texture; }
+  Rect UvRect() const { return _uvRect; }
+  void SetUvRect(Rect uv) { _uvRect = uv; }
+  ImageType Type() const { return _imageType; }
+  void SetType(ImageType type) { _imageType = type; }
+  Vector4 Border() const { return _border; }
+  void SetBorder(Vector4 border) { _border = border; }
+  bool PreserveAspect() const { return _preserveAspect; }
+  void SetPreserveAspect(bool on) { _preserveAspect = on; }
 
   void Draw(UiDrawContext& context) override;
 
   static void Describe(TypeDescription<UiImage>& t) {
     t.Base<Graphic>();
-    t.Field("texture", &UiImage::texture_).Field("uvRect", &UiImage::uvRect_).Field("imageType", &UiImage::imageType_);
-    t.Field("border", &UiImage::border_).Field("preserveAspect", &UiImage::preserveAspect_);
+    t.Field("texture", &UiImage::_texture).Field("uvRect", &UiImage::_uvRect).Field("imageType", &UiImage::_imageType);
+    t.Field("border", &UiImage::_border).Field("preserveAspect", &UiImage::_preserveAspect);
   }
 
  private:
   void DrawPart(UiDrawContext& context, const Matrix4x4& model, engine::Rect local, engine::Rect uv) const;
   void DrawSliced(UiDrawContext& context, const Matrix4x4& model, engine::Rect local) const;
 
-  Ref<Texture> texture_;
-  engine::Rect uvRect_{0, 0, 1, 1};
-  ImageType imageType_ = ImageType::Simple;
-  Vector4 border_{};
-  bool preserveAspect_ = false;
+  Ref<Texture> _texture;
+  engine::Rect _uvRect{0, 0, 1, 1};
+  ImageType _imageType = ImageType::Simple;
+  Vector4 _border{};
+  bool _preserveAspect = false;
 };
 
 }  // namespace engine

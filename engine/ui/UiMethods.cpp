@@ -23,7 +23,7 @@ const UiMethod* UiMethodRegistry::Find(const Component& component, std::string_v
   // The most derived registration wins: a page may replace an operation of its base.
   const UiMethod* exact = nullptr;
   const UiMethod* inherited = nullptr;
-  for (const auto& m : methods_) {
+  for (const auto& m : _methods) {
     if (m->name != name || !m->accepts(component)) continue;
     if (m->type == std::type_index(typeid(component))) exact = m.get();
     else if (!inherited) inherited = m.get();

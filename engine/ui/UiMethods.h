@@ -114,11 +114,11 @@ class UiMethodRegistry {
     m->call = [call = std::move(call)](Component& c, const UiArgument& a) {
       if (T* t = dynamic_cast<T*>(&c)) call(*t, a);
     };
-    methods_.push_back(std::move(m));
+    _methods.push_back(std::move(m));
     return true;
   }
 
-  std::vector<std::unique_ptr<UiMethod>> methods_;
+  std::vector<std::unique_ptr<UiMethod>> _methods;
 };
 
 }  // namespace engine

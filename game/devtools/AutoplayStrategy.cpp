@@ -75,17 +75,17 @@ AutoplayStrategies& AutoplayStrategies::Instance() {
 }
 
 bool AutoplayStrategies::Register(std::string typeName, std::shared_ptr<AutoplayStrategy> strategy) {
-  for (auto& [name, existing] : strategies_)
+  for (auto& [name, existing] : _strategies)
     if (name == typeName) {
       existing = std::move(strategy);
       return true;
     }
-  strategies_.emplace_back(std::move(typeName), std::move(strategy));
+  _strategies.emplace_back(std::move(typeName), std::move(strategy));
   return true;
 }
 
 AutoplayStrategy* AutoplayStrategies::Find(std::string_view typeName) const {
-  for (const auto& [name, strategy] : strategies_)
+  for (const auto& [name, strategy] : _strategies)
     if (name == typeName) return strategy.get();
   return nullptr;
 }

@@ -93,7 +93,7 @@ class AutoplayStrategies {
   AutoplayStrategy& For(std::string_view typeName) const;
 
  private:
-  std::vector<std::pair<std::string, std::shared_ptr<AutoplayStrategy>>> strategies_;
+  std::vector<std::pair<std::string, std::shared_ptr<AutoplayStrategy>>> _strategies;
 };
 
 #define AUTOPLAY_CONCAT_INNER(a, b) a##b

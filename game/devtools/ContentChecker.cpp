@@ -84,19 +84,19 @@ std::string Message(const engine::SceneFileError& e) {
 class FaultFinder {
  public:
   FaultFinder(std::string file, json doc, std::vector<ContentFault>& faults)
-      : file_(std::move(file)), doc_(std::move(doc)), faults_(faults) {}
+      : _file(std::move(file)), _doc(std::move(doc)), _faults(faults) {}
 
   // Builds into `scene`; returns the roots of the first build that succeeds (empty when none).
   std::vector<engine::SceneObject*> Build(engine::Scene* scene, bool isTemplate) {
     for (int attempt = 0; attempt < 500; ++attempt) {
-      json scene_doc = isTemplate ? json{{"objects", json::array({doc_["object"]})}} : doc_;
+      json scene_doc = isTemplate ? json{{"objects", json::array({_doc["object"]})}} : _doc;
       try {
-        return engine::SceneReader::BuildScene(scene_doc, file_, scene);
+        return engine::SceneReader::BuildScene(scene_doc, _file, scene);
       } catch (const engine::SceneFileError& e) {
         std::string path = e.Path();
         if (!path.empty() && path[0] == '/') path.erase(0, 1);
         if (isTemplate && path.rfind("objects/0", 0) == 0) path = "object" + path.substr(9);
-        faults_.push_back({file_, Original(path), Message(e)});
+        _faults.push_back({_file, Original(path), Message(e)});
         if (!LeaveOut(path)) return {};
       }
     }
@@ -110,15 +110,15 @@ class FaultFinder {
     if (path.size() >= 5 && path.compare(path.size() - 5, 5, "/type") == 0) path.resize(path.size() - 5);
     while (!path.empty()) {
       const json::json_pointer pointer("/" + path);
-      if (doc_.contains(pointer)) {
-        json& parent = doc_.at(pointer.parent_pointer());
+      if (_doc.contains(pointer)) {
+        json& parent = _doc.at(pointer.parent_pointer());
         const std::string last = pointer.back();
         if (parent.is_object()) {
           parent.erase(last);
         } else if (parent.is_array()) {
           const size_t index = std::stoul(last);
           parent.erase(parent.begin() + static_cast<std::ptrdiff_t>(index));
-          erased_.push_back({pointer.parent_pointer().to_string().substr(1), index});
+          _erased.push_back({pointer.parent_pointer().to_string().substr(1), index});
         } else {
           return false;
         }
@@ -132,7 +132,7 @@ class FaultFinder {
   }
 
   std::string Original(std::string path) const {
-    for (auto it = erased_.rbegin(); it != erased_.rend(); ++it) {
+    for (auto it = _erased.rbegin(); it != _erased.rend(); ++it) {
       const std::string head = it->array + "/";
       if (path.rfind(head, 0) != 0) continue;
       const size_t end = path.find('/', head.size());
@@ -149,10 +149,10 @@ class FaultFinder {
     std::string array;
     size_t index;
   };
-  std::string file_;
-  json doc_;
-  std::vector<ContentFault>& faults_;
-  std::vector<Erased> erased_;
+  std::string _file;
+  json _doc;
+  std::vector<ContentFault>& _faults;
+  std::vector<Erased> _erased;
 };
 
 // The built object's path from its file's top level, for faults found on built objects.

@@ -56,16 +56,16 @@ const Tween::ParamHolder::TypedParams* Tween::ParamHolder::Find(TweenType type) 
 }
 
 const Tween::TweenData* Tween::TweensDictionary::Find(const engine::Object* key) const {
-  auto it = index_.find(key);
-  if (it == index_.end()) return nullptr;
-  const Entry& entry = entries_[it->second];
+  auto it = _index.find(key);
+  if (it == _index.end()) return nullptr;
+  const Entry& entry = _entries[it->second];
   return entry.removed ? nullptr : entry.tween.get();
 }
 
 // ---- the set ----------------------------------------------------------------------------------
 
 void Tween::CheckUsable() const {
-  if (freed_) throw std::logic_error("Tween: the set was freed and must not be used any more");
+  if (_freed) throw std::logic_error("Tween: the set was freed and must not be used any more");
 }
 
 Tween::ParsedTweenParam Tween::parseParam(const TweenParam& param, const CallbackTable& funcs) const {
@@ -133,7 +133,7 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
   if (!key) throw std::invalid_argument("Tween: a tween needs an existing object as its key");
 
   // Everything is resolved before the key's old tween goes, so a faulty list changes nothing.
-  std::pmr::memory_resource* pool = &tweensData.pool_;
+  std::pmr::memory_resource* pool = &tweensData._pool;
   TweensDictionary::TweenRecord tween(std::pmr::polymorphic_allocator<>(pool).new_object<TweenData>(pool),
                                        TweensDictionary::Release{pool});
   ReserveTracks(tween->paramHolder, tweenParams);
@@ -151,52 +151,52 @@ void Tween::addTween(const engine::Ref<engine::Object>& key, const std::vector<T
 }
 
 void Tween::Store(const engine::Ref<engine::Object>& key, TweensDictionary::TweenRecord tween) {
-  auto& entries = tweensData.entries_;
+  auto& entries = tweensData._entries;
   const engine::Object* raw = key.Get();
-  auto it = tweensData.index_.find(raw);
-  if (it == tweensData.index_.end()) {
-    tweensData.index_.emplace(raw, entries.size());
+  auto it = tweensData._index.find(raw);
+  if (it == tweensData._index.end()) {
+    tweensData._index.emplace(raw, entries.size());
     entries.push_back({raw, key->LifeToken(), std::move(tween), false});
     return;
   }
   auto& entry = entries[it->second];
-  if (walkDepth_ > 0) retired_.push_back(std::move(entry.tween));  // a callback may still run in it
+  if (_walkDepth > 0) _retired.push_back(std::move(entry.tween));  // a callback may still run in it
   entry.tween = std::move(tween);
   entry.alive = key->LifeToken();
   if (entry.removed) {
     entry.removed = false;
-    --tweensData.removed_;
+    --tweensData._removed;
   }
 }
 
 void Tween::RemoveAt(size_t index) {
-  auto& entries = tweensData.entries_;
-  if (walkDepth_ > 0) {
+  auto& entries = tweensData._entries;
+  if (_walkDepth > 0) {
     auto& entry = entries[index];
     if (entry.removed) return;
     entry.removed = true;
-    ++tweensData.removed_;
-    retired_.push_back(std::move(entry.tween));
+    ++tweensData._removed;
+    _retired.push_back(std::move(entry.tween));
     return;
   }
-  tweensData.index_.erase(entries[index].key);
+  tweensData._index.erase(entries[index].key);
   if (index + 1 != entries.size()) {
     entries[index] = std::move(entries.back());
-    tweensData.index_[entries[index].key] = index;
+    tweensData._index[entries[index].key] = index;
   }
   entries.pop_back();
 }
 
 void Tween::EndWalk() {
-  if (--walkDepth_ > 0) return;
-  if (tweensData.removed_ > 0) {
-    auto& entries = tweensData.entries_;
+  if (--_walkDepth > 0) return;
+  if (tweensData._removed > 0) {
+    auto& entries = tweensData._entries;
     std::erase_if(entries, [](const TweensDictionary::Entry& e) { return e.removed; });
-    tweensData.index_.clear();
-    for (size_t i = 0; i < entries.size(); ++i) tweensData.index_.emplace(entries[i].key, i);
-    tweensData.removed_ = 0;
+    tweensData._index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) tweensData._index.emplace(entries[i].key, i);
+    tweensData._removed = 0;
   }
-  retired_.clear();
+  _retired.clear();
 }
 
 namespace {
@@ -229,10 +229,10 @@ void Tween::Prefetch(const TweensDictionary::Entry& entry, int stage) {
 
 void Tween::update(float dt) {
   CheckUsable();
-  auto& entries = tweensData.entries_;
+  auto& entries = tweensData._entries;
   // The keys the set holds now: entries are only appended or marked removed during the walk.
   const size_t count = entries.size();
-  ++walkDepth_;
+  ++_walkDepth;
   struct WalkGuard {
     Tween* self;
     ~WalkGuard() { self->EndWalk(); }
@@ -271,23 +271,23 @@ void Tween::update(float dt) {
 
 void Tween::clear() {
   CheckUsable();
-  if (walkDepth_ > 0) {
-    for (size_t i = 0; i < tweensData.entries_.size(); ++i) RemoveAt(i);
+  if (_walkDepth > 0) {
+    for (size_t i = 0; i < tweensData._entries.size(); ++i) RemoveAt(i);
     return;
   }
-  tweensData.entries_.clear();
-  tweensData.index_.clear();
-  tweensData.removed_ = 0;
+  tweensData._entries.clear();
+  tweensData._index.clear();
+  tweensData._removed = 0;
 }
 
 void Tween::free() {
   CheckUsable();
   clear();
-  if (walkDepth_ == 0) {
-    tweensData.entries_.shrink_to_fit();
-    tweensData.index_ = {};
+  if (_walkDepth == 0) {
+    tweensData._entries.shrink_to_fit();
+    tweensData._index = {};
   }
-  freed_ = true;
+  _freed = true;
 }
 
 std::optional<std::vector<engine::Vector2>> Tween::getPoints(const engine::Object* key) const {

@@ -114,7 +114,7 @@ class Tween {
   // Keyed tweens, keys compared by identity. Read-only outside Tween.
   class TweensDictionary {
    public:
-    size_t Count() const { return entries_.size() - removed_; }
+    size_t Count() const { return _entries.size() - _removed; }
     bool ContainsKey(const engine::Object* key) const { return Find(key) != nullptr; }
     const TweenData* Find(const engine::Object* key) const;
 
@@ -122,7 +122,7 @@ class Tween {
     friend class Tween;
     // Every record of the set comes from one pool: the tweens a frame walks lie close together
     // in memory instead of scattered over the heap.
-    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::unsynchronized_pool_resource _pool;
     struct Release {
       std::pmr::memory_resource* pool;
       void operator()(TweenData* tween) const { std::pmr::polymorphic_allocator<>(pool).delete_object(tween); }
@@ -134,9 +134,9 @@ class Tween {
       TweenRecord tween;
       bool removed = false;  // removed during a walk; erased when the walk ends
     };
-    std::vector<Entry> entries_;
-    std::unordered_map<const engine::Object*, size_t> index_;
-    size_t removed_ = 0;
+    std::vector<Entry> _entries;
+    std::unordered_map<const engine::Object*, size_t> _index;
+    size_t _removed = 0;
   };
 
   Tween() = default;
@@ -178,10 +178,10 @@ class Tween {
   static void Prefetch(const TweensDictionary::Entry& entry, int stage);
   void EndWalk();
 
-  int walkDepth_ = 0;
+  int _walkDepth = 0;
   // Records replaced or removed during a walk, freed when it ends.
-  std::vector<TweensDictionary::TweenRecord> retired_;
-  bool freed_ = false;
+  std::vector<TweensDictionary::TweenRecord> _retired;
+  bool _freed = false;
 };
 
 }  // namespace plumwick

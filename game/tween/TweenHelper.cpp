@@ -154,8 +154,8 @@ engine::Vector2 TweenHelper::catmullRom(engine::Vector2 p1, engine::Vector2 p2, 
   const engine::Vector2 a = p2 + (p1 - p2).Normalized() * length;
   const engine::Vector2 b = p3 + (p4 - p3).Normalized() * length;
   const float t2 = t * t, t3 = t2 * t;
-  auto component = [&](float a_, float p2_, float p3_, float b_) {
-    return 0.5f * (2 * p2_ + (p3_ - a_) * t + (2 * a_ - 5 * p2_ + 4 * p3_ - b_) * t2 + (3 * p2_ - 3 * p3_ + b_ - a_) * t3);
+  auto component = [&](float _a, float _p2, float _p3, float _b) {
+    return 0.5f * (2 * _p2 + (_p3 - _a) * t + (2 * _a - 5 * _p2 + 4 * _p3 - _b) * t2 + (3 * _p2 - 3 * _p3 + _b - _a) * t3);
   };
   return {component(a.x, p2.x, p3.x, b.x), component(a.y, p2.y, p3.y, b.y)};
 }

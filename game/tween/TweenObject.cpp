@@ -52,8 +52,8 @@ void TweenObject::UpdateTweenPath(float progress) {
   }
 }
 
-void TweenObject::AddTween(const std::vector<TweenParam>& tweenParams, bool loop_, float progress) {
-  tweener.addObjectTween(&Owner(), tweenParams, loop_, progress);
+void TweenObject::AddTween(const std::vector<TweenParam>& tweenParams, bool _loop, float progress) {
+  tweener.addObjectTween(&Owner(), tweenParams, _loop, progress);
 }
 
 void TweenObject::PlayTween(bool /*fromStart*/) { tweenActive = true; }

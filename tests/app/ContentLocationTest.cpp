@@ -14,18 +14,18 @@ namespace {
 
 class ContentLocationTest : public ::testing::Test {
  protected:
-  ContentLocationTest() : dir_("content-location") {}
+  ContentLocationTest() : _dir("content-location") {}
 
   fs::path Folder(const std::string& name, bool holdsContent) {
-    const fs::path folder = dir_.path / name;
+    const fs::path folder = _dir.path / name;
     fs::create_directories(folder);
     if (holdsContent) std::ofstream(folder / "project.json") << "{}";
     return folder;
   }
-  fs::path Root() const { return dir_.path; }
+  fs::path Root() const { return _dir.path; }
 
  private:
-  e2e::TempDir dir_;
+  e2e::TempDir _dir;
 };
 
 TEST_F(ContentLocationTest, InstalledContentComesBeforeTheBuildTree) {

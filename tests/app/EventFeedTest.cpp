@@ -19,14 +19,14 @@ class EventFeedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     try {
-      window_ = Window::CreateHiddenContext();  // 64 x 64
+      _window = Window::CreateHiddenContext();  // 64 x 64
     } catch (const WindowError& e) {
       if (test::GlMayBeMissing()) GTEST_SKIP() << "no GL (PLUMWICK_NO_GL=1): " << e.what();
       FAIL() << "cannot open a window: " << e.what();
     }
     Input::Reset();
     InputSystem::Install();
-    feed_ = std::make_unique<app::EventFeed>(*window_);
+    _feed = std::make_unique<app::EventFeed>(*_window);
   }
   void TearDown() override {
     Input::Reset();
@@ -66,52 +66,52 @@ class EventFeedTest : public ::testing::Test {
   void Frame() { engine.RunFrame(0.02); }
 
   Engine engine;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<app::EventFeed> feed_;
+  std::unique_ptr<Window> _window;
+  std::unique_ptr<app::EventFeed> _feed;
 };
 
 TEST_F(EventFeedTest, TheMouseIsFingerZeroWhileItsLeftButtonIsDown) {
-  feed_->Handle(Motion(5, 5));
-  feed_->Handle(Button(SDL_MOUSEBUTTONDOWN, 3, 3, SDL_BUTTON_RIGHT));
+  _feed->Handle(Motion(5, 5));
+  _feed->Handle(Button(SDL_MOUSEBUTTONDOWN, 3, 3, SDL_BUTTON_RIGHT));
   Frame();
   EXPECT_EQ(Input::TouchCount(), 0) << "hovering and the right button are no touch";
 
-  feed_->Handle(Button(SDL_MOUSEBUTTONDOWN, 10, 0));
+  _feed->Handle(Button(SDL_MOUSEBUTTONDOWN, 10, 0));
   Frame();
   ASSERT_NE(Find(0), nullptr);
   EXPECT_EQ(Find(0)->phase, TouchPhase::Began);
   EXPECT_EQ(Find(0)->position, (Vector2{10, 63})) << "the top row, counted from the bottom";
-  feed_->Handle(Motion(20, 63));
+  _feed->Handle(Motion(20, 63));
   Frame();
   EXPECT_EQ(Find(0)->phase, TouchPhase::Moved);
   EXPECT_EQ(Find(0)->position, (Vector2{20, 0}));
-  feed_->Handle(Button(SDL_MOUSEBUTTONUP, 21, 62));
+  _feed->Handle(Button(SDL_MOUSEBUTTONUP, 21, 62));
   Frame();
   EXPECT_EQ(Find(0)->phase, TouchPhase::Ended);
-  feed_->Handle(Motion(30, 30));
+  _feed->Handle(Motion(30, 30));
   Frame();
   Frame();
   EXPECT_EQ(Input::TouchCount(), 0) << "moving after the release is no touch";
 }
 
 TEST_F(EventFeedTest, TouchesAreFingersFromOneAndTheirMadeUpMouseEventsAreIgnored) {
-  feed_->Handle(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f));
-  feed_->Handle(Button(SDL_MOUSEBUTTONDOWN, 32, 16, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
-  feed_->Handle(Finger(SDL_FINGERDOWN, 2002, 0.0f, 1.0f));
+  _feed->Handle(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f));
+  _feed->Handle(Button(SDL_MOUSEBUTTONDOWN, 32, 16, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+  _feed->Handle(Finger(SDL_FINGERDOWN, 2002, 0.0f, 1.0f));
   Frame();
   ASSERT_EQ(Input::TouchCount(), 2) << "no finger 0 from the touch's mouse twin";
   ASSERT_NE(Find(1), nullptr);
   ASSERT_NE(Find(2), nullptr);
   EXPECT_EQ(Find(1)->position, (Vector2{32, 48}));
   EXPECT_EQ(Find(2)->position, (Vector2{0, 0}));
-  feed_->Handle(Finger(SDL_FINGERMOTION, 1001, 0.75f, 0.5f));
-  feed_->Handle(Finger(SDL_FINGERUP, 1001, 0.75f, 0.5f));
+  _feed->Handle(Finger(SDL_FINGERMOTION, 1001, 0.75f, 0.5f));
+  _feed->Handle(Finger(SDL_FINGERUP, 1001, 0.75f, 0.5f));
   Frame();
   EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
   EXPECT_EQ(Find(1)->position, (Vector2{48, 32}));
   Frame();
-  feed_->Handle(Finger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f));
-  feed_->Handle(Finger(SDL_FINGERMOTION, 4004, 0.1f, 0.1f));  // never went down: ignored
+  _feed->Handle(Finger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f));
+  _feed->Handle(Finger(SDL_FINGERMOTION, 4004, 0.1f, 0.1f));  // never went down: ignored
   Frame();
   EXPECT_EQ(Input::TouchCount(), 2);
   EXPECT_NE(Find(1), nullptr) << "the lifted finger's id is given to the next one";
@@ -128,10 +128,10 @@ TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {
   SDL_Event left{};
   left.type = SDL_KEYDOWN;
   left.key.keysym.sym = SDLK_LEFT;
-  feed_->Handle(down);
-  feed_->Handle(text);
-  feed_->Handle(left);
-  feed_->Pump();  // hands over the last press
+  _feed->Handle(down);
+  _feed->Handle(text);
+  _feed->Handle(left);
+  _feed->Pump();  // hands over the last press
   Frame();
   ASSERT_EQ(Input::Keys().size(), 2u);
   EXPECT_EQ(Input::Keys()[0].key, SDLK_a);
@@ -142,7 +142,7 @@ TEST_F(EventFeedTest, KeysCarryTheTextTheyTypeAndQuitEndsTheGame) {
   EXPECT_FALSE(Application::QuitRequested());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  feed_->Handle(quit);
+  _feed->Handle(quit);
   EXPECT_TRUE(Application::QuitRequested());
 }
 

@@ -67,7 +67,7 @@ std::string Misfit(const engine::TextLabel& label) {
 class TextFit : public GameFixture, public ::testing::WithParamInterface<Screen> {
  protected:
   // The game's own content only: the test content has language files of its own.
-  TextFit() : roots_(engine::Application::ContentRoots()) {
+  TextFit() : _roots(engine::Application::ContentRoots()) {
     engine::Application::SetContentRoots({PLUMWICK_BUILD_CONTENT, PLUMWICK_SOURCE_CONTENT});
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     engine.Scenes().LoadSceneNow("Initializing");
@@ -75,7 +75,7 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<Screen>
   }
   ~TextFit() override {
     engine.Shutdown();
-    engine::Application::SetContentRoots(roots_);
+    engine::Application::SetContentRoots(_roots);
   }
 
   // Every label below the scene's roots, hidden ones included.
@@ -102,7 +102,7 @@ class TextFit : public GameFixture, public ::testing::WithParamInterface<Screen>
   }
 
  private:
-  std::vector<std::filesystem::path> roots_;
+  std::vector<std::filesystem::path> _roots;
 };
 
 TEST_P(TextFit, EveryTextOfTheMenuFitsInEveryLanguage) {

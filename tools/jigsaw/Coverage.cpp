@@ -10,7 +10,7 @@ namespace {
 // Running-sum form of the coverage: one extra column per row takes what spills past the last pixel.
 class Accumulator {
  public:
-  explicit Accumulator(PixelBox box) : box_(box), stride_(box.width + 1), cells_(static_cast<size_t>(stride_) * box.height) {}
+  explicit Accumulator(PixelBox box) : _box(box), _stride(box.width + 1), _cells(static_cast<size_t>(_stride) * box.height) {}
 
   // Adds the segment a→b (its direction sets the sign).
   void AddSegment(Point a, Point b) {
@@ -22,30 +22,30 @@ class Accumulator {
       sign = -1;
     }
     // Cut the segment where it crosses whole-pixel lines, then add each part to its pixel.
-    cuts_.clear();
-    cuts_.push_back(0);
-    cuts_.push_back(1);
+    _cuts.clear();
+    _cuts.push_back(0);
+    _cuts.push_back(1);
     const Point d = b - a;
-    for (double y = std::floor(a.y) + 1; y < b.y; ++y) cuts_.push_back((y - a.y) / d.y);
+    for (double y = std::floor(a.y) + 1; y < b.y; ++y) _cuts.push_back((y - a.y) / d.y);
     if (d.x != 0) {
       const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
-      for (double x = std::floor(lo) + 1; x < hi; ++x) cuts_.push_back((x - a.x) / d.x);
+      for (double x = std::floor(lo) + 1; x < hi; ++x) _cuts.push_back((x - a.x) / d.x);
     }
-    std::sort(cuts_.begin(), cuts_.end());
+    std::sort(_cuts.begin(), _cuts.end());
     Point from = a;
-    for (size_t i = 1; i < cuts_.size(); ++i) {
-      const Point to = cuts_[i] == 1 ? b : a + d * cuts_[i];
+    for (size_t i = 1; i < _cuts.size(); ++i) {
+      const Point to = _cuts[i] == 1 ? b : a + d * _cuts[i];
       AddPart(from, to, sign);
       from = to;
     }
   }
 
   CoverageMap Resolve() const {
-    CoverageMap map(box_);
-    for (int y = 0; y < box_.height; ++y) {
+    CoverageMap map(_box);
+    for (int y = 0; y < _box.height; ++y) {
       double sum = 0;
-      for (int x = 0; x < box_.width; ++x) {
-        sum += cells_[static_cast<size_t>(y) * stride_ + x];
+      for (int x = 0; x < _box.width; ++x) {
+        sum += _cells[static_cast<size_t>(y) * _stride + x];
         map.Local(x, y) = std::min(std::abs(sum), 1.0);
       }
     }
@@ -59,20 +59,20 @@ class Accumulator {
     const double height = (to.y - from.y) * sign;
     if (height == 0) return;
     const double midX = (from.x + to.x) / 2, midY = (from.y + to.y) / 2;
-    const int column = static_cast<int>(std::floor(midX)) - box_.x0;
-    const int row = static_cast<int>(std::floor(midY)) - box_.y0;
-    if (column < 0 || row < 0 || column >= box_.width || row >= box_.height)
+    const int column = static_cast<int>(std::floor(midX)) - _box.x0;
+    const int row = static_cast<int>(std::floor(midY)) - _box.y0;
+    if (column < 0 || row < 0 || column >= _box.width || row >= _box.height)
       throw std::invalid_argument("the outline leaves its pixel box");
     const double inside = midX - std::floor(midX);
-    double* cell = &cells_[static_cast<size_t>(row) * stride_ + column];
+    double* cell = &_cells[static_cast<size_t>(row) * _stride + column];
     cell[0] += height * (1 - inside);
     cell[1] += height * inside;
   }
 
-  PixelBox box_;
-  int stride_;
-  std::vector<double> cells_;
-  std::vector<double> cuts_;
+  PixelBox _box;
+  int _stride;
+  std::vector<double> _cells;
+  std::vector<double> _cuts;
 };
 
 }  // namespace

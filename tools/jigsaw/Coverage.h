@@ -25,17 +25,17 @@ PixelBox BoundsOf(const Polyline& outline);
 
 class CoverageMap {
  public:
-  explicit CoverageMap(PixelBox box) : box_(box), values_(static_cast<size_t>(box.width) * box.height, 0.0) {}
-  const PixelBox& Box() const { return box_; }
+  explicit CoverageMap(PixelBox box) : _box(box), _values(static_cast<size_t>(box.width) * box.height, 0.0) {}
+  const PixelBox& Box() const { return _box; }
   // Covered fraction of pixel (x, y) of the frame, 0 outside the box.
   double At(int x, int y) const {
-    return box_.Contains(x, y) ? values_[static_cast<size_t>(y - box_.y0) * box_.width + (x - box_.x0)] : 0.0;
+    return _box.Contains(x, y) ? _values[static_cast<size_t>(y - _box.y0) * _box.width + (x - _box.x0)] : 0.0;
   }
-  double& Local(int x, int y) { return values_[static_cast<size_t>(y) * box_.width + x]; }
+  double& Local(int x, int y) { return _values[static_cast<size_t>(y) * _box.width + x]; }
 
  private:
-  PixelBox box_;
-  std::vector<double> values_;
+  PixelBox _box;
+  std::vector<double> _values;
 };
 
 // Rasterises a closed outline (its last point joins its first) into `box`, which must hold it.

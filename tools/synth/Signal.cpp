@@ -11,17 +11,17 @@ Pan::Pan(float position) {
 }
 
 void Buffer::Mix(const Buffer& other, float gain) {
-  const size_t n = std::min(data_.size(), other.data_.size());
-  for (size_t i = 0; i < n; ++i) data_[i] += other.data_[i] * gain;
+  const size_t n = std::min(_data.size(), other._data.size());
+  for (size_t i = 0; i < n; ++i) _data[i] += other._data[i] * gain;
 }
 
 float Noise::Next() { return static_cast<float>(Uniform() * 2.0 - 1.0); }
 
 double Noise::Uniform() {
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 7;
-  state_ ^= state_ << 17;
-  return static_cast<double>(state_ >> 11) * (1.0 / 9007199254740992.0);
+  _state ^= _state << 13;
+  _state ^= _state >> 7;
+  _state ^= _state << 17;
+  return static_cast<double>(_state >> 11) * (1.0 / 9007199254740992.0);
 }
 
 namespace {
@@ -39,11 +39,11 @@ Biquad Biquad::LowPass(double frequency, double q) {
   (void)w;
   Biquad f;
   double a0 = 1 + alpha;
-  f.b0_ = (1 - c) / 2 / a0;
-  f.b1_ = (1 - c) / a0;
-  f.b2_ = (1 - c) / 2 / a0;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
+  f._b0 = (1 - c) / 2 / a0;
+  f._b1 = (1 - c) / a0;
+  f._b2 = (1 - c) / 2 / a0;
+  f._a1 = -2 * c / a0;
+  f._a2 = (1 - alpha) / a0;
   return f;
 }
 
@@ -52,11 +52,11 @@ Biquad Biquad::HighPass(double frequency, double q) {
   (void)w;
   Biquad f;
   double a0 = 1 + alpha;
-  f.b0_ = (1 + c) / 2 / a0;
-  f.b1_ = -(1 + c) / a0;
-  f.b2_ = (1 + c) / 2 / a0;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
+  f._b0 = (1 + c) / 2 / a0;
+  f._b1 = -(1 + c) / a0;
+  f._b2 = (1 + c) / 2 / a0;
+  f._a1 = -2 * c / a0;
+  f._a2 = (1 - alpha) / a0;
   return f;
 }
 
@@ -65,20 +65,20 @@ Biquad Biquad::BandPass(double frequency, double q) {
   (void)w;
   Biquad f;
   double a0 = 1 + alpha;
-  f.b0_ = alpha / a0;
-  f.b1_ = 0;
-  f.b2_ = -alpha / a0;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - alpha) / a0;
+  f._b0 = alpha / a0;
+  f._b1 = 0;
+  f._b2 = -alpha / a0;
+  f._a1 = -2 * c / a0;
+  f._a2 = (1 - alpha) / a0;
   return f;
 }
 
 float Biquad::Step(float x) {
-  double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-  x2_ = x1_;
-  x1_ = x;
-  y2_ = y1_;
-  y1_ = y;
+  double y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
+  _x2 = _x1;
+  _x1 = x;
+  _y2 = _y1;
+  _y1 = y;
   return static_cast<float>(y);
 }
 

@@ -29,26 +29,26 @@ struct Pan {
 class Buffer {
  public:
   Buffer(int channels, int64_t frames, bool circular)
-      : channels_(channels), circular_(circular), data_(static_cast<size_t>(channels * frames), 0.0f) {}
+      : _channels(channels), _circular(circular), _data(static_cast<size_t>(channels * frames), 0.0f) {}
 
-  int Channels() const { return channels_; }
-  int64_t Frames() const { return static_cast<int64_t>(data_.size()) / channels_; }
-  bool Circular() const { return circular_; }
-  float& At(int64_t frame, int channel) { return data_[static_cast<size_t>(frame * channels_ + channel)]; }
-  float At(int64_t frame, int channel) const { return data_[static_cast<size_t>(frame * channels_ + channel)]; }
-  std::vector<float>& Data() { return data_; }
-  const std::vector<float>& Data() const { return data_; }
+  int Channels() const { return _channels; }
+  int64_t Frames() const { return static_cast<int64_t>(_data.size()) / _channels; }
+  bool Circular() const { return _circular; }
+  float& At(int64_t frame, int channel) { return _data[static_cast<size_t>(frame * _channels + channel)]; }
+  float At(int64_t frame, int channel) const { return _data[static_cast<size_t>(frame * _channels + channel)]; }
+  std::vector<float>& Data() { return _data; }
+  const std::vector<float>& Data() const { return _data; }
 
   // Adds a sample at `frame`; a circular buffer wraps, a plain one drops what falls outside.
   // `pan` places it in a stereo buffer.
   void Add(int64_t frame, float value, Pan pan = Pan()) {
     const int64_t frames = Frames();
-    if (circular_) {
+    if (_circular) {
       if (frame < 0 || frame >= frames) frame = (frame % frames + frames) % frames;
     } else if (frame < 0 || frame >= frames) {
       return;
     }
-    if (channels_ == 1) {
+    if (_channels == 1) {
       At(frame, 0) += value;
     } else {
       At(frame, 0) += value * pan.left;
@@ -59,22 +59,22 @@ class Buffer {
   void Mix(const Buffer& other, float gain = 1.0f);
 
  private:
-  int channels_;
-  bool circular_;
-  std::vector<float> data_;
+  int _channels;
+  bool _circular;
+  std::vector<float> _data;
 };
 
 // Repeatable white noise.
 class Noise {
  public:
-  explicit Noise(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  explicit Noise(uint64_t seed) : _state(seed * 0x9E3779B97F4A7C15ull + 1) {}
   // Uniform in -1..1.
   float Next();
   // Uniform in 0..1.
   double Uniform();
 
  private:
-  uint64_t state_;
+  uint64_t _state;
 };
 
 // Second-order filter in the usual cookbook forms.
@@ -86,8 +86,8 @@ class Biquad {
   float Step(float x);
 
  private:
-  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+  double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
+  double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
 
 // Filters a circular buffer in place as the endless loop it is: the filter runs once round to

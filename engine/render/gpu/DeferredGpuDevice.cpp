@@ -9,56 +9,56 @@
 namespace engine {
 
 GpuTexture DeferredGpuDevice::CreateTexture(int width, int height, SamplerState sampler) {
-  return real_.CreateTexture(width, height, sampler);
+  return _real.CreateTexture(width, height, sampler);
 }
 
 void DeferredGpuDevice::UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) {
   SubmitHeld();
-  changed_ = true;
-  real_.UpdateTexture(texture, region, pixels, rowLength);
+  _changed = true;
+  _real.UpdateTexture(texture, region, pixels, rowLength);
 }
 
 GpuTexture DeferredGpuDevice::CreateRgb565Texture(int width, int height, SamplerState sampler) {
-  const GpuTexture texture = real_.CreateRgb565Texture(width, height, sampler);
-  opaqueTextures_.insert(texture.id);
+  const GpuTexture texture = _real.CreateRgb565Texture(width, height, sampler);
+  _opaqueTextures.insert(texture.id);
   return texture;
 }
 
 void DeferredGpuDevice::UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
                                             int rowLength) {
   SubmitHeld();
-  changed_ = true;
-  real_.UpdateRgb565Texture(texture, region, pixels, rowLength);
+  _changed = true;
+  _real.UpdateRgb565Texture(texture, region, pixels, rowLength);
 }
 
 void DeferredGpuDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
   SubmitHeld();
-  changed_ = true;
-  real_.SetSampler(texture, sampler);
+  _changed = true;
+  _real.SetSampler(texture, sampler);
 }
 
 void DeferredGpuDevice::DestroyTexture(GpuTexture texture) {
   SubmitHeld();
-  opaqueTextures_.erase(texture.id);
-  real_.DestroyTexture(texture);
+  _opaqueTextures.erase(texture.id);
+  _real.DestroyTexture(texture);
 }
 
 GpuRenderTarget DeferredGpuDevice::CreateRenderTarget(int width, int height, SamplerState sampler) {
-  return real_.CreateRenderTarget(width, height, sampler);
+  return _real.CreateRenderTarget(width, height, sampler);
 }
 
 GpuTexture DeferredGpuDevice::RenderTargetTexture(GpuRenderTarget target) const {
-  return real_.RenderTargetTexture(target);
+  return _real.RenderTargetTexture(target);
 }
 
 void DeferredGpuDevice::DestroyRenderTarget(GpuRenderTarget target) {
   SubmitHeld();
-  real_.DestroyRenderTarget(target);
+  _real.DestroyRenderTarget(target);
 }
 
 GpuProgram DeferredGpuDevice::CreateProgram(const ShaderProgramDesc& desc) {
-  const GpuProgram program = real_.CreateProgram(desc);
-  ProgramFacts& facts = programs_[program.id];
+  const GpuProgram program = _real.CreateProgram(desc);
+  ProgramFacts& facts = _programs[program.id];
   if (facts.holders++ == 0) {
     for (const ShaderProperty& p : desc.properties) facts.types.push_back(p.type);
     facts.hides = desc.keepsOpacity && desc.blend != BlendMode::Additive;
@@ -70,9 +70,9 @@ GpuProgram DeferredGpuDevice::CreateProgram(const ShaderProgramDesc& desc) {
 
 void DeferredGpuDevice::DestroyProgram(GpuProgram program) {
   SubmitHeld();
-  const auto known = programs_.find(program.id);
-  if (known != programs_.end() && --known->second.holders == 0) programs_.erase(known);
-  real_.DestroyProgram(program);
+  const auto known = _programs.find(program.id);
+  if (known != _programs.end() && --known->second.holders == 0) _programs.erase(known);
+  _real.DestroyProgram(program);
 }
 
 void DeferredGpuDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
@@ -80,30 +80,30 @@ void DeferredGpuDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
   c.kind = Kind::Bind;
   c.target = target;
   c.viewport = viewport;
-  commands_.push_back(c);
+  _commands.push_back(c);
 }
 
 void DeferredGpuDevice::SetScissor(RectInt region) {
   Command c{};
   c.kind = Kind::Scissor;
   c.viewport = region;
-  commands_.push_back(c);
+  _commands.push_back(c);
 }
 
 void DeferredGpuDevice::Clear(Color color) {
   Command c{};
   c.kind = Kind::Clear;
   c.color = color;
-  commands_.push_back(c);
+  _commands.push_back(c);
 }
 
 void DeferredGpuDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
   Command c{};
   c.kind = Kind::Upload;
-  c.first = vertices_.size();
+  c.first = _vertices.size();
   c.count = quadCount * 4;
-  vertices_.insert(vertices_.end(), vertices, vertices + quadCount * 4);
-  commands_.push_back(c);
+  _vertices.insert(_vertices.end(), vertices, vertices + quadCount * 4);
+  _commands.push_back(c);
 }
 
 void DeferredGpuDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values,
@@ -115,37 +115,37 @@ void DeferredGpuDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProje
   c.viewProjection = viewProjection;
   c.first = firstQuad;
   c.count = quadCount;
-  c.valueFirst = values_.size();
-  const auto known = programs_.find(program.id);
-  if (known != programs_.end()) {
+  c.valueFirst = _values.size();
+  const auto known = _programs.find(program.id);
+  if (known != _programs.end()) {
     const ProgramFacts& facts = known->second;
-    values_.insert(values_.end(), values, values + facts.types.size());
+    _values.insert(_values.end(), values, values + facts.types.size());
     // No texture means white; a texture that is not 16-bit may have alpha.
     c.opaque = facts.hides;
     for (size_t i = 0; i < facts.types.size() && c.opaque; ++i) {
       if (facts.types[i] == ShaderPropertyType::Texture)
-        c.opaque = !values[i].texture || opaqueTextures_.count(values[i].texture.id);
+        c.opaque = !values[i].texture || _opaqueTextures.count(values[i].texture.id);
       else if (facts.types[i] == ShaderPropertyType::Color)
         c.opaque = values[i].vector.w >= 1;
     }
   }
-  commands_.push_back(c);
+  _commands.push_back(c);
 }
 
 Image DeferredGpuDevice::ReadPixels(GpuRenderTarget target, RectInt region) {
   Submit();
-  return real_.ReadPixels(target, region);
+  return _real.ReadPixels(target, region);
 }
 
 void DeferredGpuDevice::Submit() {
-  for (const Command& c : commands_) {
+  for (const Command& c : _commands) {
     switch (c.kind) {
-      case Kind::Bind: real_.BindTarget(c.target, c.viewport); break;
-      case Kind::Scissor: real_.SetScissor(c.viewport); break;
-      case Kind::Clear: real_.Clear(c.color); break;
-      case Kind::Upload: real_.UploadQuads(vertices_.data() + c.first, c.count / 4); break;
+      case Kind::Bind: _real.BindTarget(c.target, c.viewport); break;
+      case Kind::Scissor: _real.SetScissor(c.viewport); break;
+      case Kind::Clear: _real.Clear(c.color); break;
+      case Kind::Upload: _real.UploadQuads(_vertices.data() + c.first, c.count / 4); break;
       case Kind::Draw:
-        real_.DrawQuads(c.program, c.viewProjection, values_.data() + c.valueFirst, c.first, c.count);
+        _real.DrawQuads(c.program, c.viewProjection, _values.data() + c.valueFirst, c.first, c.count);
         break;
     }
   }
@@ -154,22 +154,22 @@ void DeferredGpuDevice::Submit() {
 
 void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
   const bool setsScissors =
-      std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.kind == Kind::Scissor; });
-  if (regions.empty() || setsScissors || commands_.empty() || commands_.front().kind != Kind::Bind) {
+      std::any_of(_commands.begin(), _commands.end(), [](const Command& c) { return c.kind == Kind::Scissor; });
+  if (regions.empty() || setsScissors || _commands.empty() || _commands.front().kind != Kind::Bind) {
     Submit();
     return;
   }
   // Every quad of the frame goes up once; a draw then names its quads among all of them (each
   // upload of the frame starts where the one before ended), so the passes upload nothing more.
-  std::vector<size_t> firstOf(commands_.size());  // a draw's first quad among all of them
+  std::vector<size_t> firstOf(_commands.size());  // a draw's first quad among all of them
   // Where each quad drawn on the window falls, so that a pass draws only those touching its region.
-  std::vector<RectInt> quadBounds(vertices_.size() / 4);
+  std::vector<RectInt> quadBounds(_vertices.size() / 4);
   {
     RectInt viewport{};
     bool onWindow = true;
     size_t upload = 0;
-    for (size_t i = 0; i < commands_.size(); ++i) {
-      const Command& c = commands_[i];
+    for (size_t i = 0; i < _commands.size(); ++i) {
+      const Command& c = _commands[i];
       if (c.kind == Kind::Bind) viewport = c.viewport, onWindow = !c.target;
       if (c.kind == Kind::Upload) upload = c.first / 4;
       if (c.kind != Kind::Draw) continue;
@@ -178,39 +178,39 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
       for (size_t q = firstOf[i]; q < firstOf[i] + c.count; ++q) {
         PixelBounds drawn(c.viewProjection, viewport);
         for (size_t k = 0; k < 4; ++k) {
-          const QuadVertex& v = vertices_[q * 4 + k];
+          const QuadVertex& v = _vertices[q * 4 + k];
           drawn.Add({v.x, v.y, v.z});
         }
         quadBounds[q] = drawn.Result();
       }
     }
   }
-  if (!vertices_.empty()) real_.UploadQuads(vertices_.data(), vertices_.size() / 4);
+  if (!_vertices.empty()) _real.UploadQuads(_vertices.data(), _vertices.size() / 4);
   for (size_t pass = 0; pass < regions.size(); ++pass) {
     const bool first = pass == 0;
     const RectInt& region = regions[pass];
     bool onWindow = true;
     RectInt viewport{};
-    for (size_t i = 0; i < commands_.size(); ++i) {
-      const Command& c = commands_[i];
+    for (size_t i = 0; i < _commands.size(); ++i) {
+      const Command& c = _commands[i];
       switch (c.kind) {
         case Kind::Bind:
           onWindow = !c.target;
           viewport = c.viewport;
           if (onWindow || first) {
-            real_.SetScissor(onWindow ? region : RectInt{});
-            real_.BindTarget(c.target, c.viewport);
+            _real.SetScissor(onWindow ? region : RectInt{});
+            _real.BindTarget(c.target, c.viewport);
           }
           break;
         case Kind::Scissor: break;  // not held here (see above)
         case Kind::Clear:
-          if (onWindow ? !ClearHidden(i, region, viewport, firstOf, quadBounds) : first) real_.Clear(c.color);
+          if (onWindow ? !ClearHidden(i, region, viewport, firstOf, quadBounds) : first) _real.Clear(c.color);
           break;
         case Kind::Upload: break;  // uploaded above
         case Kind::Draw: {
-          const ShaderValue* values = values_.data() + c.valueFirst;
+          const ShaderValue* values = _values.data() + c.valueFirst;
           if (!onWindow) {
-            if (first) real_.DrawQuads(c.program, c.viewProjection, values, firstOf[i], c.count);
+            if (first) _real.DrawQuads(c.program, c.viewProjection, values, firstOf[i], c.count);
             break;
           }
           // The runs of the draw's quads that touch the region, in their order: a quad that
@@ -223,7 +223,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
             }
             size_t run = q + 1;
             while (run < end && Overlap(quadBounds[run], region)) ++run;
-            real_.DrawQuads(c.program, c.viewProjection, values, q, run - q);
+            _real.DrawQuads(c.program, c.viewProjection, values, q, run - q);
             q = run;
           }
           break;
@@ -231,7 +231,7 @@ void DeferredGpuDevice::SubmitInside(const std::vector<RectInt>& regions) {
       }
     }
   }
-  real_.SetScissor({});
+  _real.SetScissor({});
   Discard();
 }
 
@@ -243,8 +243,8 @@ bool DeferredGpuDevice::ClearHidden(size_t clear, const RectInt& region, const R
   const int y1 = std::min(region.y + region.height, viewport.y + viewport.height);
   if (x0 >= x1 || y0 >= y1) return true;
   const RectInt reached{x0, y0, x1 - x0, y1 - y0};
-  for (size_t i = clear + 1; i < commands_.size(); ++i) {
-    const Command& c = commands_[i];
+  for (size_t i = clear + 1; i < _commands.size(); ++i) {
+    const Command& c = _commands[i];
     if (c.kind == Kind::Bind || c.kind == Kind::Clear) return false;
     if (c.kind != Kind::Draw) continue;
     for (size_t q = firstOf[i]; q < firstOf[i] + c.count; ++q) {
@@ -255,7 +255,7 @@ bool DeferredGpuDevice::ClearHidden(size_t clear, const RectInt& region, const R
       float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
       std::array<Vector2, 4> corners;
       for (size_t k = 0; k < 4; ++k) {
-        const QuadVertex& v = vertices_[q * 4 + k];
+        const QuadVertex& v = _vertices[q * 4 + k];
         if (v.a != 255) return false;
         corners[k] = drawn.ToPixels({v.x, v.y, v.z});
         left = std::min(left, corners[k].x), right = std::max(right, corners[k].x);
@@ -275,20 +275,20 @@ bool DeferredGpuDevice::ClearHidden(size_t clear, const RectInt& region, const R
 }
 
 void DeferredGpuDevice::Discard() {
-  commands_.clear();
-  vertices_.clear();
-  values_.clear();
+  _commands.clear();
+  _vertices.clear();
+  _values.clear();
 }
 
 void DeferredGpuDevice::SubmitHeld() {
-  if (commands_.empty()) return;
-  changed_ = true;
+  if (_commands.empty()) return;
+  _changed = true;
   Submit();
 }
 
 bool DeferredGpuDevice::TakeChanged() {
-  const bool was = changed_;
-  changed_ = false;
+  const bool was = _changed;
+  _changed = false;
   return was;
 }
 

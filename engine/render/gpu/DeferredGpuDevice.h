@@ -27,14 +27,14 @@ namespace engine {
 
 class DeferredGpuDevice : public GpuDevice {
  public:
-  explicit DeferredGpuDevice(GpuDevice& real) : real_(real) {}
+  explicit DeferredGpuDevice(GpuDevice& real) : _real(real) {}
 
-  std::string BackendName() const override { return real_.BackendName(); }
-  bool IsNull() const override { return real_.IsNull(); }
+  std::string BackendName() const override { return _real.BackendName(); }
+  bool IsNull() const override { return _real.IsNull(); }
 
   GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
   void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
-  bool HoldsRgb565() const override { return real_.HoldsRgb565(); }
+  bool HoldsRgb565() const override { return _real.HoldsRgb565(); }
   GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) override;
   void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
                            int rowLength) override;
@@ -54,7 +54,7 @@ class DeferredGpuDevice : public GpuDevice {
                  size_t quadCount) override;
   Image ReadPixels(GpuRenderTarget target, RectInt region) override;
   // At once: the code that changed the state ran on the real device's context just now.
-  void ForgetGlState() override { real_.ForgetGlState(); }
+  void ForgetGlState() override { _real.ForgetGlState(); }
 
   // Draws what is held on the real device.
   void Submit();
@@ -67,7 +67,7 @@ class DeferredGpuDevice : public GpuDevice {
   // True when pixels changed (a texture written, held drawing submitted early) since the last
   // TakeChanged; clears the mark.
   bool TakeChanged();
-  bool Holding() const { return !commands_.empty(); }
+  bool Holding() const { return !_commands.empty(); }
   // Draws what is held now and, if anything was, counts the frame as changed (before a change of
   // an object the held drawing uses, or drawing straight on the GPU).
   void SubmitHeld();
@@ -96,13 +96,13 @@ class DeferredGpuDevice : public GpuDevice {
   bool ClearHidden(size_t clear, const RectInt& region, const RectInt& viewport,
                    const std::vector<size_t>& firstOf, const std::vector<RectInt>& quadBounds) const;
 
-  GpuDevice& real_;
-  std::unordered_map<uint32_t, ProgramFacts> programs_;
-  std::unordered_set<uint32_t> opaqueTextures_;  // the 16-bit ones: they have no alpha
-  std::vector<Command> commands_;
-  std::vector<QuadVertex> vertices_;
-  std::vector<ShaderValue> values_;
-  bool changed_ = false;
+  GpuDevice& _real;
+  std::unordered_map<uint32_t, ProgramFacts> _programs;
+  std::unordered_set<uint32_t> _opaqueTextures;  // the 16-bit ones: they have no alpha
+  std::vector<Command> _commands;
+  std::vector<QuadVertex> _vertices;
+  std::vector<ShaderValue> _values;
+  bool _changed = false;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-GpuDevice::GpuDevice() : alive_(std::make_shared<bool>(true)), aliveConst_(alive_) {}
+GpuDevice::GpuDevice() : _alive(std::make_shared<bool>(true)), _aliveConst(_alive) {}
 
-GpuDevice::~GpuDevice() { *alive_ = false; }
+GpuDevice::~GpuDevice() { *_alive = false; }
 
 }  // namespace engine

@@ -92,21 +92,21 @@ class GpuDevice {
   virtual void ForgetGlState() {}
 
   // --- Statistics since the last ResetStats ---
-  size_t DrawCallCount() const { return drawCalls_; }
-  size_t ClearCount() const { return clears_; }
-  void ResetStats() { drawCalls_ = clears_ = 0; }
+  size_t DrawCallCount() const { return _drawCalls; }
+  size_t ClearCount() const { return _clears; }
+  void ResetStats() { _drawCalls = _clears = 0; }
 
-  const std::shared_ptr<const bool>& LifeToken() const { return aliveConst_; }
+  const std::shared_ptr<const bool>& LifeToken() const { return _aliveConst; }
 
  protected:
-  void CountDrawCall() { ++drawCalls_; }
-  void CountClear() { ++clears_; }
+  void CountDrawCall() { ++_drawCalls; }
+  void CountClear() { ++_clears; }
 
  private:
-  size_t drawCalls_ = 0;
-  size_t clears_ = 0;
-  std::shared_ptr<bool> alive_;
-  std::shared_ptr<const bool> aliveConst_;
+  size_t _drawCalls = 0;
+  size_t _clears = 0;
+  std::shared_ptr<bool> _alive;
+  std::shared_ptr<const bool> _aliveConst;
 };
 
 // A GPU object created on some device, remembered together with that device's liveness, so that

@@ -6,14 +6,14 @@ std::unique_ptr<GpuDevice> CreateNullGpuDevice() { return std::make_unique<NullG
 
 GpuTexture NullGpuDevice::CreateTexture(int width, int height, SamplerState) {
   if (width <= 0 || height <= 0) throw GpuError("A texture needs a positive size");
-  uint32_t id = nextId_++;
-  textures_[id] = {width, height, false};
+  uint32_t id = _nextId++;
+  _textures[id] = {width, height, false};
   return GpuTexture{id};
 }
 
 void NullGpuDevice::UpdateTexture(GpuTexture texture, RectInt r, const Color32*, int rowLength) {
-  auto it = textures_.find(texture.id);
-  if (it == textures_.end()) throw GpuError("Update of a texture that does not exist");
+  auto it = _textures.find(texture.id);
+  if (it == _textures.end()) throw GpuError("Update of a texture that does not exist");
   const TextureInfo& t = it->second;
   if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > t.width || r.y + r.height > t.height ||
       rowLength < r.width)
@@ -23,67 +23,67 @@ void NullGpuDevice::UpdateTexture(GpuTexture texture, RectInt r, const Color32*,
 void NullGpuDevice::SetSampler(GpuTexture, SamplerState) {}
 
 void NullGpuDevice::DestroyTexture(GpuTexture texture) {
-  auto it = textures_.find(texture.id);
-  if (it != textures_.end() && !it->second.ownedByTarget) textures_.erase(it);
+  auto it = _textures.find(texture.id);
+  if (it != _textures.end() && !it->second.ownedByTarget) _textures.erase(it);
 }
 
 GpuRenderTarget NullGpuDevice::CreateRenderTarget(int width, int height, SamplerState sampler) {
   GpuTexture texture = CreateTexture(width, height, sampler);
-  textures_[texture.id].ownedByTarget = true;
-  uint32_t id = nextId_++;
-  targets_[id] = {texture};
+  _textures[texture.id].ownedByTarget = true;
+  uint32_t id = _nextId++;
+  _targets[id] = {texture};
   return GpuRenderTarget{id};
 }
 
 GpuTexture NullGpuDevice::RenderTargetTexture(GpuRenderTarget target) const {
-  auto it = targets_.find(target.id);
-  return it == targets_.end() ? GpuTexture{} : it->second.texture;
+  auto it = _targets.find(target.id);
+  return it == _targets.end() ? GpuTexture{} : it->second.texture;
 }
 
 void NullGpuDevice::DestroyRenderTarget(GpuRenderTarget target) {
-  auto it = targets_.find(target.id);
-  if (it == targets_.end()) return;
-  textures_.erase(it->second.texture.id);
-  targets_.erase(it);
-  if (bound_ == target) bound_ = {};
+  auto it = _targets.find(target.id);
+  if (it == _targets.end()) return;
+  _textures.erase(it->second.texture.id);
+  _targets.erase(it);
+  if (_bound == target) _bound = {};
 }
 
 GpuProgram NullGpuDevice::CreateProgram(const ShaderProgramDesc& desc) {
-  uint32_t id = nextId_++;
-  programs_[id] = desc.properties.size();
+  uint32_t id = _nextId++;
+  _programs[id] = desc.properties.size();
   return GpuProgram{id};
 }
 
-void NullGpuDevice::DestroyProgram(GpuProgram program) { programs_.erase(program.id); }
+void NullGpuDevice::DestroyProgram(GpuProgram program) { _programs.erase(program.id); }
 
 void NullGpuDevice::BindTarget(GpuRenderTarget target, RectInt) {
-  if (target && !targets_.count(target.id)) throw GpuError("Drawing into a render target that does not exist");
-  bound_ = target;
+  if (target && !_targets.count(target.id)) throw GpuError("Drawing into a render target that does not exist");
+  _bound = target;
 }
 
 void NullGpuDevice::Clear(Color color) {
   CountClear();
-  if (bound_)
-    targets_[bound_.id].clear = color;
+  if (_bound)
+    _targets[_bound.id].clear = color;
   else
-    screenClear_ = color;
+    _screenClear = color;
 }
 
-void NullGpuDevice::UploadQuads(const QuadVertex*, size_t quadCount) { uploadedQuads_ = quadCount; }
+void NullGpuDevice::UploadQuads(const QuadVertex*, size_t quadCount) { _uploadedQuads = quadCount; }
 
 void NullGpuDevice::DrawQuads(GpuProgram program, const Matrix4x4&, const ShaderValue*, size_t firstQuad,
                               size_t quadCount) {
-  if (!programs_.count(program.id)) throw GpuError("Drawing with a program that does not exist");
-  if (firstQuad + quadCount > uploadedQuads_) throw GpuError("Drawing quads that were not uploaded");
+  if (!_programs.count(program.id)) throw GpuError("Drawing with a program that does not exist");
+  if (firstQuad + quadCount > _uploadedQuads) throw GpuError("Drawing quads that were not uploaded");
   CountDrawCall();
-  quadsDrawn_ += quadCount;
+  _quadsDrawn += quadCount;
 }
 
 Image NullGpuDevice::ReadPixels(GpuRenderTarget target, RectInt region) {
-  Color clear = screenClear_;
+  Color clear = _screenClear;
   if (target) {
-    auto it = targets_.find(target.id);
-    if (it == targets_.end()) throw GpuError("Reading a render target that does not exist");
+    auto it = _targets.find(target.id);
+    if (it == _targets.end()) throw GpuError("Reading a render target that does not exist");
     clear = it->second.clear;
   }
   return Image(region.width, region.height, Color32::FromColor(clear));

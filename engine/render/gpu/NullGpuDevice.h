@@ -37,9 +37,9 @@ class NullGpuDevice : public GpuDevice {
                  size_t quadCount) override;
   Image ReadPixels(GpuRenderTarget target, RectInt region) override;
 
-  size_t LiveTextureCount() const { return textures_.size(); }
-  size_t LiveRenderTargetCount() const { return targets_.size(); }
-  size_t QuadsDrawn() const { return quadsDrawn_; }
+  size_t LiveTextureCount() const { return _textures.size(); }
+  size_t LiveRenderTargetCount() const { return _targets.size(); }
+  size_t QuadsDrawn() const { return _quadsDrawn; }
 
  private:
   struct TextureInfo {
@@ -50,14 +50,14 @@ class NullGpuDevice : public GpuDevice {
     GpuTexture texture;
     Color clear{0, 0, 0, 0};
   };
-  uint32_t nextId_ = 1;
-  std::unordered_map<uint32_t, TextureInfo> textures_;
-  std::unordered_map<uint32_t, TargetInfo> targets_;
-  std::unordered_map<uint32_t, size_t> programs_;  // id -> property count
-  GpuRenderTarget bound_{};
-  Color screenClear_{0, 0, 0, 1};
-  size_t uploadedQuads_ = 0;
-  size_t quadsDrawn_ = 0;
+  uint32_t _nextId = 1;
+  std::unordered_map<uint32_t, TextureInfo> _textures;
+  std::unordered_map<uint32_t, TargetInfo> _targets;
+  std::unordered_map<uint32_t, size_t> _programs;  // id -> property count
+  GpuRenderTarget _bound{};
+  Color _screenClear{0, 0, 0, 1};
+  size_t _uploadedQuads = 0;
+  size_t _quadsDrawn = 0;
 };
 
 }  // namespace engine

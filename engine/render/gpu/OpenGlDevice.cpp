@@ -62,19 +62,19 @@ std::unique_ptr<GpuDevice> CreateOpenGlDevice() { return std::make_unique<OpenGl
 OpenGlDevice::OpenGlDevice() {
   ForgetGlState();  // nothing is known of the context yet
   const GlVersion version = CurrentGlVersion();
-  es_ = version.es;
-  if (version.Number() < (es_ ? 30 : 33))
+  _es = version.es;
+  if (version.Number() < (_es ? 30 : 33))
     throw GpuError("The current GL context is older than OpenGL 3.3 core / OpenGL ES 3.0");
   // GLES 3.0 (and so WebGL2) has always had RGB565; desktop GL took it over from ES in 4.1.
-  holdsRgb565_ = es_ || version.Number() >= 41;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  _holdsRgb565 = _es || version.Number() >= 41;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
 
-  glGenVertexArrays(1, &vao_);
+  glGenVertexArrays(1, &_vao);
   BindVertexArray();
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glGenBuffers(1, &_vertexBuffer);
+  glGenBuffers(1, &_indexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
   const GLsizei stride = sizeof(QuadVertex);
   glEnableVertexAttribArray(kPosition);
   glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
@@ -86,9 +86,9 @@ OpenGlDevice::OpenGlDevice() {
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, r)));
 
   // The texture drawn where a material names none, or names one that is gone.
-  glGenTextures(1, &white_);
+  glGenTextures(1, &_white);
   ActivateUnit(0);
-  BindOnActiveUnit(white_);
+  BindOnActiveUnit(_white);
   // Sampled as most pictures are (any sampling of white texels is white), and 3 x 3 because
   // most pictures' sides are not powers of two: a software driver then shades it with the variant
   // it already built for them.
@@ -104,18 +104,18 @@ OpenGlDevice::OpenGlDevice() {
 }
 
 OpenGlDevice::~OpenGlDevice() {
-  for (auto& [id, t] : targets_) glDeleteFramebuffers(1, &t.framebuffer);
-  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
-  for (auto& [id, p] : programs_) glDeleteProgram(p.name);
-  glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &vertexBuffer_);
-  glDeleteBuffers(1, &indexBuffer_);
-  glDeleteVertexArrays(1, &vao_);
+  for (auto& [id, t] : _targets) glDeleteFramebuffers(1, &t.framebuffer);
+  for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
+  for (auto& [id, p] : _programs) glDeleteProgram(p.name);
+  glDeleteTextures(1, &_white);
+  glDeleteBuffers(1, &_vertexBuffer);
+  glDeleteBuffers(1, &_indexBuffer);
+  glDeleteVertexArrays(1, &_vao);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::string OpenGlDevice::ShaderPrefix() const {
-  return es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  return _es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
 std::string OpenGlDevice::TakeErrors() {
@@ -131,41 +131,41 @@ std::string OpenGlDevice::TakeErrors() {
 // --- What GL holds ---
 
 void OpenGlDevice::ForgetGlState() {
-  currentProgram_ = kUnknown;
-  currentBlend_ = -1;
-  activeUnit_ = -1;
-  std::fill(std::begin(unitTextures_), std::end(unitTextures_), kUnknown);
-  vaoBound_ = false;
+  _currentProgram = kUnknown;
+  _currentBlend = -1;
+  _activeUnit = -1;
+  std::fill(std::begin(_unitTextures), std::end(_unitTextures), kUnknown);
+  _vaoBound = false;
 }
 
 void OpenGlDevice::UseProgram(uint32_t name) {
-  if (currentProgram_ == name) return;
+  if (_currentProgram == name) return;
   glUseProgram(name);
-  currentProgram_ = name;
+  _currentProgram = name;
 }
 
 void OpenGlDevice::ActivateUnit(int unit) {
-  if (activeUnit_ == unit) return;
+  if (_activeUnit == unit) return;
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  activeUnit_ = unit;
+  _activeUnit = unit;
 }
 
 void OpenGlDevice::BindOnActiveUnit(uint32_t name) {
-  if (activeUnit_ < 0) ActivateUnit(0);
-  const bool tracked = activeUnit_ < kUnits;
-  if (tracked && unitTextures_[activeUnit_] == name) return;
+  if (_activeUnit < 0) ActivateUnit(0);
+  const bool tracked = _activeUnit < kUnits;
+  if (tracked && _unitTextures[_activeUnit] == name) return;
   glBindTexture(GL_TEXTURE_2D, name);
-  if (tracked) unitTextures_[activeUnit_] = name;
+  if (tracked) _unitTextures[_activeUnit] = name;
 }
 
 void OpenGlDevice::BindVertexArray() {
-  if (vaoBound_) return;
-  glBindVertexArray(vao_);
-  vaoBound_ = true;
+  if (_vaoBound) return;
+  glBindVertexArray(_vao);
+  _vaoBound = true;
 }
 
 void OpenGlDevice::ForgetTextureName(uint32_t name) {
-  for (uint32_t& held : unitTextures_)
+  for (uint32_t& held : _unitTextures)
     if (held == name) held = 0;
 }
 
@@ -185,14 +185,14 @@ GpuTexture OpenGlDevice::CreateTexture(int width, int height, SamplerState sampl
 }
 
 GpuTexture OpenGlDevice::CreateRgb565Texture(int width, int height, SamplerState sampler) {
-  if (!holdsRgb565_) return GpuDevice::CreateRgb565Texture(width, height, sampler);
+  if (!_holdsRgb565) return GpuDevice::CreateRgb565Texture(width, height, sampler);
   return MakeTexture(width, height, sampler, true);
 }
 
 GpuTexture OpenGlDevice::MakeTexture(int width, int height, SamplerState sampler, bool rgb565) {
-  if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
+  if (width <= 0 || height <= 0 || width > _maxTextureSize || height > _maxTextureSize)
     throw GpuError("Cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
-                   " texture (the GPU allows 1.." + std::to_string(maxTextureSize_) + " per side)");
+                   " texture (the GPU allows 1.." + std::to_string(_maxTextureSize) + " per side)");
   TextureInfo info;
   info.width = width;
   info.height = height;
@@ -202,20 +202,20 @@ GpuTexture OpenGlDevice::MakeTexture(int width, int height, SamplerState sampler
   glTexImage2D(GL_TEXTURE_2D, 0, rgb565 ? GL_RGB565 : GL_RGBA8, width, height, 0, PixelFormat(rgb565),
                PixelType(rgb565), nullptr);
   ApplySampler(sampler);
-  uint32_t id = nextId_++;
-  textures_[id] = info;
+  uint32_t id = _nextId++;
+  _textures[id] = info;
   return GpuTexture{id};
 }
 
 const OpenGlDevice::TextureInfo& OpenGlDevice::TextureOrThrow(GpuTexture texture, const char* what) const {
-  auto it = textures_.find(texture.id);
-  if (it == textures_.end()) throw GpuError(std::string(what) + " of a texture that does not exist");
+  auto it = _textures.find(texture.id);
+  if (it == _textures.end()) throw GpuError(std::string(what) + " of a texture that does not exist");
   return it->second;
 }
 
 uint32_t OpenGlDevice::TextureName(GpuTexture texture) const {
-  auto it = textures_.find(texture.id);
-  return it == textures_.end() ? white_ : it->second.name;
+  auto it = _textures.find(texture.id);
+  return it == _textures.end() ? _white : it->second.name;
 }
 
 void OpenGlDevice::UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) {
@@ -251,12 +251,12 @@ void OpenGlDevice::SetSampler(GpuTexture texture, SamplerState sampler) {
 }
 
 void OpenGlDevice::DestroyTexture(GpuTexture texture) {
-  auto it = textures_.find(texture.id);
-  if (it == textures_.end() || it->second.ownedByTarget) return;
+  auto it = _textures.find(texture.id);
+  if (it == _textures.end() || it->second.ownedByTarget) return;
   glDeleteTextures(1, &it->second.name);
   ForgetTextureName(it->second.name);
-  textures_.erase(it);
-  if (sampledSinceRelease_) LetGoOfDeletedTextures();
+  _textures.erase(it);
+  if (_sampledSinceRelease) LetGoOfDeletedTextures();
 }
 
 void OpenGlDevice::LetGoOfDeletedTextures() {
@@ -264,17 +264,17 @@ void OpenGlDevice::LetGoOfDeletedTextures() {
   // even once they are deleted: a scene's old pictures would stay in memory while the next
   // scene's are decoded. A draw with the white picture on every unit, scissored to nothing, lets
   // them go now; it shades no pixel. Textures deleted later in the same batch go at once.
-  sampledSinceRelease_ = false;
-  if (programs_.empty() || uploadedQuads_ == 0) return;
+  _sampledSinceRelease = false;
+  if (_programs.empty() || _uploadedQuads == 0) return;
   // Always the same program and blend, so that the driver shades this draw with one variant.
-  const ProgramInfo& p = std::min_element(programs_.begin(), programs_.end(), [](const auto& a, const auto& b) {
+  const ProgramInfo& p = std::min_element(_programs.begin(), _programs.end(), [](const auto& a, const auto& b) {
                            return a.first < b.first;
                          })->second;
   UseProgram(p.name);
   ApplyBlend(p.blend);
-  for (int unit = highestUnitSampled_; unit >= 0; --unit) {
+  for (int unit = _highestUnitSampled; unit >= 0; --unit) {
     ActivateUnit(unit);
-    BindOnActiveUnit(white_);
+    BindOnActiveUnit(_white);
   }
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 0, 0);
@@ -287,7 +287,7 @@ void OpenGlDevice::LetGoOfDeletedTextures() {
 
 GpuRenderTarget OpenGlDevice::CreateRenderTarget(int width, int height, SamplerState sampler) {
   GpuTexture texture = CreateTexture(width, height, sampler);
-  TextureInfo& t = textures_[texture.id];
+  TextureInfo& t = _textures[texture.id];
   t.ownedByTarget = true;
   TargetInfo info;
   info.texture = texture;
@@ -305,47 +305,47 @@ GpuRenderTarget OpenGlDevice::CreateRenderTarget(int width, int height, SamplerS
     glClear(GL_COLOR_BUFFER_BIT);
     ApplyScissor();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(bound_));
-  glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(_bound));
+  glViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     glDeleteFramebuffers(1, &info.framebuffer);
     glDeleteTextures(1, &t.name);
-    textures_.erase(texture.id);
+    _textures.erase(texture.id);
     throw GpuError("A " + std::to_string(width) + "x" + std::to_string(height) +
                    " render target is not complete (status " + std::to_string(status) + ")");
   }
-  uint32_t id = nextId_++;
-  targets_[id] = info;
+  uint32_t id = _nextId++;
+  _targets[id] = info;
   return GpuRenderTarget{id};
 }
 
 GpuTexture OpenGlDevice::RenderTargetTexture(GpuRenderTarget target) const {
-  auto it = targets_.find(target.id);
-  return it == targets_.end() ? GpuTexture{} : it->second.texture;
+  auto it = _targets.find(target.id);
+  return it == _targets.end() ? GpuTexture{} : it->second.texture;
 }
 
 uint32_t OpenGlDevice::FramebufferOf(GpuRenderTarget target) const {
   if (!target) return 0;
-  auto it = targets_.find(target.id);
-  if (it == targets_.end()) throw GpuError("A render target that does not exist");
+  auto it = _targets.find(target.id);
+  if (it == _targets.end()) throw GpuError("A render target that does not exist");
   return it->second.framebuffer;
 }
 
 void OpenGlDevice::DestroyRenderTarget(GpuRenderTarget target) {
-  auto it = targets_.find(target.id);
-  if (it == targets_.end()) return;
-  if (bound_ == target) {
+  auto it = _targets.find(target.id);
+  if (it == _targets.end()) return;
+  if (_bound == target) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bound_ = {};
+    _bound = {};
   }
   glDeleteFramebuffers(1, &it->second.framebuffer);
-  auto tex = textures_.find(it->second.texture.id);
-  if (tex != textures_.end()) {
+  auto tex = _textures.find(it->second.texture.id);
+  if (tex != _textures.end()) {
     glDeleteTextures(1, &tex->second.name);
     ForgetTextureName(tex->second.name);
-    textures_.erase(tex);
+    _textures.erase(tex);
   }
-  targets_.erase(it);
+  _targets.erase(it);
 }
 
 // --- Programs ---
@@ -362,8 +362,8 @@ std::string ProgramKey(const ShaderProgramDesc& desc) {
 
 GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
   std::string key = ProgramKey(desc);
-  if (auto same = programsByKey_.find(key); same != programsByKey_.end()) {
-    ++programs_.at(same->second).holders;
+  if (auto same = _programsByKey.find(key); same != _programsByKey.end()) {
+    ++_programs.at(same->second).holders;
     return GpuProgram{same->second};
   }
   const std::string prefix = ShaderPrefix();
@@ -401,7 +401,7 @@ GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
   info.blend = desc.blend;
   info.viewProjection = glGetUniformLocation(program, "_ViewProjection");
   glUseProgram(program);
-  currentProgram_ = program;
+  _currentProgram = program;
   int unit = 0;
   for (const ShaderProperty& p : desc.properties) {
     PropertyBinding b;
@@ -414,54 +414,54 @@ GpuProgram OpenGlDevice::CreateProgram(const ShaderProgramDesc& desc) {
     }
     info.properties.push_back(b);
   }
-  uint32_t id = nextId_++;
+  uint32_t id = _nextId++;
   info.key = key;
-  programs_[id] = std::move(info);
-  programsByKey_[std::move(key)] = id;
+  _programs[id] = std::move(info);
+  _programsByKey[std::move(key)] = id;
   return GpuProgram{id};
 }
 
 void OpenGlDevice::DestroyProgram(GpuProgram program) {
-  auto it = programs_.find(program.id);
-  if (it == programs_.end()) return;
+  auto it = _programs.find(program.id);
+  if (it == _programs.end()) return;
   if (--it->second.holders > 0) return;
-  programsByKey_.erase(it->second.key);
-  if (currentProgram_ == it->second.name) UseProgram(0);
+  _programsByKey.erase(it->second.key);
+  if (_currentProgram == it->second.name) UseProgram(0);
   glDeleteProgram(it->second.name);
-  programs_.erase(it);
+  _programs.erase(it);
 }
 
 // --- Drawing ---
 
 void OpenGlDevice::BindTarget(GpuRenderTarget target, RectInt viewport) {
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(target));
-  bound_ = target;
-  viewport_ = viewport;
+  _bound = target;
+  _viewport = viewport;
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 void OpenGlDevice::SetScissor(RectInt region) {
-  scissor_ = region.width > 0 && region.height > 0 ? region : RectInt{};
+  _scissor = region.width > 0 && region.height > 0 ? region : RectInt{};
   ApplyScissor();
 }
 
 void OpenGlDevice::ApplyScissor() {
-  if (scissor_.width <= 0) {
+  if (_scissor.width <= 0) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(scissor_.x, scissor_.y, scissor_.width, scissor_.height);
+  glScissor(_scissor.x, _scissor.y, _scissor.width, _scissor.height);
 }
 
 void OpenGlDevice::Clear(Color c) {
   CountClear();
   // GL's clear ignores the viewport: the scissor keeps it inside (and inside the set scissor).
-  RectInt r = viewport_;
-  if (scissor_.width > 0) {
-    const int x0 = std::max(r.x, scissor_.x), y0 = std::max(r.y, scissor_.y);
-    const int x1 = std::min(r.x + r.width, scissor_.x + scissor_.width);
-    const int y1 = std::min(r.y + r.height, scissor_.y + scissor_.height);
+  RectInt r = _viewport;
+  if (_scissor.width > 0) {
+    const int x0 = std::max(r.x, _scissor.x), y0 = std::max(r.y, _scissor.y);
+    const int x1 = std::min(r.x + r.width, _scissor.x + _scissor.width);
+    const int y1 = std::min(r.y + r.height, _scissor.y + _scissor.height);
     r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
   if (r.width > 0 && r.height > 0) {
@@ -476,12 +476,12 @@ void OpenGlDevice::Clear(Color c) {
 
 void OpenGlDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
   BindVertexArray();
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * 4 * sizeof(QuadVertex)), vertices,
                GL_STREAM_DRAW);
-  uploadedQuads_ = quadCount;
-  if (quadCount > indexQuads_) {
-    size_t quads = std::max({quadCount, indexQuads_ * 2, size_t{1024}});
+  _uploadedQuads = quadCount;
+  if (quadCount > _indexQuads) {
+    size_t quads = std::max({quadCount, _indexQuads * 2, size_t{1024}});
     std::vector<uint32_t> indices(quads * 6);
     for (size_t q = 0; q < quads; ++q) {
       const uint32_t v = static_cast<uint32_t>(q * 4);
@@ -490,13 +490,13 @@ void OpenGlDevice::UploadQuads(const QuadVertex* vertices, size_t quadCount) {
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    indexQuads_ = quads;
+    _indexQuads = quads;
   }
 }
 
 void OpenGlDevice::ApplyBlend(BlendMode blend) {
-  if (currentBlend_ == static_cast<int>(blend)) return;
-  currentBlend_ = static_cast<int>(blend);
+  if (_currentBlend == static_cast<int>(blend)) return;
+  _currentBlend = static_cast<int>(blend);
   switch (blend) {
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
@@ -514,9 +514,9 @@ void OpenGlDevice::ApplyBlend(BlendMode blend) {
 
 void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection, const ShaderValue* values,
                              size_t firstQuad, size_t quadCount) {
-  auto it = programs_.find(program.id);
-  if (it == programs_.end()) throw GpuError("Drawing with a program that does not exist");
-  if (firstQuad + quadCount > uploadedQuads_) throw GpuError("Drawing quads that were not uploaded");
+  auto it = _programs.find(program.id);
+  if (it == _programs.end()) throw GpuError("Drawing with a program that does not exist");
+  if (firstQuad + quadCount > _uploadedQuads) throw GpuError("Drawing quads that were not uploaded");
   if (quadCount == 0) return;
   ProgramInfo& p = it->second;
   UseProgram(p.name);
@@ -538,9 +538,9 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
     PropertyBinding& b = p.properties[i];
     const Vector4& v = values[i].vector;
     if (b.type == ShaderPropertyType::Texture) {
-      highestUnitSampled_ = std::max(highestUnitSampled_, b.unit);
+      _highestUnitSampled = std::max(_highestUnitSampled, b.unit);
       const uint32_t name = TextureName(values[i].texture);
-      if (b.unit >= kUnits || unitTextures_[b.unit] != name) {
+      if (b.unit >= kUnits || _unitTextures[b.unit] != name) {
         ActivateUnit(b.unit);
         BindOnActiveUnit(name);
       }
@@ -553,7 +553,7 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
     }
   }
   BindVertexArray();
-  sampledSinceRelease_ = true;
+  _sampledSinceRelease = true;
   {
     LeakCheckPause driverAllocations;  // software drivers compile shader variants at the first draw
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
@@ -564,8 +564,8 @@ void OpenGlDevice::DrawQuads(GpuProgram program, const Matrix4x4& viewProjection
 
 Image OpenGlDevice::ReadPixels(GpuRenderTarget target, RectInt r) {
   if (target) {
-    auto it = targets_.find(target.id);
-    if (it == targets_.end()) throw GpuError("Reading a render target that does not exist");
+    auto it = _targets.find(target.id);
+    if (it == _targets.end()) throw GpuError("Reading a render target that does not exist");
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > it->second.width ||
         r.y + r.height > it->second.height)
       throw GpuError("Read-back outside the render target");
@@ -576,7 +576,7 @@ Image OpenGlDevice::ReadPixels(GpuRenderTarget target, RectInt r) {
   // The window's read buffer is left at GL's default: the back buffer when there is one (the frame
   // being drawn), the only buffer of a single-buffered offscreen surface otherwise.
   glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Bytes());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(bound_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(_bound));
   return image;
 }
 

@@ -32,12 +32,12 @@ class OpenGlDevice : public GpuDevice {
   OpenGlDevice();
   ~OpenGlDevice() override;
 
-  std::string BackendName() const override { return es_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
-  bool IsEs() const { return es_; }
+  std::string BackendName() const override { return _es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+  bool IsEs() const { return _es; }
 
   GpuTexture CreateTexture(int width, int height, SamplerState sampler) override;
   void UpdateTexture(GpuTexture texture, RectInt region, const Color32* pixels, int rowLength) override;
-  bool HoldsRgb565() const override { return holdsRgb565_; }
+  bool HoldsRgb565() const override { return _holdsRgb565; }
   GpuTexture CreateRgb565Texture(int width, int height, SamplerState sampler) override;
   void UpdateRgb565Texture(GpuTexture texture, RectInt region, const uint16_t* pixels,
                            int rowLength) override;
@@ -114,30 +114,30 @@ class OpenGlDevice : public GpuDevice {
   void LetGoOfDeletedTextures();
   uint32_t FramebufferOf(GpuRenderTarget target) const;
 
-  bool es_ = false;
-  bool holdsRgb565_ = false;
-  int maxTextureSize_ = 0;
-  uint32_t nextId_ = 1;
-  std::unordered_map<uint32_t, TextureInfo> textures_;
-  std::unordered_map<uint32_t, TargetInfo> targets_;
-  std::unordered_map<uint32_t, ProgramInfo> programs_;
-  std::unordered_map<std::string, uint32_t> programsByKey_;
-  uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
-  size_t indexQuads_ = 0;
-  size_t uploadedQuads_ = 0;
-  GpuRenderTarget bound_{};
-  RectInt viewport_{};
-  RectInt scissor_{};  // empty: none
+  bool _es = false;
+  bool _holdsRgb565 = false;
+  int _maxTextureSize = 0;
+  uint32_t _nextId = 1;
+  std::unordered_map<uint32_t, TextureInfo> _textures;
+  std::unordered_map<uint32_t, TargetInfo> _targets;
+  std::unordered_map<uint32_t, ProgramInfo> _programs;
+  std::unordered_map<std::string, uint32_t> _programsByKey;
+  uint32_t _vao = 0, _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
+  size_t _indexQuads = 0;
+  size_t _uploadedQuads = 0;
+  GpuRenderTarget _bound{};
+  RectInt _viewport{};
+  RectInt _scissor{};  // empty: none
   // The GL state as the device last set it; a value no GL object has means unknown.
   static constexpr uint32_t kUnknown = 0xffffffffu;
   static constexpr int kUnits = 16;  // units tracked; GL 3.3 and GLES 3.0 have at least 16
-  uint32_t currentProgram_ = kUnknown;
-  int currentBlend_ = -1;
-  int activeUnit_ = -1;
-  uint32_t unitTextures_[kUnits];
-  bool vaoBound_ = false;
-  bool sampledSinceRelease_ = false;  // a draw sampled pictures since LetGoOfDeletedTextures
-  int highestUnitSampled_ = 0;
+  uint32_t _currentProgram = kUnknown;
+  int _currentBlend = -1;
+  int _activeUnit = -1;
+  uint32_t _unitTextures[kUnits];
+  bool _vaoBound = false;
+  bool _sampledSinceRelease = false;  // a draw sampled pictures since LetGoOfDeletedTextures
+  int _highestUnitSampled = 0;
 };
 
 }  // namespace engine

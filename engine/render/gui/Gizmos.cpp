@@ -28,11 +28,11 @@ std::vector<Vector3> BoxCorners(Vector3 c, Vector2 size) {
 }  // namespace
 
 void GizmoCanvas::WireBox(Vector3 center, Vector2 size, Color color) {
-  shapes_.push_back({BoxCorners(center, size), color, true, false});
+  _shapes.push_back({BoxCorners(center, size), color, true, false});
 }
 
 void GizmoCanvas::FilledBox(Vector3 center, Vector2 size, Color color) {
-  shapes_.push_back({BoxCorners(center, size), color, true, true});
+  _shapes.push_back({BoxCorners(center, size), color, true, true});
 }
 
 void GizmoCanvas::WireCircle(Vector3 center, float radius, Color color, int segments) {
@@ -42,13 +42,13 @@ void GizmoCanvas::WireCircle(Vector3 center, float radius, Color color, int segm
     const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
     points.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z});
   }
-  shapes_.push_back({std::move(points), color, true, false});
+  _shapes.push_back({std::move(points), color, true, false});
 }
 
-void GizmoCanvas::Line(Vector3 from, Vector3 to, Color color) { shapes_.push_back({{from, to}, color, false, false}); }
+void GizmoCanvas::Line(Vector3 from, Vector3 to, Color color) { _shapes.push_back({{from, to}, color, false, false}); }
 
 void GizmoCanvas::Polyline(std::vector<Vector3> points, bool closed, Color color) {
-  shapes_.push_back({std::move(points), color, closed, false});
+  _shapes.push_back({std::move(points), color, closed, false});
 }
 
 bool Gizmos::Enabled() { return Registry().enabled; }

@@ -41,11 +41,11 @@ class GizmoCanvas {
   void Line(Vector3 from, Vector3 to, Color color);
   void Polyline(std::vector<Vector3> points, bool closed, Color color);
 
-  const std::vector<GizmoShape>& Shapes() const { return shapes_; }
-  void Clear() { shapes_.clear(); }
+  const std::vector<GizmoShape>& Shapes() const { return _shapes; }
+  void Clear() { _shapes.clear(); }
 
  private:
-  std::vector<GizmoShape> shapes_;
+  std::vector<GizmoShape> _shapes;
 };
 
 class Gizmos {

@@ -20,10 +20,10 @@ QuadVertex Corner(const ImDrawVert& v) {
 
 }  // namespace
 
-GuiDrawer::GuiDrawer(GpuDevice& device) : device_(device) {}
+GuiDrawer::GuiDrawer(GpuDevice& device) : _device(device) {}
 
 GuiDrawer::~GuiDrawer() {
-  if (font_.On(device_)) device_.DestroyTexture(font_.handle);
+  if (_font.On(_device)) _device.DestroyTexture(_font.handle);
 }
 
 void GuiDrawer::UploadFont() {
@@ -31,22 +31,22 @@ void GuiDrawer::UploadFont() {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  if (!font_.On(device_)) font_.Set(device_, device_.CreateTexture(width, height, SamplerState{}));
+  if (!_font.On(_device)) _font.Set(_device, _device.CreateTexture(width, height, SamplerState{}));
   // The atlas runs top row first, the device's textures bottom row first: the rows go in
   // reversed, and Draw reads v from the top.
   std::vector<Color32> rows(static_cast<size_t>(width) * height);
   const auto* atlas = reinterpret_cast<const Color32*>(pixels);
   for (int y = 0; y < height; ++y)
     std::copy_n(atlas + static_cast<size_t>(y) * width, width, rows.begin() + static_cast<size_t>(height - 1 - y) * width);
-  device_.UpdateTexture(font_.handle, RectInt{0, 0, width, height}, rows.data(), width);
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_.handle.id)));
+  _device.UpdateTexture(_font.handle, RectInt{0, 0, width, height}, rows.data(), width);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(_font.handle.id)));
 }
 
 void GuiDrawer::Draw(const ImDrawData& data) {
   if (data.TotalVtxCount == 0) return;
   // Every triangle is a quad whose fourth corner repeats the third: the quad's second triangle
   // has no area and draws nothing.
-  quads_.clear();
+  _quads.clear();
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& list = *data.CmdLists[n];
     for (const ImDrawCmd& cmd : list.CmdBuffer) {
@@ -56,20 +56,20 @@ void GuiDrawer::Draw(const ImDrawData& data) {
         const ImDrawVert* verts = list.VtxBuffer.Data + cmd.VtxOffset;
         QuadVertex a = Corner(verts[tri[0]]), b = Corner(verts[tri[1]]), c = Corner(verts[tri[2]]);
         for (QuadVertex* v : {&a, &b, &c}) v->v = 1 - v->v;  // the atlas went in bottom row first
-        quads_.insert(quads_.end(), {a, b, c, c});
+        _quads.insert(_quads.end(), {a, b, c, c});
       }
     }
   }
-  if (quads_.empty()) return;
+  if (_quads.empty()) return;
   Ref<Shader> shader = Shader::Find("UI/Default");
-  const GpuProgram program = shader->ProgramFor(device_);
+  const GpuProgram program = shader->ProgramFor(_device);
   const float width = data.DisplaySize.x, height = data.DisplaySize.y;
   const Matrix4x4 pixels = Matrix4x4::Ortho(data.DisplayPos.x, data.DisplayPos.x + width,
                                             data.DisplayPos.y + height, data.DisplayPos.y, -1, 1);
   ShaderValue values[2];
   values[0].vector = Vector4{1, 1, 0, 0};
   values[1].vector = Vector4{1, 1, 1, 1};
-  device_.UploadQuads(quads_.data(), quads_.size() / 4);
+  _device.UploadQuads(_quads.data(), _quads.size() / 4);
   size_t first = 0;
   for (int n = 0; n < data.CmdListsCount; ++n) {
     for (const ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer) {
@@ -83,14 +83,14 @@ void GuiDrawer::Draw(const ImDrawData& data) {
       if (count > 0 && right > left && bottom > top) {
         const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
         const int x1 = static_cast<int>(std::ceil(right)), y1 = static_cast<int>(std::ceil(bottom));
-        device_.SetScissor(RectInt{x0, static_cast<int>(height) - y1, x1 - x0, y1 - y0});
+        _device.SetScissor(RectInt{x0, static_cast<int>(height) - y1, x1 - x0, y1 - y0});
         values[0].texture = GpuTexture{static_cast<uint32_t>(reinterpret_cast<intptr_t>(cmd.GetTexID()))};
-        device_.DrawQuads(program, pixels, values, first, count);
+        _device.DrawQuads(program, pixels, values, first, count);
       }
       first += count;
     }
   }
-  device_.SetScissor({});
+  _device.SetScissor({});
 }
 
 }  // namespace engine

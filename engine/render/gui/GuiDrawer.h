@@ -28,9 +28,9 @@ class GuiDrawer {
   void Draw(const ImDrawData& data);
 
  private:
-  GpuDevice& device_;
-  DeviceResource<GpuTexture> font_;
-  std::vector<QuadVertex> quads_;  // kept between frames: no allocation once it is big enough
+  GpuDevice& _device;
+  DeviceResource<GpuTexture> _font;
+  std::vector<QuadVertex> _quads;  // kept between frames: no allocation once it is big enough
 };
 
 }  // namespace engine

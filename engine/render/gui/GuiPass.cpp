@@ -27,19 +27,19 @@ GuiPass* GuiPass::Current() {
   return Engine::Exists() ? Engine::Current().GetSystem<GuiPass>() : nullptr;
 }
 
-GuiPass::GuiPass(GpuDevice& device) : device_(device) {
+GuiPass::GuiPass(GpuDevice& device) : _device(device) {
   IMGUI_CHECKVERSION();
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  context_ = ImGui::CreateContext();
-  ImGui::SetCurrentContext(context_);
+  _context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(_context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no settings file in the working folder
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  drawing_ = !device_.IsNull();
-  if (drawing_) {
-    drawer_ = std::make_unique<GuiDrawer>(device_);
-    drawer_->UploadFont();
+  _drawing = !_device.IsNull();
+  if (_drawing) {
+    _drawer = std::make_unique<GuiDrawer>(_device);
+    _drawer->UploadFont();
   } else {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -49,35 +49,35 @@ GuiPass::GuiPass(GpuDevice& device) : device_(device) {
 }
 
 GuiPass::~GuiPass() {
-  drawer_.reset();
-  ImGui::DestroyContext(context_);
+  _drawer.reset();
+  ImGui::DestroyContext(_context);
 }
 
 void GuiPass::CollectEvents() {
-  events_.clear();
+  _events.clear();
   for (const Touch& t : Input::Touches()) {
     if (t.fingerId != 0) continue;
-    if (t.phase == TouchPhase::Began) events_.push_back({EventType::PointerDown, 0, t.position, false});
+    if (t.phase == TouchPhase::Began) _events.push_back({EventType::PointerDown, 0, t.position, false});
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
-      events_.push_back({EventType::PointerUp, 0, t.position, false});
+      _events.push_back({EventType::PointerUp, 0, t.position, false});
   }
-  for (const KeyEvent& k : Input::Keys()) events_.push_back({EventType::KeyDown, k.key, Input::MousePosition(), false});
+  for (const KeyEvent& k : Input::Keys()) _events.push_back({EventType::KeyDown, k.key, Input::MousePosition(), false});
 }
 
 void GuiPass::BeginGui() {
-  ImGui::SetCurrentContext(context_);
+  ImGui::SetCurrentContext(_context);
   CollectEvents();
-  gizmos_.Clear();
+  _gizmos.Clear();
   if (Gizmos::Enabled()) {
     OpenFrame();
-    Gizmos::DrawAll(gizmos_);
+    Gizmos::DrawAll(_gizmos);
     PaintGizmos();
   }
 }
 
 void GuiPass::OpenFrame() {
-  if (inFrame_) return;
-  ImGui::SetCurrentContext(context_);
+  if (_inFrame) return;
+  ImGui::SetCurrentContext(_context);
   ImGuiIO& io = ImGui::GetIO();
   const float width = static_cast<float>(std::max(1, Screen::Width()));
   const float height = static_cast<float>(std::max(1, Screen::Height()));
@@ -96,8 +96,8 @@ void GuiPass::OpenFrame() {
   for (const KeyEvent& k : Input::Keys())
     if (!k.text.empty()) io.AddInputCharactersUTF8(k.text.c_str());
   ImGui::NewFrame();
-  inFrame_ = true;
-  ++framesOpened_;
+  _inFrame = true;
+  ++_framesOpened;
 }
 
 void GuiPass::PaintGizmos() {
@@ -106,7 +106,7 @@ void GuiPass::PaintGizmos() {
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float height = ImGui::GetIO().DisplaySize.y;
   std::vector<ImVec2> points;
-  for (const GizmoShape& shape : gizmos_.Shapes()) {
+  for (const GizmoShape& shape : _gizmos.Shapes()) {
     points.clear();
     for (const Vector3& p : shape.points) {
       const Vector3 s = camera->WorldToScreenPoint(p);
@@ -123,17 +123,17 @@ void GuiPass::PaintGizmos() {
 }
 
 void GuiPass::EndGui() {
-  if (!inFrame_) return;
-  ImGui::SetCurrentContext(context_);
-  inFrame_ = false;
+  if (!_inFrame) return;
+  ImGui::SetCurrentContext(_context);
+  _inFrame = false;
   ImGui::Render();
-  if (!drawing_) return;
+  if (!_drawing) return;
   if (ImGui::GetDrawData()->TotalVtxCount == 0) return;
-  device_.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
-  drawer_->Draw(*ImGui::GetDrawData());
+  _device.BindTarget({}, RectInt{0, 0, Screen::Width(), Screen::Height()});
+  _drawer->Draw(*ImGui::GetDrawData());
   // The interface shows in this frame whatever the frame pacer makes of the rest: what is held
   // back, the interface last, goes to the window now.
-  if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&device_)) deferred->SubmitHeld();
+  if (auto* deferred = dynamic_cast<DeferredGpuDevice*>(&_device)) deferred->SubmitHeld();
 }
 
 }  // namespace engine

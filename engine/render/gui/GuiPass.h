@@ -59,26 +59,26 @@ class GuiPass : public EngineSystem {
   void GuiDrawingDue() override { OpenFrame(); }
   void EndGui() override;
 
-  std::vector<Event>& Events() { return events_; }
+  std::vector<Event>& Events() { return _events; }
   // The shapes the gizmo drawers recorded this frame (empty while gizmos are off).
-  const GizmoCanvas& LastGizmos() const { return gizmos_; }
-  bool Draws() const { return drawing_; }
+  const GizmoCanvas& LastGizmos() const { return _gizmos; }
+  bool Draws() const { return _drawing; }
   // The GUI frames opened so far.
-  long long FramesOpened() const { return framesOpened_; }
+  long long FramesOpened() const { return _framesOpened; }
 
  private:
   void CollectEvents();
   void OpenFrame();
   void PaintGizmos();
 
-  GpuDevice& device_;
-  ImGuiContext* context_ = nullptr;
-  std::unique_ptr<GuiDrawer> drawer_;  // on a device that draws
-  bool drawing_ = false;
-  bool inFrame_ = false;
-  long long framesOpened_ = 0;
-  std::vector<Event> events_;
-  GizmoCanvas gizmos_;
+  GpuDevice& _device;
+  ImGuiContext* _context = nullptr;
+  std::unique_ptr<GuiDrawer> _drawer;  // on a device that draws
+  bool _drawing = false;
+  bool _inFrame = false;
+  long long _framesOpened = 0;
+  std::vector<Event> _events;
+  GizmoCanvas _gizmos;
 };
 
 }  // namespace engine

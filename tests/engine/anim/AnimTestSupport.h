@@ -21,30 +21,30 @@ class TempContent {
   TempContent() {
     std::string pattern = (std::filesystem::temp_directory_path() / "plumwick-anim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-    previous_ = engine::Application::ContentRoots();
-    std::vector<std::filesystem::path> roots{root_};
-    roots.insert(roots.end(), previous_.begin(), previous_.end());
+    _root = pattern;
+    _previous = engine::Application::ContentRoots();
+    std::vector<std::filesystem::path> roots{_root};
+    roots.insert(roots.end(), _previous.begin(), _previous.end());
     engine::Application::SetContentRoots(roots);
   }
   ~TempContent() {
-    engine::Application::SetContentRoots(previous_);
+    engine::Application::SetContentRoots(_previous);
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    std::filesystem::remove_all(_root, ec);
   }
   TempContent(const TempContent&) = delete;
   TempContent& operator=(const TempContent&) = delete;
 
   // Writes resources/<resourcePath>.json.
   void Write(const std::string& resourcePath, const std::string& text) const {
-    auto file = root_ / "resources" / (resourcePath + ".json");
+    auto file = _root / "resources" / (resourcePath + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
 
  private:
-  std::filesystem::path root_;
-  std::vector<std::filesystem::path> previous_;
+  std::filesystem::path _root;
+  std::vector<std::filesystem::path> _previous;
 };
 
 // Warnings and errors logged while it lives, kept off standard error.
@@ -52,13 +52,13 @@ class LogCatcher {
  public:
   LogCatcher() {
     engine::Log::SetEchoToStderr(false);
-    id_ = engine::Log::AddListener([this](std::string_view message, engine::LogLevel level) {
+    _id = engine::Log::AddListener([this](std::string_view message, engine::LogLevel level) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
       if (level == engine::LogLevel::Error) errors.emplace_back(message);
     });
   }
   ~LogCatcher() {
-    engine::Log::RemoveListener(id_);
+    engine::Log::RemoveListener(_id);
     engine::Log::SetEchoToStderr(true);
   }
   LogCatcher(const LogCatcher&) = delete;
@@ -68,7 +68,7 @@ class LogCatcher {
   std::vector<std::string> errors;
 
  private:
-  int id_ = 0;
+  int _id = 0;
 };
 
 }  // namespace animtest

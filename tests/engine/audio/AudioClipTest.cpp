@@ -17,18 +17,18 @@ class ErrorLog {
  public:
   ErrorLog() {
     Log::SetEchoToStderr(false);
-    id_ = Log::AddListener([this](std::string_view message, LogLevel level) {
+    _id = Log::AddListener([this](std::string_view message, LogLevel level) {
       if (level == LogLevel::Error) errors.emplace_back(message);
     });
   }
   ~ErrorLog() {
-    Log::RemoveListener(id_);
+    Log::RemoveListener(_id);
     Log::SetEchoToStderr(true);
   }
   std::vector<std::string> errors;
 
  private:
-  int id_;
+  int _id;
 };
 
 std::filesystem::path TempDir() {

@@ -66,20 +66,20 @@ inline void WriteWav(const std::filesystem::path& file, const std::vector<int16_
 // Sets an environment variable for the life of the object, then puts back what was there.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+  ScopedEnv(const char* name, const std::string& value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (_old) setenv(_name, _old->c_str(), 1);
+    else unsetenv(_name);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  const char* _name;
+  std::optional<std::string> _old;
 };
 
 }  // namespace audio_test

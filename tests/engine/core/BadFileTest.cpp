@@ -24,18 +24,18 @@ std::string Nested(int depth) {
 // A content root of its own in front of the test content, for files written by the test.
 class BadFiles : public ::testing::Test {
  protected:
-  BadFiles() : roots_(Application::ContentRoots()) {
-    std::vector<std::filesystem::path> roots = roots_;
-    roots.insert(roots.begin(), folder_.Path());
+  BadFiles() : _roots(Application::ContentRoots()) {
+    std::vector<std::filesystem::path> roots = _roots;
+    roots.insert(roots.begin(), _folder.Path());
     Application::SetContentRoots(roots);
-    std::filesystem::create_directories(folder_.Path() / "scenes");
-    std::filesystem::create_directories(folder_.Path() / "resources" / "BadInput");
+    std::filesystem::create_directories(_folder.Path() / "scenes");
+    std::filesystem::create_directories(_folder.Path() / "resources" / "BadInput");
   }
-  ~BadFiles() override { Application::SetContentRoots(roots_); }
+  ~BadFiles() override { Application::SetContentRoots(_roots); }
 
   std::filesystem::path Write(const std::string& relative, const std::string& text) {
-    testing_support::WriteFile(folder_.Path() / relative, text);
-    return folder_.Path() / relative;
+    testing_support::WriteFile(_folder.Path() / relative, text);
+    return _folder.Path() / relative;
   }
 
   // The message of the SceneFileError that f throws, or a failure.
@@ -51,8 +51,8 @@ class BadFiles : public ::testing::Test {
     return "no error";
   }
 
-  testing_support::TempFolder folder_;
-  std::vector<std::filesystem::path> roots_;
+  testing_support::TempFolder _folder;
+  std::vector<std::filesystem::path> _roots;
   Engine engine;
 };
 

@@ -50,13 +50,13 @@ class Sway : public Component {
 
  protected:
   void OnUpdate() override {
-    time_ += Time::DeltaTime();
-    const float x = distance * (1 - std::cos(std::numbers::pi_v<float> * time_ / period)) / 2;
+    _time += Time::DeltaTime();
+    const float x = distance * (1 - std::cos(std::numbers::pi_v<float> * _time / period)) / 2;
     GetTransform().SetLocalPosition({x, 0, 0});
   }
 
  private:
-  float time_ = 0;
+  float _time = 0;
 };
 
 // Puts its object at x = 1 once, `delay` seconds of game time after its first frame.
@@ -75,39 +75,39 @@ class MoveLater : public Component {
 class FramePacerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screenWidth_ = Screen::Width(), screenHeight_ = Screen::Height();
+    _screenWidth = Screen::Width(), _screenHeight = Screen::Height();
     Screen::SetSize(320, 240);  // 24 pixels a unit
-    real_ = CreateNullGpuDevice();
-    device_ = std::make_unique<DeferredGpuDevice>(*real_);
-    engine_ = std::make_unique<Engine>();
-    RenderSystem::Install(*device_);
+    _real = CreateNullGpuDevice();
+    _device = std::make_unique<DeferredGpuDevice>(*_real);
+    _engine = std::make_unique<Engine>();
+    RenderSystem::Install(*_device);
     InputSystem::Install();
     SceneObject* camera = SceneObject::Create("Camera");
     camera->GetTransform().SetPosition({0, 0, -10});
     camera->AddComponent<Camera>()->SetOrthographicSize(5);
-    texture_ = std::make_unique<Texture>(4, 4, Color32{200, 100, 50, 255});
-    sprite_ = Sprite::Create(texture_.get(), {}, {0.5f, 0.5f}, 4);
+    _texture = std::make_unique<Texture>(4, 4, Color32{200, 100, 50, 255});
+    _sprite = Sprite::Create(_texture.get(), {}, {0.5f, 0.5f}, 4);
     SceneObject* cloud = SceneObject::Create("Cloud");
-    cloud->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
-    drift_ = cloud->AddComponent<Drift>();
-    pacer_ = std::make_unique<FramePacer>(*device_);
+    cloud->AddComponent<SpriteRenderer>()->SetSprite(_sprite.get());
+    _drift = cloud->AddComponent<Drift>();
+    _pacer = std::make_unique<FramePacer>(*_device);
   }
   void TearDown() override {
     Input::Reset();
-    pacer_.reset();
-    engine_.reset();
-    Screen::SetSize(screenWidth_, screenHeight_);
+    _pacer.reset();
+    _engine.reset();
+    Screen::SetSize(_screenWidth, _screenHeight);
   }
 
   // Runs frames as the pacer asks until the clock reaches `until`; returns how many were shown.
   int RunUntil(double until) {
     int shown = 0;
-    while (now_ < until) {
-      const double start = now_;
-      engine_->RunFrame(start - last_);
-      last_ = start;
-      if (pacer_->FrameRan(start)) ++shown;
-      now_ = pacer_->NextFrameAt();
+    while (_now < until) {
+      const double start = _now;
+      _engine->RunFrame(start - _last);
+      _last = start;
+      if (_pacer->FrameRan(start)) ++shown;
+      _now = _pacer->NextFrameAt();
     }
     return shown;
   }
@@ -115,45 +115,45 @@ class FramePacerTest : public ::testing::Test {
   // Runs frames as the pacer asks until `until`, all at the ambient rate; where `object` was (in
   // pixels) in each frame shown, and in `ran` how many frames ran.
   std::vector<float> ShownPixels(double until, int* ran = nullptr, const SceneObject* object = nullptr) {
-    if (!object) object = &drift_->Owner();
+    if (!object) object = &_drift->Owner();
     std::vector<float> shown;
-    while (now_ < until) {
-      engine_->RunFrame(now_ - last_);
-      last_ = now_;
-      if (pacer_->FrameRan(now_)) shown.push_back(object->GetTransform().LocalPosition().x * kPixelsPerUnit);
-      EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient) << "at " << now_ << " s";
+    while (_now < until) {
+      _engine->RunFrame(_now - _last);
+      _last = _now;
+      if (_pacer->FrameRan(_now)) shown.push_back(object->GetTransform().LocalPosition().x * kPixelsPerUnit);
+      EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Ambient) << "at " << _now << " s";
       if (ran) ++*ran;
-      now_ = pacer_->NextFrameAt();
+      _now = _pacer->NextFrameAt();
     }
     return shown;
   }
   static constexpr float kPixelsPerUnit = 24;
 
-  std::unique_ptr<GpuDevice> real_;
-  std::unique_ptr<DeferredGpuDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Texture> texture_;
-  std::unique_ptr<Sprite> sprite_;
-  Drift* drift_ = nullptr;
-  std::unique_ptr<FramePacer> pacer_;
-  double now_ = 0, last_ = 0;
-  int screenWidth_ = 0, screenHeight_ = 0;
+  std::unique_ptr<GpuDevice> _real;
+  std::unique_ptr<DeferredGpuDevice> _device;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<Texture> _texture;
+  std::unique_ptr<Sprite> _sprite;
+  Drift* _drift = nullptr;
+  std::unique_ptr<FramePacer> _pacer;
+  double _now = 0, _last = 0;
+  int _screenWidth = 0, _screenHeight = 0;
 };
 
 TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
-  drift_->speed = 1.2f;  // about two pixels an ambient frame, across the view
-  drift_->ambient = true;
-  drift_->GetTransform().SetLocalPosition({-6, 0, 0});
+  _drift->speed = 1.2f;  // about two pixels an ambient frame, across the view
+  _drift->ambient = true;
+  _drift->GetTransform().SetLocalPosition({-6, 0, 0});
   RunUntil(5);  // past the idle delay
   const int ambientShown = RunUntil(10);
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
-  EXPECT_NEAR(drift_->GetTransform().LocalPosition().x, 6.0f, 0.1f) << "the drift follows real time";
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Ambient);
+  EXPECT_NEAR(_drift->GetTransform().LocalPosition().x, 6.0f, 0.1f) << "the drift follows real time";
 
   Touch(FingerAction::Down);  // held from here on
-  const double touchedAt = now_;
+  const double touchedAt = _now;
   RunUntil(touchedAt + 1e-9);  // the frame that sees the touch
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
-  EXPECT_NEAR(pacer_->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9) << "the next frame comes at full rate";
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_NEAR(_pacer->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9) << "the next frame comes at full rate";
   const int touchedShown = RunUntil(touchedAt + 5);
 
   EXPECT_LT(ambientShown, touchedShown / 2);
@@ -163,65 +163,65 @@ TEST_F(FramePacerTest, OnlyAmbientMotionIsShownLessOftenThanATouchedScene) {
 
 // Frames in fixed steps (tests, tools, the autoplayer) run no pacer to take each frame's drawing.
 TEST_F(FramePacerTest, WithoutAPacerTheAmbientQuadsHeldAreOneFramesOnly) {
-  drift_->speed = 1.2f;
-  drift_->ambient = true;
-  for (int frame = 0; frame < 120; ++frame) engine_->RunFrame(1.0 / 60);
+  _drift->speed = 1.2f;
+  _drift->ambient = true;
+  for (int frame = 0; frame < 120; ++frame) _engine->RunFrame(1.0 / 60);
   ASSERT_NE(RenderSystem::Current(), nullptr);
   EXPECT_EQ(RenderSystem::Current()->Quads().AmbientQuads().size(), 1u);
 }
 
 TEST_F(FramePacerTest, WhatIsNotMarkedAmbientKeepsTheFullRate) {
-  drift_->speed = 0.5f;
+  _drift->speed = 0.5f;
   RunUntil(5);
   EXPECT_GE(RunUntil(10), 5 * 59);
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Full);
 }
 
 TEST_F(FramePacerTest, AStillSceneDrawsNoNewFrame) {
-  EXPECT_TRUE(pacer_->FrameRan(0)) << "the first frame is always shown";
+  EXPECT_TRUE(_pacer->FrameRan(0)) << "the first frame is always shown";
   RunUntil(5);
-  real_->ResetStats();
+  _real->ResetStats();
   EXPECT_EQ(RunUntil(10), 0);
-  EXPECT_EQ(real_->DrawCallCount(), 0u) << "the GPU drew nothing";
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
-  EXPECT_GT(pacer_->Interval(), 1.0 / 60) << "the loop does not wake at full rate";
+  EXPECT_EQ(_real->DrawCallCount(), 0u) << "the GPU drew nothing";
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Still);
+  EXPECT_GT(_pacer->Interval(), 1.0 / 60) << "the loop does not wake at full rate";
 
-  drift_->speed = 0.5f;  // something starts to move: shown at once, at full rate
-  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
-  EXPECT_GT(real_->DrawCallCount(), 0u);
+  _drift->speed = 0.5f;  // something starts to move: shown at once, at full rate
+  EXPECT_EQ(RunUntil(_now + 1e-9), 1);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_GT(_real->DrawCallCount(), 0u);
 }
 
 TEST_F(FramePacerTest, AStillSceneWakesForItsNextDueTimerAndNotBefore) {
   FramePacer::Settings settings;
   settings.stillMaxSleep = 60;
-  pacer_ = std::make_unique<FramePacer>(*device_, settings);
+  _pacer = std::make_unique<FramePacer>(*_device, settings);
   RunUntil(5);
-  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
-  drift_->Owner().AddComponent<MoveLater>()->delay = 7.5f;
-  RunUntil(now_ + 1e-9);  // its first frame starts the timer
-  const double startedAt = last_;
+  ASSERT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Still);
+  _drift->Owner().AddComponent<MoveLater>()->delay = 7.5f;
+  RunUntil(_now + 1e-9);  // its first frame starts the timer
+  const double startedAt = _last;
   int wakes = 0;
-  while (drift_->GetTransform().LocalPosition().x == 0) {
+  while (_drift->GetTransform().LocalPosition().x == 0) {
     ASSERT_LT(wakes, 200) << "the timer never fired";
-    EXPECT_EQ(RunUntil(now_ + 1e-9), wakes == 0 ? 1 : 0);
+    EXPECT_EQ(RunUntil(_now + 1e-9), wakes == 0 ? 1 : 0);
     ++wakes;
   }
   EXPECT_EQ(wakes, 1) << "one wake, when the timer is due";
-  EXPECT_NEAR(last_ - startedAt, 7.5, 1e-6);
+  EXPECT_NEAR(_last - startedAt, 7.5, 1e-6);
 
   // Nothing due at all: the loop still looks at the clock after the longest sleep.
-  RunUntil(now_ + 1);
-  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
-  EXPECT_DOUBLE_EQ(pacer_->Interval(), 60);
+  RunUntil(_now + 1);
+  ASSERT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Still);
+  EXPECT_DOUBLE_EQ(_pacer->Interval(), 60);
 }
 
 TEST_F(FramePacerTest, PixelsWrittenIntoATextureShowTheFrameAgain) {
   RunUntil(5);
-  ASSERT_EQ(RunUntil(now_ + 1e-9), 0);
-  texture_->SetPixel(0, 0, Color{1, 0, 0, 1});
-  texture_->Apply();
-  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
+  ASSERT_EQ(RunUntil(_now + 1e-9), 0);
+  _texture->SetPixel(0, 0, Color{1, 0, 0, 1});
+  _texture->Apply();
+  EXPECT_EQ(RunUntil(_now + 1e-9), 1);
 }
 
 struct AmbientStepCase {
@@ -235,11 +235,11 @@ class AmbientStepTest : public FramePacerTest, public ::testing::WithParamInterf
 // goes that far in an ambient interval, which is then the wait.
 TEST_P(AmbientStepTest, ASteadyDriftIsDrawnInStepsOfAPixelOrMoreAndShortOfTwo) {
   const AmbientStepCase c = GetParam();
-  drift_->ambient = true;
-  drift_->speed = c.pixelsPerFrame * 15 / kPixelsPerUnit;
-  drift_->GetTransform().SetLocalPosition({-6.5f, 0, 0});  // in view to the end
+  _drift->ambient = true;
+  _drift->speed = c.pixelsPerFrame * 15 / kPixelsPerUnit;
+  _drift->GetTransform().SetLocalPosition({-6.5f, 0, 0});  // in view to the end
   RunUntil(5);
-  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
+  ASSERT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Ambient);
   int ran = 0;
   std::vector<float> shown = ShownPixels(10, &ran);
   EXPECT_GE(int(shown.size()), c.shownAtLeast);
@@ -264,41 +264,41 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AmbientStepTest,
 // their speed fewer still; and no drift ever jumps 2 pixels between where it is shown.
 TEST_F(FramePacerTest, DrawingWaitingQuadsAlongShowsFewerFramesAndNoLongerSteps) {
   SceneObject* other = SceneObject::Create("Other");
-  other->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+  other->AddComponent<SpriteRenderer>()->SetSprite(_sprite.get());
   Drift* slower = other->AddComponent<Drift>();
-  slower->ambient = drift_->ambient = true;
+  slower->ambient = _drift->ambient = true;
   // Far apart, so that each is drawn in a rectangle of its own.
   const auto shownFrames = [&](FramePacer::Settings settings) {
-    pacer_ = std::make_unique<FramePacer>(*device_, settings);
-    drift_->GetTransform().SetLocalPosition({-6, -4, 0});
+    _pacer = std::make_unique<FramePacer>(*_device, settings);
+    _drift->GetTransform().SetLocalPosition({-6, -4, 0});
     other->GetTransform().SetLocalPosition({3, 4, 0});
-    drift_->speed = 0.7f * 15 / kPixelsPerUnit;  // pixels an ambient interval
+    _drift->speed = 0.7f * 15 / kPixelsPerUnit;  // pixels an ambient interval
     slower->speed = 0.4f * 15 / kPixelsPerUnit;
-    RunUntil(now_ + 4);  // past the idle delay
+    RunUntil(_now + 4);  // past the idle delay
     // Where each was last drawn: a drift is drawn where a rectangle drawn covers its middle.
-    std::array<const SceneObject*, 2> objects{&drift_->Owner(), other};
+    std::array<const SceneObject*, 2> objects{&_drift->Owner(), other};
     std::array<std::optional<float>, 2> drawnAt;
     int shown = 0;
-    const double until = now_ + 5;
-    while (now_ < until) {
-      engine_->RunFrame(now_ - last_);
-      last_ = now_;
-      if (pacer_->FrameRan(now_)) {
+    const double until = _now + 5;
+    while (_now < until) {
+      _engine->RunFrame(_now - _last);
+      _last = _now;
+      if (_pacer->FrameRan(_now)) {
         ++shown;
         for (size_t k = 0; k < objects.size(); ++k) {
           const Vector3 p = objects[k]->GetTransform().LocalPosition() * kPixelsPerUnit;
           const RectInt middle{int(160 + p.x), int(120 + p.y), 1, 1};
-          bool drawn = pacer_->ShownRegions().empty();
-          for (const RectInt& r : pacer_->ShownRegions()) drawn = drawn || Overlap(r, middle);
+          bool drawn = _pacer->ShownRegions().empty();
+          for (const RectInt& r : _pacer->ShownRegions()) drawn = drawn || Overlap(r, middle);
           if (!drawn) continue;
           if (drawnAt[k]) {
-            EXPECT_LT(p.x - *drawnAt[k], 2) << "drift " << k << " at " << now_ << " s";
+            EXPECT_LT(p.x - *drawnAt[k], 2) << "drift " << k << " at " << _now << " s";
           }
           drawnAt[k] = p.x;
         }
-        pacer_->SetBackBufferKept(true);
+        _pacer->SetBackBufferKept(true);
       }
-      now_ = pacer_->NextFrameAt();
+      _now = _pacer->NextFrameAt();
     }
     return shown;
   };
@@ -317,42 +317,42 @@ TEST_F(FramePacerTest, DrawingWaitingQuadsAlongShowsFewerFramesAndNoLongerSteps)
 // Steady ambient motion sleeps until it will have moved its step: the slower, the longer; a
 // timer due sooner and a touch cut the sleep short.
 TEST_F(FramePacerTest, SteadyAmbientMotionSleepsLongerTheSlowerItGoesAndATouchEndsTheSleep) {
-  drift_->ambient = true;
-  drift_->GetTransform().SetLocalPosition({-6.5f, 0, 0});
-  drift_->speed = 12 / kPixelsPerUnit;  // pixels a second
+  _drift->ambient = true;
+  _drift->GetTransform().SetLocalPosition({-6.5f, 0, 0});
+  _drift->speed = 12 / kPixelsPerUnit;  // pixels a second
   RunUntil(5);
-  ASSERT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient);
-  const double fast = pacer_->Interval();
+  ASSERT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Ambient);
+  const double fast = _pacer->Interval();
   EXPECT_NEAR(fast, 1.75 / 12, 1e-3);
-  drift_->speed = 6 / kPixelsPerUnit;
-  RunUntil(now_ + 2);
-  const double slow = pacer_->Interval();
+  _drift->speed = 6 / kPixelsPerUnit;
+  RunUntil(_now + 2);
+  const double slow = _pacer->Interval();
   EXPECT_NEAR(slow, 1.75 / 6, 1e-3);
 
   SceneObject::Create("Timer")->AddComponent<MoveLater>()->delay = 0.1f;
-  RunUntil(now_ + 1e-9);  // its first frame starts the timer
-  EXPECT_NEAR(pacer_->Interval(), 0.1, 1e-6) << "the timer is not kept waiting";
+  RunUntil(_now + 1e-9);  // its first frame starts the timer
+  EXPECT_NEAR(_pacer->Interval(), 0.1, 1e-6) << "the timer is not kept waiting";
 
   Touch(FingerAction::Down);
-  const double touchedAt = now_;
+  const double touchedAt = _now;
   EXPECT_EQ(RunUntil(touchedAt + 1e-9), 1) << "the frame that sees the touch is shown";
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
-  EXPECT_NEAR(pacer_->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_NEAR(_pacer->NextFrameAt() - touchedAt, 1.0 / 60, 1e-9);
 }
 
 // An eased sway is planned by the speed it gains: far fewer frames are run than at every ambient
 // interval, fewer are shown, and no step between two shown places reaches 2 pixels.
 TEST_F(FramePacerTest, AnEasedAmbientMotionIsPlannedAheadWithoutLongerSteps) {
-  drift_->Owner().SetActive(false);
+  _drift->Owner().SetActive(false);
   SceneObject* swaying = SceneObject::Create("Sway");
-  swaying->AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+  swaying->AddComponent<SpriteRenderer>()->SetSprite(_sprite.get());
   Sway* sway = swaying->AddComponent<Sway>();
   sway->distance = 1;  // 24 pixels
   sway->period = 2;    // 18.8 pixels a second at its fastest, 1.25 an ambient interval
   const auto run = [&](FramePacer::Settings settings, int* ran) {
-    pacer_ = std::make_unique<FramePacer>(*device_, settings);
-    RunUntil(now_ + 4);  // past the idle delay, at rest at x = 0
-    std::vector<float> shown = ShownPixels(now_ + 8, ran, swaying);  // two sways there and back
+    _pacer = std::make_unique<FramePacer>(*_device, settings);
+    RunUntil(_now + 4);  // past the idle delay, at rest at x = 0
+    std::vector<float> shown = ShownPixels(_now + 8, ran, swaying);  // two sways there and back
     for (size_t i = 1; i < shown.size(); ++i)
       EXPECT_LT(std::fabs(shown[i] - shown[i - 1]), 2) << "shown " << i;
     return shown.size();
@@ -367,35 +367,35 @@ TEST_F(FramePacerTest, AnEasedAmbientMotionIsPlannedAheadWithoutLongerSteps) {
 }
 
 TEST_F(FramePacerTest, WhatWaitsUnderAPixelIsDrawnOnceTheMotionStops) {
-  drift_->ambient = true;
-  drift_->speed = 0.3f * 15 / kPixelsPerUnit;
+  _drift->ambient = true;
+  _drift->speed = 0.3f * 15 / kPixelsPerUnit;
   RunUntil(5);
-  drift_->speed /= 3;  // the frame planned for a longer step finds it less than a pixel on
-  ASSERT_EQ(RunUntil(now_ + 1e-9), 0);
-  const float waiting = drift_->GetTransform().LocalPosition().x;
-  drift_->speed = 0;  // it stops less than a pixel from where it was drawn
+  _drift->speed /= 3;  // the frame planned for a longer step finds it less than a pixel on
+  ASSERT_EQ(RunUntil(_now + 1e-9), 0);
+  const float waiting = _drift->GetTransform().LocalPosition().x;
+  _drift->speed = 0;  // it stops less than a pixel from where it was drawn
 
-  real_->ResetStats();
-  EXPECT_EQ(RunUntil(now_ + 1e-9), 1) << "drawn where it stopped";
-  EXPECT_GT(real_->DrawCallCount(), 0u);
-  EXPECT_EQ(drift_->GetTransform().LocalPosition().x, waiting);
-  EXPECT_EQ(RunUntil(now_ + 1), 0);
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+  _real->ResetStats();
+  EXPECT_EQ(RunUntil(_now + 1e-9), 1) << "drawn where it stopped";
+  EXPECT_GT(_real->DrawCallCount(), 0u);
+  EXPECT_EQ(_drift->GetTransform().LocalPosition().x, waiting);
+  EXPECT_EQ(RunUntil(_now + 1), 0);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Still);
 }
 
 TEST_F(FramePacerTest, AmbientMotionOutsideTheWindowDrawsNothing) {
-  drift_->ambient = true;
-  drift_->speed = 2;
-  drift_->GetTransform().SetLocalPosition({10, 0, 0});  // the view reaches 6.7 units out
+  _drift->ambient = true;
+  _drift->speed = 2;
+  _drift->GetTransform().SetLocalPosition({10, 0, 0});  // the view reaches 6.7 units out
   RunUntil(5);
-  real_->ResetStats();
+  _real->ResetStats();
   EXPECT_EQ(RunUntil(10), 0);
-  EXPECT_EQ(real_->DrawCallCount(), 0u);
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Ambient) << "it still moves and may come back";
+  EXPECT_EQ(_real->DrawCallCount(), 0u);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Ambient) << "it still moves and may come back";
 
-  drift_->GetTransform().SetLocalPosition({0, 0, 0});  // back in view
-  EXPECT_EQ(RunUntil(now_ + 1e-9), 1);
-  EXPECT_GT(real_->DrawCallCount(), 0u);
+  _drift->GetTransform().SetLocalPosition({0, 0, 0});  // back in view
+  EXPECT_EQ(RunUntil(_now + 1e-9), 1);
+  EXPECT_GT(_real->DrawCallCount(), 0u);
 }
 
 }  // namespace

@@ -50,22 +50,22 @@ class NoGui : public Component {};
 
 class GuiPassNull : public ::testing::Test {
  protected:
-  GuiPassNull() : device_(CreateNullGpuDevice()) {
+  GuiPassNull() : _device(CreateNullGpuDevice()) {
     Input::Reset();
     InputSystem::Install();
-    RenderSystem::Install(*device_);
-    GuiPass::Install(*device_);
+    RenderSystem::Install(*_device);
+    GuiPass::Install(*_device);
   }
   ~GuiPassNull() override {
     Gizmos::SetEnabled(false);
     Input::Reset();
   }
-  std::unique_ptr<GpuDevice> device_;
+  std::unique_ptr<GpuDevice> _device;
   Engine engine;
 };
 
 TEST_F(GuiPassNull, RunsTheGuiHeadlessAndFeedsItTheFirstFinger) {
-  ASSERT_EQ(&GuiPass::Install(*device_), GuiPass::Current());  // one per engine
+  ASSERT_EQ(&GuiPass::Install(*_device), GuiPass::Current());  // one per engine
   auto* probe = SceneObject::Create("Probe")->AddComponent<GuiProbe>();
   Input::Queue({0, {100, 100}, FingerAction::Down});
   engine.RunFrame(0.02);
@@ -73,7 +73,7 @@ TEST_F(GuiPassNull, RunsTheGuiHeadlessAndFeedsItTheFirstFinger) {
   EXPECT_TRUE(probe->windowDrawn);
   EXPECT_TRUE(probe->pointerDown);
   EXPECT_FALSE(GuiPass::Current()->Draws());
-  EXPECT_EQ(device_->DrawCallCount(), 0u);
+  EXPECT_EQ(_device->DrawCallCount(), 0u);
   Input::Queue({0, {100, 100}, FingerAction::Up});
   engine.RunFrame(0.02);
   ASSERT_EQ(GuiPass::Current()->Events().size(), 1u);

@@ -29,7 +29,7 @@ class KeptRendererList : public ::testing::Test {
  protected:
   KeptRendererList() {
     Screen::SetSize(64, 64);
-    system_ = &RenderSystem::Install(*device_);
+    _system = &RenderSystem::Install(*_device);
     SceneObject* camera = SceneObject::Create("Camera");
     camera->GetTransform().SetPosition({0, 0, -10});
     camera->AddComponent<Camera>()->SetOrthographicSize(4);
@@ -37,31 +37,31 @@ class KeptRendererList : public ::testing::Test {
   }
 
   SpriteRenderer* Sprite(const std::string& name) {
-    objects_[name] = SceneObject::Create(name);
-    auto* r = objects_[name]->AddComponent<SpriteRenderer>();
-    r->SetSprite(sprite_.get());
+    _objects[name] = SceneObject::Create(name);
+    auto* r = _objects[name]->AddComponent<SpriteRenderer>();
+    r->SetSprite(_sprite.get());
     return r;
   }
   // By name, active or not.
-  SceneObject& Object(const std::string& name) { return *objects_.at(name); }
+  SceneObject& Object(const std::string& name) { return *_objects.at(name); }
   SpriteRenderer& RendererOf(const std::string& name) { return *Object(name).GetComponent<SpriteRenderer>(); }
   // The names of the renderers the last frame drew, in drawing order.
   std::string Drawn() {
     std::string names;
-    for (Renderer* r : system_->Renderers()) names += r->Owner().Name();
+    for (Renderer* r : _system->Renderers()) names += r->Owner().Name();
     return names;
   }
 
-  std::unique_ptr<GpuDevice> device_ = CreateNullGpuDevice();
-  Engine engine_;
-  std::map<std::string, SceneObject*> objects_;
-  RenderSystem* system_ = nullptr;
-  Texture texture_{4, 4, Color32{255, 255, 255, 255}};
-  std::unique_ptr<engine::Sprite> sprite_ = engine::Sprite::Create(&texture_, {}, {0.5f, 0.5f}, 4);
+  std::unique_ptr<GpuDevice> _device = CreateNullGpuDevice();
+  Engine _engine;
+  std::map<std::string, SceneObject*> _objects;
+  RenderSystem* _system = nullptr;
+  Texture _texture{4, 4, Color32{255, 255, 255, 255}};
+  std::unique_ptr<engine::Sprite> _sprite = engine::Sprite::Create(&_texture, {}, {0.5f, 0.5f}, 4);
 };
 
 TEST_F(KeptRendererList, AFrameInWhichNothingChangedDrawsTheListKeptYetEveryChangeShowsInTheNextFrame) {
-  engine_.RunFrame(0.02);
+  _engine.RunFrame(0.02);
   ASSERT_EQ(Drawn(), "ABC");
   struct Case {
     const char* what;
@@ -81,8 +81,8 @@ TEST_F(KeptRendererList, AFrameInWhichNothingChangedDrawsTheListKeptYetEveryChan
       {"a higher order in layer", [&] { RendererOf("A").SetSortingOrder(5); }, "BCDA"},
       {"a later sorting layer", [&] { RendererOf("B").SetSortingLayerName("Forward1"); }, "CDAB"},
       {"a renderer added to an object that has none", [&] {
-         objects_["E"] = SceneObject::Create("E");
-         Object("E").AddComponent<SpriteRenderer>()->SetSprite(sprite_.get());
+         _objects["E"] = SceneObject::Create("E");
+         Object("E").AddComponent<SpriteRenderer>()->SetSprite(_sprite.get());
        }, "CDEAB"},
       {"destroyed at the end of the frame", [&] { Destroy(&Object("D")); }, "CEAB", 1},
       {"destroyed at once", [&] { DestroyImmediate(&RendererOf("C")); }, "EAB"},
@@ -90,25 +90,25 @@ TEST_F(KeptRendererList, AFrameInWhichNothingChangedDrawsTheListKeptYetEveryChan
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Drawn();
-    const size_t listings = system_->RendererListings();
+    const size_t listings = _system->RendererListings();
     c.change();
-    engine_.RunFrame(0.02);
+    _engine.RunFrame(0.02);
     if (!c.drawn) {
-      EXPECT_EQ(system_->RendererListings(), listings) << "listed again though nothing it depends on changed";
+      EXPECT_EQ(_system->RendererListings(), listings) << "listed again though nothing it depends on changed";
       EXPECT_EQ(Drawn(), before);
     } else {
       EXPECT_EQ(Drawn(), c.drawn);
-      EXPECT_EQ(system_->LastFrame().renderers, std::string(c.drawn).size() + c.stillDrawn);
+      EXPECT_EQ(_system->LastFrame().renderers, std::string(c.drawn).size() + c.stillDrawn);
     }
     std::vector<std::string> fresh;
     for (Renderer* r : RenderSystem::RenderersInDrawingOrder()) fresh.push_back(r->Owner().Name());
     std::vector<std::string> kept;
-    for (Renderer* r : system_->Renderers()) kept.push_back(r->Owner().Name());
+    for (Renderer* r : _system->Renderers()) kept.push_back(r->Owner().Name());
     EXPECT_EQ(kept, fresh);
-    const size_t settled = system_->RendererListings();
-    engine_.RunFrame(0.02);
-    engine_.RunFrame(0.02);
-    EXPECT_EQ(system_->RendererListings(), settled) << "frames without a change list nothing again";
+    const size_t settled = _system->RendererListings();
+    _engine.RunFrame(0.02);
+    _engine.RunFrame(0.02);
+    EXPECT_EQ(_system->RendererListings(), settled) << "frames without a change list nothing again";
   }
 }
 
@@ -117,27 +117,27 @@ class KeptGraphicList : public ::testing::Test {
  protected:
   KeptGraphicList() {
     Screen::SetSize(200, 100);
-    canvas_ = SceneObject::Create("Canvas")->AddComponent<Canvas>();
-    canvas_->SetScaleWithScreenSize(false);
-    canvas_->UpdateLayout(200, 100);
+    _canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+    _canvas->SetScaleWithScreenSize(false);
+    _canvas->UpdateLayout(200, 100);
     for (const char* name : {"Back", "Front"}) Image(name);
   }
   UiImage* Image(const std::string& name) {
-    SceneObject* o = objects_[name] = SceneObject::Create(name);
+    SceneObject* o = _objects[name] = SceneObject::Create(name);
     RectTransform& rt = RectTransform::Ensure(*o);
-    rt.SetParent(&canvas_->GetTransform(), false);
+    rt.SetParent(&_canvas->GetTransform(), false);
     rt.SetSizeDelta({50, 50});
     return o->AddComponent<UiImage>();
   }
-  SceneObject& Object(const std::string& name) { return *objects_.at(name); }
+  SceneObject& Object(const std::string& name) { return *_objects.at(name); }
   std::string Hit() {
-    Graphic* g = canvas_->Raycast({100, 50});
+    Graphic* g = _canvas->Raycast({100, 50});
     return g ? g->Owner().Name() : "none";
   }
 
-  Engine engine_;
-  Canvas* canvas_ = nullptr;
-  std::map<std::string, SceneObject*> objects_;
+  Engine _engine;
+  Canvas* _canvas = nullptr;
+  std::map<std::string, SceneObject*> _objects;
 };
 
 TEST_F(KeptGraphicList, TheTreeIsWalkedFromTheKeptListUntilItChangesAndEveryChangeCountsAtOnce) {
@@ -159,21 +159,21 @@ TEST_F(KeptGraphicList, TheTreeIsWalkedFromTheKeptListUntilItChangesAndEveryChan
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t listings = canvas_->GraphicListings();
+    const size_t listings = _canvas->GraphicListings();
     const std::string before = Hit();
     c.change();
     if (!c.hit) {
       EXPECT_EQ(Hit(), before);
-      EXPECT_EQ(canvas_->GraphicListings(), listings);
+      EXPECT_EQ(_canvas->GraphicListings(), listings);
     } else {
       EXPECT_EQ(Hit(), c.hit);
     }
-    engine_.RunFrame(0.02);  // frees what was destroyed
+    _engine.RunFrame(0.02);  // frees what was destroyed
     Hit();
-    const size_t settled = canvas_->GraphicListings();
-    engine_.RunFrame(0.02);
+    const size_t settled = _canvas->GraphicListings();
+    _engine.RunFrame(0.02);
     Hit();
-    EXPECT_EQ(canvas_->GraphicListings(), settled) << "frames without a change list nothing again";
+    EXPECT_EQ(_canvas->GraphicListings(), settled) << "frames without a change list nothing again";
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(KeptGraphicList, AnImageThatLeavesThePixelsAsTheyWereIsNotDrawnYetStillTa
     quads.ResetStats();
     quads.Begin(nullptr);
     quads.SetViewProjection(Matrix4x4::Ortho(0, 200, 0, 100, -1000, 1000));  // as the render system draws screens
-    canvas_->DrawScreen(quads, 200, 100);
+    _canvas->DrawScreen(quads, 200, 100);
     quads.End();
     EXPECT_EQ(quads.GetStats().quads, c.quads);
     EXPECT_EQ(Hit(), "Front");
@@ -218,44 +218,44 @@ class PartsOfADraw : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    deferred_ = std::make_unique<DeferredGpuDevice>(Device());
-    quads_ = std::make_unique<QuadRenderer>(*deferred_);
-    quads_->SetScreenSize(kSize, kSize);
+    _deferred = std::make_unique<DeferredGpuDevice>(Device());
+    _quads = std::make_unique<QuadRenderer>(*_deferred);
+    _quads->SetScreenSize(kSize, kSize);
   }
   void TearDown() override {
-    quads_.reset();
-    deferred_.reset();
+    _quads.reset();
+    _deferred.reset();
     GpuTest::TearDown();
   }
   void HoldFrame(bool onlyMagenta = false) {
-    quads_->Begin(nullptr);
-    quads_->Clear(onlyMagenta ? Color{1, 0, 1, 1} : Color{0.2f, 0.4f, 0.6f, 1});  // whole steps of 1/255
-    quads_->SetViewProjection(PixelCamera(kSize));
-    if (onlyMagenta) return quads_->End();
+    _quads->Begin(nullptr);
+    _quads->Clear(onlyMagenta ? Color{1, 0, 1, 1} : Color{0.2f, 0.4f, 0.6f, 1});  // whole steps of 1/255
+    _quads->SetViewProjection(PixelCamera(kSize));
+    if (onlyMagenta) return _quads->End();
     for (const Rect r : {Rect{-30, -30, 12, 12}, Rect{-10, -28, 9, 9}, Rect{4, 8, 14, 10}, Rect{18, 18, 11, 12}}) {
       Quad q = Quad::FromRect(r);
-      q.texture = &picture_;
+      q.texture = &_picture;
       q.color = Color{0.9f, 0.6f, 0.2f, 1};
-      quads_->Submit(q);
+      _quads->Submit(q);
     }
     Quad glass = Quad::FromRect({0, 4, 26, 20});
-    glass.texture = &glass_;
-    quads_->Submit(glass);
-    quads_->End();
+    glass.texture = &_glass;
+    _quads->Submit(glass);
+    _quads->End();
   }
   Image Window() { return Device().ReadPixels({}, {0, 0, kSize, kSize}); }
 
-  Texture picture_{4, 4, Color32{200, 220, 90, 255}};
-  Texture glass_{4, 4, Color32{30, 60, 250, 120}};
-  std::unique_ptr<DeferredGpuDevice> deferred_;
-  std::unique_ptr<QuadRenderer> quads_;
+  Texture _picture{4, 4, Color32{200, 220, 90, 255}};
+  Texture _glass{4, 4, Color32{30, 60, 250, 120}};
+  std::unique_ptr<DeferredGpuDevice> _deferred;
+  std::unique_ptr<QuadRenderer> _quads;
 };
 
 TEST_P(PartsOfADraw, DrawingOnlyTheQuadsThatTouchAPartGivesThePixelsOfTheWholeFrameThere) {
-  quads_->ResetStats();
+  _quads->ResetStats();
   HoldFrame();
-  ASSERT_EQ(quads_->GetStats().drawCalls, 2u) << "the four quads of one picture are one draw";
-  deferred_->Submit();
+  ASSERT_EQ(_quads->GetStats().drawCalls, 2u) << "the four quads of one picture are one draw";
+  _deferred->Submit();
   const Image whole = Window();
   struct Case {
     const char* what;
@@ -271,9 +271,9 @@ TEST_P(PartsOfADraw, DrawingOnlyTheQuadsThatTouchAPartGivesThePixelsOfTheWholeFr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HoldFrame(true);
-    deferred_->Submit();
+    _deferred->Submit();
     HoldFrame();
-    deferred_->SubmitInside(c.parts);
+    _deferred->SubmitInside(c.parts);
     const Image drawn = Window();
     int inside = 0;
     for (int y = 0; y < kSize; ++y)

@@ -75,10 +75,10 @@ class PartialRedrawTest : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    deferred_ = std::make_unique<DeferredGpuDevice>(Device());
-    engine_ = std::make_unique<Engine>();
+    _deferred = std::make_unique<DeferredGpuDevice>(Device());
+    _engine = std::make_unique<Engine>();
     Screen::SetSize(kSize, kSize);  // this engine's screen: it ends with the engine
-    RenderSystem::Install(*deferred_);
+    RenderSystem::Install(*_deferred);
     InputSystem::Install();
 
     SceneObject* camera = SceneObject::Create("Camera");
@@ -87,34 +87,34 @@ class PartialRedrawTest : public GpuTest {
     c->SetOrthographicSize(3.2f);  // 10 pixels a unit
     c->SetBackgroundColor(Color{0.2f, 0.3f, 0.4f, 1});
 
-    gradient_ = std::make_unique<Texture>(16, 16);
+    _gradient = std::make_unique<Texture>(16, 16);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) gradient_->SetPixel(x, y, Color{x / 15.0f, y / 15.0f, 0.5f, 1});
-    gradient_->Apply();
-    Sprite* back = Keep(Sprite::Create(gradient_.get(), {}, {0.5f, 0.5f}, 16 / 5.0f));  // 5 units: most of the view
+      for (int x = 0; x < 16; ++x) _gradient->SetPixel(x, y, Color{x / 15.0f, y / 15.0f, 0.5f, 1});
+    _gradient->Apply();
+    Sprite* back = Keep(Sprite::Create(_gradient.get(), {}, {0.5f, 0.5f}, 16 / 5.0f));  // 5 units: most of the view
     Place("Back", back, {0, 0, 0}, 0);
 
-    cloudTexture_ = std::make_unique<Texture>(4, 4, Color32{255, 255, 255, 150});
-    Sprite* cloud = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
+    _cloudTexture = std::make_unique<Texture>(4, 4, Color32{255, 255, 255, 150});
+    Sprite* cloud = Keep(Sprite::Create(_cloudTexture.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
     Place("Cloud", cloud, {-1.7f, 1.1f, 0}, 1)->Owner().AddComponent<AmbientDrift>();
 
-    postTexture_ = std::make_unique<Texture>(4, 4, Color32{200, 40, 40, 255});
-    Sprite* post = Keep(Sprite::Create(postTexture_.get(), {}, {0.5f, 0.5f}, 4 / 0.6f));
+    _postTexture = std::make_unique<Texture>(4, 4, Color32{200, 40, 40, 255});
+    Sprite* post = Keep(Sprite::Create(_postTexture.get(), {}, {0.5f, 0.5f}, 4 / 0.6f));
     Place("Post", post, {-0.8f, 0.8f, 0}, 2);
 
-    pacer_ = std::make_unique<FramePacer>(*deferred_);
+    _pacer = std::make_unique<FramePacer>(*_deferred);
   }
   void TearDown() override {
     Input::Reset();
-    pacer_.reset();
-    engine_.reset();
-    deferred_.reset();
+    _pacer.reset();
+    _engine.reset();
+    _deferred.reset();
     GpuTest::TearDown();
   }
 
   Sprite* Keep(std::unique_ptr<Sprite> sprite) {
-    sprites_.push_back(std::move(sprite));
-    return sprites_.back().get();
+    _sprites.push_back(std::move(sprite));
+    return _sprites.back().get();
   }
   SpriteRenderer* Place(const std::string& name, Sprite* sprite, Vector3 at, int order) {
     SceneObject* o = SceneObject::Create(name);
@@ -127,36 +127,36 @@ class PartialRedrawTest : public GpuTest {
 
   // Runs one frame at `now` and shows it as a window that keeps its back buffer would.
   bool Frame(double now) {
-    engine_->RunFrame(now - last_);
-    last_ = now;
-    const bool shown = pacer_->FrameRan(now);
-    pacer_->SetBackBufferKept(true);
+    _engine->RunFrame(now - _last);
+    _last = now;
+    const bool shown = _pacer->FrameRan(now);
+    _pacer->SetBackBufferKept(true);
     return shown;
   }
   Image Window() { return Device().ReadPixels({}, {0, 0, kSize, kSize}); }
   // The frame just run, drawn again whole.
   Image WholeFrame() {
     RenderSystem::Current()->Render();
-    deferred_->Submit();
+    _deferred->Submit();
     RenderSystem::Current()->Quads().ResetFingerprint();
     return Window();
   }
 
-  std::unique_ptr<DeferredGpuDevice> deferred_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Texture> gradient_, cloudTexture_, postTexture_;
-  std::vector<std::unique_ptr<Sprite>> sprites_;
-  std::unique_ptr<FramePacer> pacer_;
-  double last_ = 0;
+  std::unique_ptr<DeferredGpuDevice> _deferred;
+  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<Texture> _gradient, _cloudTexture, _postTexture;
+  std::vector<std::unique_ptr<Sprite>> _sprites;
+  std::unique_ptr<FramePacer> _pacer;
+  double _last = 0;
 };
 
 TEST_P(PartialRedrawTest, AFrameDrawnOnlyWhereTheAmbientMotionWentEqualsTheWholeFrame) {
   ScreenSizeGuard keepScreen;
   int partial = 0;
-  for (double now = 0; now < 12; now = pacer_->NextFrameAt()) {
-    if (!Frame(now) || pacer_->ShownRegions().empty()) continue;
+  for (double now = 0; now < 12; now = _pacer->NextFrameAt()) {
+    if (!Frame(now) || _pacer->ShownRegions().empty()) continue;
     ++partial;
-    EXPECT_LT(AreaOf(pacer_->ShownRegions()), kSize * kSize / 2) << "at " << now << " s";
+    EXPECT_LT(AreaOf(_pacer->ShownRegions()), kSize * kSize / 2) << "at " << now << " s";
     const Image drawnInPart = Window();
     const Image whole = WholeFrame();
     ASSERT_EQ(drawnInPart.Width(), whole.Width());
@@ -168,26 +168,26 @@ TEST_P(PartialRedrawTest, AFrameDrawnOnlyWhereTheAmbientMotionWentEqualsTheWhole
 TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
   ScreenSizeGuard keepScreen;
   double now = 0;
-  for (; now < 5; now = pacer_->NextFrameAt()) Frame(now);
-  ASSERT_FALSE(pacer_->ShownRegions().empty()) << "drawn in part by now";
+  for (; now < 5; now = _pacer->NextFrameAt()) Frame(now);
+  ASSERT_FALSE(_pacer->ShownRegions().empty()) << "drawn in part by now";
 
   Input::Queue({1, {10, 10}, FingerAction::Down});
   ASSERT_TRUE(Frame(now));
-  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a touch";
+  EXPECT_TRUE(_pacer->ShownRegions().empty()) << "a touch";
   Input::Queue({1, {10, 10}, FingerAction::Up});
-  for (now = pacer_->NextFrameAt(); now < 10; now = pacer_->NextFrameAt()) Frame(now);
-  ASSERT_FALSE(pacer_->ShownRegions().empty());
+  for (now = _pacer->NextFrameAt(); now < 10; now = _pacer->NextFrameAt()) Frame(now);
+  ASSERT_FALSE(_pacer->ShownRegions().empty());
 
   SceneObject::Find("Post")->GetTransform().SetPosition({0.5f, 0, 0});  // not ambient
   ASSERT_TRUE(Frame(now));
-  EXPECT_TRUE(pacer_->ShownRegions().empty()) << "a steady change";
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Full);
+  EXPECT_TRUE(_pacer->ShownRegions().empty()) << "a steady change";
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Full);
 
-  pacer_->SetBackBufferKept(false);  // a window that swapped its buffers
-  for (now = pacer_->NextFrameAt(); now < 15; now = pacer_->NextFrameAt()) {
+  _pacer->SetBackBufferKept(false);  // a window that swapped its buffers
+  for (now = _pacer->NextFrameAt(); now < 15; now = _pacer->NextFrameAt()) {
     Frame(now);
-    pacer_->SetBackBufferKept(false);
-    EXPECT_TRUE(pacer_->ShownRegions().empty()) << "nothing kept, nothing drawn in part";
+    _pacer->SetBackBufferKept(false);
+    EXPECT_TRUE(_pacer->ShownRegions().empty()) << "nothing kept, nothing drawn in part";
   }
 }
 
@@ -198,20 +198,20 @@ TEST_P(PartialRedrawTest, ATouchOrASteadyChangeDrawsTheWholeFrameAtOnce) {
 TEST_P(PartialRedrawTest, ACloudThatWaitsUnderAPixelIsShownWholeWhereItWasAndCatchesUpWhenStill) {
   ScreenSizeGuard keepScreen;
   SceneObject::Find("Cloud")->GetComponent<AmbientDrift>()->stopped = true;
-  Sprite* quickSprite = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
+  Sprite* quickSprite = Keep(Sprite::Create(_cloudTexture.get(), {}, {0.5f, 0.5f}, 4 / 1.3f));
   auto* quickDrift = Place("Quick", quickSprite, {-3, -0.6f, 0}, 1)->Owner().AddComponent<SideDrift>();
   quickDrift->speed = 2;
-  Sprite* slowSprite = Keep(Sprite::Create(cloudTexture_.get(), {}, {0.5f, 0.5f}, 4 / 0.9f));
+  Sprite* slowSprite = Keep(Sprite::Create(_cloudTexture.get(), {}, {0.5f, 0.5f}, 4 / 0.9f));
   Transform& slow = Place("Slow", slowSprite, {1.4f, -1.4f, 0}, 1)->GetTransform();
   auto* slowDrift = slow.Owner().AddComponent<SideDrift>();
   slowDrift->speed = -0.5f;
   std::vector<Vector3> slowWas;  // in each frame run
   int waited = 0;
   double now = 0;
-  for (; now < 12; now = pacer_->NextFrameAt()) {
+  for (; now < 12; now = _pacer->NextFrameAt()) {
     const bool shown = Frame(now);
     slowWas.push_back(slow.Position());
-    if (!shown || pacer_->ShownRegions().empty()) continue;
+    if (!shown || _pacer->ShownRegions().empty()) continue;
     const Image drawnInPart = Window();
     // Drawn whole with the slow cloud where it is, or was in one of the frames before (newest first).
     bool matched = false;
@@ -226,10 +226,10 @@ TEST_P(PartialRedrawTest, ACloudThatWaitsUnderAPixelIsShownWholeWhereItWasAndCat
   EXPECT_GT(waited, 10) << "the slow cloud waited in some frames";
 
   slowDrift->speed = quickDrift->speed = 0;
-  for (int frames = 0; frames < 3; ++frames, now = pacer_->NextFrameAt()) Frame(now);
+  for (int frames = 0; frames < 3; ++frames, now = _pacer->NextFrameAt()) Frame(now);
   const Image settled = Window();
   EXPECT_TRUE(Differing(settled, WholeFrame()).empty()) << "drawn where it stopped";
-  EXPECT_EQ(pacer_->CurrentRate(), FramePacer::Rate::Still);
+  EXPECT_EQ(_pacer->CurrentRate(), FramePacer::Rate::Still);
 }
 
 // Behind the cloud, the gradient as an opaque picture file held in 16 bits: a part of the frame
@@ -251,16 +251,16 @@ TEST_P(PartialRedrawTest, APartUnderAnOpaqueBackdropIsNotClearedAndGivesTheWhole
   const RectInt backdrop{7, 7, 50, 50};  // 5 units of 10 pixels round the middle
   const bool sixteenBits = Device().HoldsRgb565();
   size_t covered = 0, reaching = 0;
-  for (double now = 0; now < 12; now = pacer_->NextFrameAt()) {
+  for (double now = 0; now < 12; now = _pacer->NextFrameAt()) {
     Device().ResetStats();
-    if (!Frame(now) || pacer_->ShownRegions().empty()) continue;
+    if (!Frame(now) || _pacer->ShownRegions().empty()) continue;
     size_t outside = 0;
-    for (const RectInt& r : pacer_->ShownRegions())
+    for (const RectInt& r : _pacer->ShownRegions())
       outside += r.x < backdrop.x || r.y < backdrop.y || r.x + r.width > backdrop.x + backdrop.width ||
                  r.y + r.height > backdrop.y + backdrop.height;
-    covered += pacer_->ShownRegions().size() - outside;
+    covered += _pacer->ShownRegions().size() - outside;
     reaching += outside;
-    EXPECT_EQ(Device().ClearCount(), sixteenBits ? outside : pacer_->ShownRegions().size()) << "at " << now << " s";
+    EXPECT_EQ(Device().ClearCount(), sixteenBits ? outside : _pacer->ShownRegions().size()) << "at " << now << " s";
     const Image drawnInPart = Window();
     ASSERT_TRUE(Differing(drawnInPart, WholeFrame()).empty()) << "pixels differ at " << now << " s";
   }

@@ -230,7 +230,7 @@ TEST_P(QuadPixelTest, DeletingAPictureJustDrawnChangesNoPixelAndKeepsTheScissor)
 }
 
 TEST_P(QuadPixelTest, ScreenIsTheDefaultTargetWithItsSize) {
-  IntSize size = window_->DrawableSize();
+  IntSize size = _window->DrawableSize();
   Renderer().SetScreenSize(size.width, size.height);
   Renderer().Begin(nullptr);
   Renderer().Clear(Color(0, 0, 1, 1));

@@ -142,7 +142,7 @@ struct LeftBand : ScreenDrawer {
 
 TEST_P(RenderOrderPixels, TheFrameDrawsCamerasByDepthThenTheInterfaceThenTheCamerasOverIt) {
   ScreenSizeGuard screen;
-  const IntSize size = window_->DrawableSize();
+  const IntSize size = _window->DrawableSize();
   Screen::SetSize(size.width, size.height);
   // Three cameras onto the whole window, made in the opposite order of their depths.
   Camera* over = CameraAt({0, 0}, 2, "Over");
@@ -181,7 +181,7 @@ TEST_P(RenderOrderPixels, TheFrameDrawsCamerasByDepthThenTheInterfaceThenTheCame
 TEST_P(RenderOrderPixels, TheWindowIsBlackWhereTheFirstCameraDoesNotPaintIt) {
   // The black under the cameras is left out when the first camera clears all of the window.
   ScreenSizeGuard screen;
-  const IntSize size = window_->DrawableSize();
+  const IntSize size = _window->DrawableSize();
   Screen::SetSize(size.width, size.height);
   const int w = size.width, h = size.height;
   struct Case {
@@ -207,7 +207,7 @@ TEST_P(RenderOrderPixels, TheWindowIsBlackWhereTheFirstCameraDoesNotPaintIt) {
 TEST_P(RenderOrderPixels, ACameraRenderedOnceIntoATemporaryTextureOfTheScreensSizeShowsWhatTheWindowShows) {
   // The puzzle's freeze: the main camera photographed once into a pooled texture.
   ScreenSizeGuard screen;
-  const IntSize size = window_->DrawableSize();
+  const IntSize size = _window->DrawableSize();
   Screen::SetSize(size.width, size.height);
   Camera* main = CameraAt({1, -1}, 4);
   main->SetBackgroundColor(Color(0, 0, 1, 1));

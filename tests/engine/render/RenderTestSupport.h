@@ -57,24 +57,24 @@ inline std::string OpenBackend(Backend backend, std::unique_ptr<Window>& window,
 class GpuTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    std::string error = OpenBackend(GetParam(), window_, device_);
+    std::string error = OpenBackend(GetParam(), _window, _device);
     if (!error.empty()) {
       if (GlMayBeMissing()) GTEST_SKIP() << "no GL (PLUMWICK_NO_GL=1): " << error;
       FAIL() << "cannot create a GL context: " << error;
     }
-    renderer_ = std::make_unique<QuadRenderer>(*device_);
+    _renderer = std::make_unique<QuadRenderer>(*_device);
   }
   void TearDown() override {
-    if (auto* gl = dynamic_cast<OpenGlDevice*>(device_.get())) {
+    if (auto* gl = dynamic_cast<OpenGlDevice*>(_device.get())) {
       EXPECT_EQ(gl->TakeErrors(), "");
     }
-    renderer_.reset();
-    device_.reset();
-    window_.reset();
+    _renderer.reset();
+    _device.reset();
+    _window.reset();
   }
   bool IsGl() const { return GetParam() != Backend::Null; }
-  GpuDevice& Device() { return *device_; }
-  QuadRenderer& Renderer() { return *renderer_; }
+  GpuDevice& Device() { return *_device; }
+  QuadRenderer& Renderer() { return *_renderer; }
 
   // A camera whose view is exactly `pixels` x `pixels` world units centred on the origin, so that
   // on a render texture of that size one world unit is one pixel.
@@ -87,9 +87,9 @@ class GpuTest : public ::testing::TestWithParam<Backend> {
     return Quad::FromRect({-h, -h, 2 * h, 2 * h});
   }
 
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<GpuDevice> device_;
-  std::unique_ptr<QuadRenderer> renderer_;
+  std::unique_ptr<Window> _window;
+  std::unique_ptr<GpuDevice> _device;
+  std::unique_ptr<QuadRenderer> _renderer;
 };
 
 class GlTest : public GpuTest {};

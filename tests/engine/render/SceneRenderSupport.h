@@ -35,33 +35,33 @@ class TempContentRoot {
   TempContentRoot() {
     std::string pattern = (std::filesystem::temp_directory_path() / "plumwick-render-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-    previous_ = Application::ContentRoots();
-    std::vector<std::filesystem::path> roots{root_};
-    roots.insert(roots.end(), previous_.begin(), previous_.end());
+    _root = pattern;
+    _previous = Application::ContentRoots();
+    std::vector<std::filesystem::path> roots{_root};
+    roots.insert(roots.end(), _previous.begin(), _previous.end());
     Application::SetContentRoots(roots);
   }
   ~TempContentRoot() {
-    Application::SetContentRoots(previous_);
+    Application::SetContentRoots(_previous);
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    std::filesystem::remove_all(_root, ec);
   }
   TempContentRoot(const TempContentRoot&) = delete;
   TempContentRoot& operator=(const TempContentRoot&) = delete;
 
   // Writes resources/<relative> (the extension included).
   void Write(const std::string& relative, const std::string& text) const {
-    auto file = root_ / "resources" / relative;
+    auto file = _root / "resources" / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
   void WritePng(const std::string& resourcePath, const Image& image) const {
-    image.SavePng(root_ / "resources" / (resourcePath + ".png"));
+    image.SavePng(_root / "resources" / (resourcePath + ".png"));
   }
 
  private:
-  std::filesystem::path root_;
-  std::vector<std::filesystem::path> previous_;
+  std::filesystem::path _root;
+  std::vector<std::filesystem::path> _previous;
 };
 
 // A GPU test with an engine whose render system draws on the test's device.
@@ -70,27 +70,27 @@ class SceneRenderTest : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    engine_ = std::make_unique<Engine>();
-    system_ = &RenderSystem::Install(Device());
+    _engine = std::make_unique<Engine>();
+    _system = &RenderSystem::Install(Device());
   }
   void TearDown() override {
-    engine_.reset();
+    _engine.reset();
     GpuTest::TearDown();
   }
 
-  Engine& TheEngine() { return *engine_; }
-  RenderSystem& System() { return *system_; }
+  Engine& TheEngine() { return *_engine; }
+  RenderSystem& System() { return *_system; }
 
   // A texture of one colour, owned by the test.
   Texture* SolidTexture(Color32 color, int size = 4) {
-    textures_.push_back(std::make_unique<Texture>(size, size, color));
-    return textures_.back().get();
+    _textures.push_back(std::make_unique<Texture>(size, size, color));
+    return _textures.back().get();
   }
   // A sprite of one colour, `units` world units square (owned by the test).
   Sprite* SolidSprite(Color32 color, float units = 1) {
     Texture* t = SolidTexture(color);
-    sprites_.push_back(Sprite::Create(t, {}, {0.5f, 0.5f}, t->Width() / units));
-    return sprites_.back().get();
+    _sprites.push_back(Sprite::Create(t, {}, {0.5f, 0.5f}, t->Width() / units));
+    return _sprites.back().get();
   }
   // An object with a sprite renderer at `position`.
   SpriteRenderer* SpriteAt(const std::string& name, Color32 color, Vector3 position, float units = 1) {
@@ -110,10 +110,10 @@ class SceneRenderTest : public GpuTest {
   }
 
  private:
-  std::unique_ptr<Engine> engine_;
-  RenderSystem* system_ = nullptr;
-  std::vector<std::unique_ptr<Texture>> textures_;
-  std::vector<std::unique_ptr<Sprite>> sprites_;
+  std::unique_ptr<Engine> _engine;
+  RenderSystem* _system = nullptr;
+  std::vector<std::unique_ptr<Texture>> _textures;
+  std::vector<std::unique_ptr<Sprite>> _sprites;
 };
 
 }  // namespace engine::test

@@ -124,7 +124,7 @@ TEST(Dither, ASmoothGradientKeepsItsLocalMeanAndStepsByNoMoreThanALevel) {
 class SixteenBitTexture : public GpuTest {
  protected:
   std::unique_ptr<Texture> Load(const std::string& png, const char* name) {
-    const auto path = folder_.Path() / name;
+    const auto path = _folder.Path() / name;
     testing_support::WriteFile(path, png);
     return Texture::Load(path);
   }
@@ -142,7 +142,7 @@ class SixteenBitTexture : public GpuTest {
     return Renderer().ReadPixels(target);
   }
 
-  testing_support::TempFolder folder_;
+  testing_support::TempFolder _folder;
 };
 
 TEST_P(SixteenBitTexture, AnOpaquePictureDrawsItsDitheredPixelsAndReadersGetTheFilesOwn) {
@@ -180,7 +180,7 @@ TEST_P(SixteenBitTexture, AnOpaquePictureDrawsItsDitheredPixelsAndReadersGetTheF
 TEST_P(SixteenBitTexture, APictureWithAlphaStaysAtThirtyTwoBitsAndKeepsItsTransparency) {
   Image cloud(16, 16, {200, 220, 240, 255});
   cloud.At(3, 3) = {200, 220, 240, 0};
-  const auto path = folder_.Path() / "cloud.png";
+  const auto path = _folder.Path() / "cloud.png";
   cloud.SavePng(path);  // RGBA
   auto texture = Texture::Load(path);
   EXPECT_TRUE(texture->HasAlphaChannel());

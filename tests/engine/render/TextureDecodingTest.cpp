@@ -110,7 +110,7 @@ class FirstFrameDecoding : public SceneRenderTest {};
 
 TEST_P(FirstFrameDecoding, TheFirstFrameDecodesItsPicturesTogetherOnceAndAtTheDetailShown) {
   ScreenSizeGuard guard;
-  const IntSize size = IsGl() ? window_->DrawableSize() : IntSize{64, 64};
+  const IntSize size = IsGl() ? _window->DrawableSize() : IntSize{64, 64};
   Screen::SetSize(size.width, size.height);
   TempContentRoot content;
   const int side = Texture::kReducibleSize;

@@ -86,20 +86,20 @@ class TextureDetail : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    size_ = IsGl() ? window_->DrawableSize() : IntSize{64, 64};
+    _size = IsGl() ? _window->DrawableSize() : IntSize{64, 64};
   }
 
   std::unique_ptr<Texture> LoadPattern(int width, int height, const std::string& name = "pattern.png") {
-    const auto path = folder_.Path() / name;
+    const auto path = _folder.Path() / name;
     Pattern(width, height).SavePng(path);
     return Texture::Load(path);
   }
   // Starts a frame on the window with a projection in window pixels.
   void BeginFrame() {
-    Renderer().SetScreenSize(size_.width, size_.height);
+    Renderer().SetScreenSize(_size.width, _size.height);
     Renderer().Begin(nullptr);
     Renderer().Clear(Color::Black());
-    Renderer().SetViewProjection(Matrix4x4::Ortho(0, float(size_.width), 0, float(size_.height), -1, 1));
+    Renderer().SetViewProjection(Matrix4x4::Ortho(0, float(_size.width), 0, float(_size.height), -1, 1));
   }
   // Queues the bottom-left part of `texture` that is `shownPixels` of its pixels wide and high on
   // the window rectangle `onScreen`.
@@ -112,9 +112,9 @@ class TextureDetail : public GpuTest {
   // Draws that part on the whole window alone and reads the window.
   Image Draw(Texture& texture, float shownPixels) {
     BeginFrame();
-    Show(texture, shownPixels, {0, 0, float(size_.width), float(size_.height)});
+    Show(texture, shownPixels, {0, 0, float(_size.width), float(_size.height)});
     Renderer().End();
-    return Renderer().ReadPixels(RectInt{0, 0, size_.width, size_.height});
+    return Renderer().ReadPixels(RectInt{0, 0, _size.width, _size.height});
   }
   // The largest difference of any channel of any pixel.
   static int LargestDifference(const Image& a, const Image& b) {
@@ -126,41 +126,41 @@ class TextureDetail : public GpuTest {
     return largest;
   }
 
-  IntSize size_{};
-  testing_support::TempFolder folder_;
+  IntSize _size{};
+  testing_support::TempFolder _folder;
 };
 
 TEST_P(TextureDetail, APictureShownAtHalfItsDetailIsUploadedAtHalfAndLooksTheSame) {
-  ASSERT_EQ(size_.width, size_.height) << "the test draws square parts of square pictures";
-  const int side = std::max(Texture::kReducibleSize, 4 * size_.width);
+  ASSERT_EQ(_size.width, _size.height) << "the test draws square parts of square pictures";
+  const int side = std::max(Texture::kReducibleSize, 4 * _size.width);
   auto loaded = LoadPattern(side, side);
   Texture whole(Pattern(side, side));  // made in code: always full detail
 
-  const Image reduced = Draw(*loaded, 2.0f * size_.width);
+  const Image reduced = Draw(*loaded, 2.0f * _size.width);
   EXPECT_EQ(loaded->DetailScale(), 0.5f);
   EXPECT_EQ(loaded->Width(), side) << "the picture keeps its own size";
   EXPECT_TRUE(loaded->CpuCopyReleased());
-  const Image full = Draw(whole, 2.0f * size_.width);
+  const Image full = Draw(whole, 2.0f * _size.width);
   EXPECT_EQ(whole.DetailScale(), 1.0f);
   if (IsGl()) {
     EXPECT_LE(LargestDifference(reduced, full), 2);
   }
 
   // A zoom to one picture pixel per window pixel: the file is read again, the copy is full.
-  const Image zoomed = Draw(*loaded, float(size_.width));
+  const Image zoomed = Draw(*loaded, float(_size.width));
   EXPECT_EQ(loaded->DetailScale(), 1.0f);
   EXPECT_EQ(loaded->FileReads(), 2);
   EXPECT_TRUE(loaded->CpuCopyReleased()) << "the pixels go again after the new upload";
   if (IsGl()) {
-    EXPECT_LE(LargestDifference(zoomed, Draw(whole, float(size_.width))), 1);
+    EXPECT_LE(LargestDifference(zoomed, Draw(whole, float(_size.width))), 1);
   }
 }
 
 TEST_P(TextureDetail, AUseThatNeedsMoreDetailInTheSameFrameDoesNotSpoilTheQuadsBeforeIt) {
-  const int side = std::max(Texture::kReducibleSize, 4 * size_.width);
+  const int side = std::max(Texture::kReducibleSize, 4 * _size.width);
   auto loaded = LoadPattern(side, side);
   Texture whole(Pattern(side, side));
-  const float w = float(size_.width), h = float(size_.height);
+  const float w = float(_size.width), h = float(_size.height);
   Draw(*loaded, 2 * w);  // a half-detail copy exists
   ASSERT_EQ(loaded->DetailScale(), 0.5f);
 
@@ -170,7 +170,7 @@ TEST_P(TextureDetail, AUseThatNeedsMoreDetailInTheSameFrameDoesNotSpoilTheQuadsB
     Show(t, w, {0, 0, w / 2, h / 2});           // half size, in the bottom-left quarter
     Show(t, w / 4, {w / 2, 0, w / 2, h});       // a close-up on the right half: full detail
     Renderer().End();
-    return Renderer().ReadPixels(RectInt{0, 0, size_.width, size_.height});
+    return Renderer().ReadPixels(RectInt{0, 0, _size.width, _size.height});
   };
   const Image got = draw(*loaded);
   EXPECT_EQ(loaded->DetailScale(), 1.0f);
@@ -252,7 +252,7 @@ TEST_P(TextureDetail, APictureDrawnIntoARenderTextureStaysWhole) {
 TEST_P(TextureDetail, AnApplyAfterAHalfSizeUploadShowsAtFullDetail) {
   auto loaded = LoadPattern(512, 512);
   Texture whole(Pattern(512, 512));
-  const float w = float(size_.width);
+  const float w = float(_size.width);
   Draw(*loaded, 2 * w);
   ASSERT_EQ(loaded->DetailScale(), 0.5f);
   for (Texture* t : {loaded.get(), &whole}) {

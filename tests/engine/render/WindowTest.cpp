@@ -15,19 +15,19 @@ namespace engine::test {
 namespace {
 
 TEST_P(GlTest, HiddenContextHasTheRequestedProfileAndSize) {
-  EXPECT_EQ(window_->Profile(), GetParam() == Backend::Es ? GlProfile::Es30 : GlProfile::Core33);
-  EXPECT_EQ(window_->DrawableSize(), (IntSize{64, 64}));
-  EXPECT_NE(window_->ContextDescription().find(GetParam() == Backend::Es ? "ES" : "core"), std::string::npos);
+  EXPECT_EQ(_window->Profile(), GetParam() == Backend::Es ? GlProfile::Es30 : GlProfile::Core33);
+  EXPECT_EQ(_window->DrawableSize(), (IntSize{64, 64}));
+  EXPECT_NE(_window->ContextDescription().find(GetParam() == Backend::Es ? "ES" : "core"), std::string::npos);
   EXPECT_EQ(Device().BackendName(), GetParam() == Backend::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
 }
 
 TEST_P(GlTest, ResizeIsReportedOnceWithTheNewDrawableSize) {
-  SDL_SetWindowSize(window_->Handle(), 100, 50);
+  SDL_SetWindowSize(_window->Handle(), 100, 50);
   int resizes = 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) resizes += window_->HandleEvent(e);
+  while (SDL_PollEvent(&e)) resizes += _window->HandleEvent(e);
   EXPECT_EQ(resizes, 1);
-  EXPECT_EQ(window_->DrawableSize(), (IntSize{100, 50}));
+  EXPECT_EQ(_window->DrawableSize(), (IntSize{100, 50}));
 }
 
 TEST_P(GlTest, EveryBuiltInShaderCompilesAndLinks) {
@@ -52,7 +52,7 @@ TEST_P(GlTest, BrokenShaderSourceIsAnErrorNamingTheShader) {
 }
 
 TEST_P(GlTest, ScreenshotWritesTheFrameAsAPngWithTheTopRowFirst) {
-  IntSize size = window_->DrawableSize();
+  IntSize size = _window->DrawableSize();
   Renderer().SetScreenSize(size.width, size.height);
   Renderer().Begin(nullptr);
   Renderer().Clear(Color(0, 0, 1, 1));

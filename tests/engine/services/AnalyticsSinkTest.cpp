@@ -31,12 +31,12 @@ class AnalyticsSinkTest : public ::testing::Test {
  protected:
   AnalyticsSinkTest() {
     engine::Log::SetEchoToStderr(false);
-    listener_ = engine::Log::AddListener([this](std::string_view m, engine::LogLevel level) {
+    _listener = engine::Log::AddListener([this](std::string_view m, engine::LogLevel level) {
       if (level != engine::LogLevel::Info) warnings.emplace_back(m);
     });
   }
   ~AnalyticsSinkTest() override {
-    engine::Log::RemoveListener(listener_);
+    engine::Log::RemoveListener(_listener);
     engine::Log::SetEchoToStderr(true);
   }
 
@@ -67,7 +67,7 @@ class AnalyticsSinkTest : public ::testing::Test {
   std::vector<std::string> warnings;
 
  private:
-  int listener_ = 0;
+  int _listener = 0;
 };
 
 }  // namespace

@@ -196,20 +196,20 @@ TEST(SaveGameStore, WriteIntoAVanishedFolderFails) {
 class AsOrdinaryUser {
  public:
   static constexpr uid_t kNobody = 65534;
-  AsOrdinaryUser() : wasRoot_(geteuid() == 0) {
-    if (!wasRoot_) return;
+  AsOrdinaryUser() : _wasRoot(geteuid() == 0) {
+    if (!_wasRoot) return;
     setfsuid(kNobody);
-    dropped_ = setfsuid(kNobody) == static_cast<int>(kNobody);  // answers the identity now in use
+    _dropped = setfsuid(kNobody) == static_cast<int>(kNobody);  // answers the identity now in use
   }
   ~AsOrdinaryUser() {
-    if (wasRoot_) setfsuid(0);
+    if (_wasRoot) setfsuid(0);
   }
   // False when a superuser could not drop its file-system identity.
-  bool Ordinary() const { return !wasRoot_ || dropped_; }
+  bool Ordinary() const { return !_wasRoot || _dropped; }
 
  private:
-  bool wasRoot_;
-  bool dropped_ = false;
+  bool _wasRoot;
+  bool _dropped = false;
 };
 
 TEST(SaveGameStore, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {

@@ -71,7 +71,7 @@ class CameraCanvasPixels : public SceneRenderTest {};
 
 TEST_P(CameraCanvasPixels, APieceOverTheSidePanelUnderThePauseAndFinalCanvasesUnderTheLoadingScreen) {
   ScreenSizeGuard screen;
-  const IntSize size = window_->DrawableSize();
+  const IntSize size = _window->DrawableSize();
   ASSERT_EQ(size.width, 64);
   ASSERT_EQ(size.height, 64);
   Screen::SetSize(64, 64);

@@ -21,16 +21,16 @@ namespace {
 // An overlay with a hidden console panel, a GUI pass on the null device and the touch list.
 class Overlay : public ::testing::Test {
  protected:
-  Overlay() : device_(CreateNullGpuDevice()) {
+  Overlay() : _device(CreateNullGpuDevice()) {
     Input::Reset();
     InputSystem::Install();
-    GuiPass::Install(*device_);
+    GuiPass::Install(*_device);
     SceneObject* root = SceneObject::Create("Overlay");
-    console_ = SceneObject::Create("Console");
-    console_->GetTransform().SetParent(&root->GetTransform());
-    console_->SetActive(false);
+    _console = SceneObject::Create("Console");
+    _console->GetTransform().SetParent(&root->GetTransform());
+    _console->SetActive(false);
     overlay = root->AddComponent<OverlayControllerComponent>();
-    overlay->Console = &console_->GetTransform();
+    overlay->Console = &_console->GetTransform();
     Frames(1);
   }
   ~Overlay() override { Input::Reset(); }
@@ -40,18 +40,18 @@ class Overlay : public ::testing::Test {
   }
   // Seconds of frames of 0.02 s.
   void Hold(float seconds) { Frames(static_cast<int>(seconds / 0.02f + 0.5f)); }
-  bool ConsoleShown() const { return console_->ActiveSelf(); }
+  bool ConsoleShown() const { return _console->ActiveSelf(); }
 
-  std::unique_ptr<GpuDevice> device_;  // outlives the engine
+  std::unique_ptr<GpuDevice> _device;  // outlives the engine
   Engine engine;
-  SceneObject* console_ = nullptr;
+  SceneObject* _console = nullptr;
   OverlayControllerComponent* overlay = nullptr;
 };
 
 TEST_F(Overlay, HoldingTheCornerForOneAndAHalfSecondsTogglesOnlyInADebugBuild) {
   for (bool debug : {true, false}) {
     SCOPED_TRACE(debug ? "debug build" : "release build");
-    console_->SetActive(false);
+    _console->SetActive(false);
     overlay->debugBuild = debug;
     Input::Queue({0, {30, 40}, FingerAction::Down});
     Hold(1.5f);

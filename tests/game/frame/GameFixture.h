@@ -20,10 +20,10 @@ class GameFixture : public ::testing::Test {
     plumwick::Game::ResetForTests();
     engine::Application::OverrideSystemLanguage("English");
     engine::Log::SetEchoToStderr(false);
-    listener_ = engine::Log::AddListener([this](std::string_view m, engine::LogLevel) { log.emplace_back(m); });
+    _listener = engine::Log::AddListener([this](std::string_view m, engine::LogLevel) { log.emplace_back(m); });
   }
   ~GameFixture() override {
-    engine::Log::RemoveListener(listener_);
+    engine::Log::RemoveListener(_listener);
     engine::Log::SetEchoToStderr(true);
     engine::Application::OverrideSystemLanguage("");
     plumwick::Game::ResetForTests();
@@ -49,5 +49,5 @@ class GameFixture : public ::testing::Test {
   std::vector<std::string> log;
 
  private:
-  int listener_ = 0;
+  int _listener = 0;
 };

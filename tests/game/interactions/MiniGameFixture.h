@@ -91,7 +91,7 @@ class MiniGameFixture : public GameFixture {
   void Press(engine::SceneObject* on, engine::Vector2 world) {
     engine::Input::Queue({0, Screen(world), engine::FingerAction::Down});
     Frames(1);
-    pressed_ = on;
+    _pressed = on;
     if (on) on->SendMessage(plumwick::kOnInputDown, Hit(on, world));
   }
   void MoveTo(engine::Vector2 world, int frames = 1) {
@@ -102,11 +102,11 @@ class MiniGameFixture : public GameFixture {
   void Release(engine::Vector2 world) {
     engine::Input::Queue({0, Screen(world), engine::FingerAction::Up});
     Frames(1);
-    if (pressed_) {
-      pressed_->SendMessage(plumwick::kOnInputUp, Hit(pressed_.Get(), world));
-      pressed_->SendMessage(plumwick::kOnInputClick, Hit(pressed_.Get(), world));
+    if (_pressed) {
+      _pressed->SendMessage(plumwick::kOnInputUp, Hit(_pressed.Get(), world));
+      _pressed->SendMessage(plumwick::kOnInputClick, Hit(_pressed.Get(), world));
     }
-    pressed_.Reset();
+    _pressed.Reset();
     Frames(1);  // the ended touch leaves the list
   }
   void Tap(engine::SceneObject* on) {
@@ -131,5 +131,5 @@ class MiniGameFixture : public GameFixture {
     return hit;
   }
 
-  engine::Ref<engine::SceneObject> pressed_;
+  engine::Ref<engine::SceneObject> _pressed;
 };

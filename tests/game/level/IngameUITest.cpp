@@ -16,7 +16,7 @@ class Stars : public ::testing::Test {
  protected:
   Stars() {
     engine::Log::SetEchoToStderr(false);
-    listener_ = engine::Log::AddListener([this](std::string_view m, engine::LogLevel) { log.emplace_back(m); });
+    _listener = engine::Log::AddListener([this](std::string_view m, engine::LogLevel) { log.emplace_back(m); });
     engine::SceneObject* root = engine::SceneObject::Create("Stars");
     stars = root->AddComponent<plumwick::StarsUI>();
     std::vector<engine::Ref<engine::UiImage>> images;
@@ -29,7 +29,7 @@ class Stars : public ::testing::Test {
     stars->SetStarsForTests(std::move(images));
   }
   ~Stars() override {
-    engine::Log::RemoveListener(listener_);
+    engine::Log::RemoveListener(_listener);
     engine::Log::SetEchoToStderr(true);
   }
   std::string Shown() const {
@@ -44,7 +44,7 @@ class Stars : public ::testing::Test {
   std::vector<std::string> log;
 
  private:
-  int listener_ = 0;
+  int _listener = 0;
 };
 
 TEST_F(Stars, ACountShowsThatManyStarsFromTheFirst) {

@@ -35,22 +35,22 @@ inline const engine::Vector3 kTopLeft{-5.9f, 3.1f, 0}, kWide{1, 0, 0}, kTall{3, 
 
 class PuzzleFixture : public GameFixture {
  protected:
-  PuzzleFixture() : roots_(engine::Application::ContentRoots()) {
+  PuzzleFixture() : _roots(engine::Application::ContentRoots()) {
     engine::Screen::SetSize(1280, 720);
     std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT) / "puzzle"};
-    roots.insert(roots.end(), roots_.begin(), roots_.end());
+    roots.insert(roots.end(), _roots.begin(), _roots.end());
     engine::Application::SetContentRoots(roots);
     engine.Scenes().LoadSceneNow("Initializing");
     // The boot goes on to the logo; the board replaces that scene once it is there.
     for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
   }
   // From now on the packs are the game's own (the test packs no longer shadow them).
-  void UseTheGamePacks() { engine::Application::SetContentRoots(roots_); }
+  void UseTheGamePacks() { engine::Application::SetContentRoots(_roots); }
 
   ~PuzzleFixture() override {
     // The scene goes while the services still exist (the level host leaves its input mode then).
     engine.Shutdown();
-    engine::Application::SetContentRoots(roots_);
+    engine::Application::SetContentRoots(_roots);
   }
 
   // Opens the test board with pack `pack` the way the level host does once a level has loaded.
@@ -98,7 +98,7 @@ class PuzzleFixture : public GameFixture {
   plumwick::Puzzle* board = nullptr;
 
  private:
-  std::vector<std::filesystem::path> roots_;
+  std::vector<std::filesystem::path> _roots;
 };
 
 }  // namespace puzzle_test

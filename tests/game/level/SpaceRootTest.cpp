@@ -47,17 +47,17 @@ using Status = SaveData::LevelStatus::State;
 
 class LevelHost : public GameFixture {
  protected:
-  LevelHost() : roots_(engine::Application::ContentRoots()) {
+  LevelHost() : _roots(engine::Application::ContentRoots()) {
     engine::Screen::SetSize(1280, 720);
     std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT)};
-    roots.insert(roots.end(), roots_.begin(), roots_.end());
+    roots.insert(roots.end(), _roots.begin(), _roots.end());
     engine::Application::SetContentRoots(roots);
         engine.Scenes().LoadSceneNow("Initializing");
     for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
   }
   ~LevelHost() override {
     engine.Shutdown();
-    engine::Application::SetContentRoots(roots_);
+    engine::Application::SetContentRoots(_roots);
   }
 
   // Enters the game state for the test level and waits until the loading screen is gone.
@@ -80,7 +80,7 @@ class LevelHost : public GameFixture {
   IngameUI* ui = nullptr;
 
  private:
-  std::vector<std::filesystem::path> roots_;
+  std::vector<std::filesystem::path> _roots;
 };
 
 TEST_F(LevelHost, TheGameStateLoadsTheSceneBehindTheLoadingScreenAndSetsTheLevelUp) {

@@ -177,9 +177,9 @@ TEST(TweenHelper, CatmullRomCurves) {
   const float r = std::sqrt(2.0f);
   const Vector2 a{-r, r}, b{2 + r, r};
   auto expected = [&](float t) {
-    auto f = [t](float a_, float p2_, float p3_, float b_) {
-      return 0.5f * (2 * p2_ + (p3_ - a_) * t + (2 * a_ - 5 * p2_ + 4 * p3_ - b_) * t * t +
-                     (3 * p2_ - 3 * p3_ + b_ - a_) * t * t * t);
+    auto f = [t](float _a, float _p2, float _p3, float _b) {
+      return 0.5f * (2 * _p2 + (_p3 - _a) * t + (2 * _a - 5 * _p2 + 4 * _p3 - _b) * t * t +
+                     (3 * _p2 - 3 * _p3 + _b - _a) * t * t * t);
     };
     return Vector2{f(a.x, p2.x, p3.x, b.x), f(a.y, p2.y, p3.y, b.y)};
   };

@@ -28,7 +28,7 @@ constexpr int W = PictureArea::kScreenWidth, H = PictureArea::kScreenHeight;
 
 class JigsawPackFiles : public ::testing::Test {
  protected:
-  engine::Engine engine_;
+  engine::Engine _engine;
 };
 
 // 255 times the part of each pixel of the view that lies in the picture area. Its edges fall on
