@@ -20,6 +20,8 @@
 #include "game/tween/Easing.h"
 #include "game/tween/Tween.h"
 
+using namespace plumwick;
+
 namespace {
 
 using plumwick::OffsetType;

@@ -8,6 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionLog : public ActionBase {
  public:
   std::string text;
@@ -20,3 +22,5 @@ class ActionLog : public ActionBase {
  protected:
   void DoAction() override;
 };
+
+}  // namespace plumwick

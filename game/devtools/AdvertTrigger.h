@@ -4,7 +4,11 @@
 
 #include "engine/core/Component.h"
 
+namespace plumwick {
+
 class AdvertTrigger : public engine::Component {
  public:
   void ShowAds();
 };
+
+}  // namespace plumwick

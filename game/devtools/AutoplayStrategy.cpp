@@ -4,6 +4,8 @@
 
 #include "game/interactions/ActionControllerBase.h"
 
+namespace plumwick {
+
 Gesture Gesture::Tap(engine::Vector2 screen, int holdFrames) {
   Gesture g;
   g.steps.push_back({engine::FingerAction::Down, screen, std::max(1, holdFrames)});
@@ -110,3 +112,5 @@ class NoTouchStrategy : public AutoplayStrategy {
 AUTOPLAY_REGISTER_STRATEGY("WaitOtherActionController", NoTouchStrategy)
 AUTOPLAY_REGISTER_STRATEGY("CollideActionController", NoTouchStrategy)
 AUTOPLAY_REGISTER_STRATEGY("TriggerEnterActionController", NoTouchStrategy)
+
+}  // namespace plumwick

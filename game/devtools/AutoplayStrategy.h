@@ -28,6 +28,8 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 
+namespace plumwick {
+
 // One finger step: what the finger does, where, and how many frames pass before the next step.
 struct TouchStep {
   engine::FingerAction action = engine::FingerAction::Down;
@@ -102,5 +104,7 @@ class AutoplayStrategies {
 #define AUTOPLAY_REGISTER_STRATEGY(TypeName, StrategyClass)                                   \
   namespace {                                                                                  \
   [[maybe_unused]] const bool AUTOPLAY_CONCAT(registered_strategy_, __LINE__) =                \
-      ::AutoplayStrategies::Instance().Register(TypeName, std::make_shared<StrategyClass>()); \
+      plumwick::AutoplayStrategies::Instance().Register(TypeName, std::make_shared<StrategyClass>()); \
   }
+
+}  // namespace plumwick

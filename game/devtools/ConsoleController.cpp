@@ -16,6 +16,8 @@
 #include "engine/ui/UiMethods.h"
 #include "game/devtools/LogItem.h"
 
+namespace plumwick {
+
 void ConsoleController::Describe(engine::TypeDescription<ConsoleController>& t) {
   t.Field("_scrollOutput", &ConsoleController::_scrollOutput).Field("_itemDesc", &ConsoleController::_itemDesc);
   t.Field("_logItemBlueprint", &ConsoleController::_logItemBlueprint);
@@ -168,3 +170,5 @@ void ConsoleController::WriteSampleLines() {
 ENGINE_REGISTER_COMPONENT(ConsoleController, "ConsoleController")
 ENGINE_REGISTER_UI_METHOD(ConsoleController, "OnClose", &ConsoleController::OnClose)
 ENGINE_REGISTER_UI_METHOD(ConsoleController, "WriteSampleLines", &ConsoleController::WriteSampleLines)
+
+}  // namespace plumwick

@@ -30,6 +30,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextLabel.h"
 
+namespace plumwick {
+
 class LogItem;
 
 class ConsoleController : public engine::Component {
@@ -99,3 +101,5 @@ class ConsoleController : public engine::Component {
   std::mutex _pendingLock;
   std::deque<Pending> _pending;
 };
+
+}  // namespace plumwick

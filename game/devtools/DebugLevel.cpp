@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/gui/Gizmos.h"
 
+namespace plumwick {
+
 void DebugLevel::DrawGizmos(engine::GizmoCanvas& canvas) const {
   if (!show) return;
   engine::Vector3 p = GetTransform().Position();
@@ -19,3 +21,5 @@ void DrawDebugLevel(const DebugLevel& level, engine::GizmoCanvas& canvas) { leve
 
 ENGINE_REGISTER_COMPONENT(DebugLevel, "DebugLevel")
 ENGINE_REGISTER_GIZMO(DebugLevel, DrawDebugLevel)
+
+}  // namespace plumwick

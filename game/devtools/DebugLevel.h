@@ -11,6 +11,8 @@ namespace engine {
 class GizmoCanvas;
 }
 
+namespace plumwick {
+
 class DebugLevel : public engine::Component {
  public:
   bool show = true;
@@ -19,3 +21,5 @@ class DebugLevel : public engine::Component {
 
   static void Describe(engine::TypeDescription<DebugLevel>& t) { t.Field("show", &DebugLevel::show); }
 };
+
+}  // namespace plumwick

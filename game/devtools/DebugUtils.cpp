@@ -1,5 +1,7 @@
 #include "game/devtools/DebugUtils.h"
 
+namespace plumwick {
+
 std::vector<const engine::AnimationClip*> DebugUtils::AnimClipList(const engine::Animator& animator) {
   std::vector<const engine::AnimationClip*> clips;
   const engine::AnimatorController* controller = animator.Controller();
@@ -7,3 +9,5 @@ std::vector<const engine::AnimationClip*> DebugUtils::AnimClipList(const engine:
   for (const auto& clip : controller->Clips()) clips.push_back(clip.get());
   return clips;
 }
+
+}  // namespace plumwick

@@ -6,8 +6,12 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 
+namespace plumwick {
+
 class DebugUtils {
  public:
   // Every clip of the animator's controller asset, in the asset's order; empty without one.
   static std::vector<const engine::AnimationClip*> AnimClipList(const engine::Animator& animator);
 };
+
+}  // namespace plumwick

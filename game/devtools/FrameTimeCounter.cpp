@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gui/GuiPass.h"
 
+namespace plumwick {
+
 void FrameTimeCounter::OnEnable() {
   _samples.clear();
   _total = 0;
@@ -54,3 +56,5 @@ void FrameTimeCounter::OnGui() {
 }
 
 ENGINE_REGISTER_COMPONENT(FrameTimeCounter, "FrameTimeCounter")
+
+}  // namespace plumwick

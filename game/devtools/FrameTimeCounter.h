@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class FrameTimeCounter : public engine::Component {
  public:
   static constexpr float GRAPH_SECONDS = 3.0f;
@@ -32,3 +34,5 @@ class FrameTimeCounter : public engine::Component {
   std::deque<float> _samples;
   float _total = 0;  // seconds in _samples
 };
+
+}  // namespace plumwick

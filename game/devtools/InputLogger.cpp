@@ -9,6 +9,8 @@
 #include "engine/ui/UiMethods.h"
 #include "game/input/InputHit.h"
 
+namespace plumwick {
+
 void InputLogger::OnCreate() {
   for (const std::string& name : {plumwick::kOnInputDown, plumwick::kOnInputUp, plumwick::kOnInputClick})
     ListenMessage<plumwick::InputHit>(name, [this, name](const plumwick::InputHit& hit) {
@@ -33,3 +35,5 @@ void InteractionHost::OnDisable() {
 ENGINE_REGISTER_COMPONENT(InputLogger, "InputLogger")
 ENGINE_REGISTER_COMPONENT(InteractionHost, "InteractionHost")
 ENGINE_REGISTER_UI_METHOD(InputLogger, "LogClick", &InputLogger::LogClick)
+
+}  // namespace plumwick

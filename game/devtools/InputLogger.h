@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "game/input/InputInteraction.h"
 
+namespace plumwick {
+
 class InputLogger : public engine::Component {
  public:
   // Bound to a button's click in a scene file.
@@ -26,3 +28,5 @@ class InteractionHost : public engine::Component {
  private:
   std::unique_ptr<plumwick::InputInteraction> _interaction;
 };
+
+}  // namespace plumwick

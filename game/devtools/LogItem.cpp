@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiMethods.h"
 
+namespace plumwick {
+
 void LogItem::Init(const LogEntry& entry) {
   _logEntry = entry;
   if (_text) _text->SetText(entry.Message);
@@ -31,3 +33,5 @@ void LogItem::RemoveOnItemClick(int id) {
 
 ENGINE_REGISTER_COMPONENT(LogItem, "LogItem")
 ENGINE_REGISTER_UI_METHOD(LogItem, "OnClick", &LogItem::OnClick)
+
+}  // namespace plumwick

@@ -14,6 +14,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/devtools/ConsoleController.h"
 
+namespace plumwick {
+
 class LogItem : public engine::Component {
  public:
   using LogEntry = ConsoleController::LogEntry;
@@ -41,3 +43,5 @@ class LogItem : public engine::Component {
   std::vector<std::pair<int, ItemClickHandler>> OnItemClick;
   int _nextHandlerId = 1;
 };
+
+}  // namespace plumwick

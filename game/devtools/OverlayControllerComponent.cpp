@@ -10,6 +10,8 @@
 #include "engine/ui/UiMethods.h"
 #include "game/devtools/ConsoleController.h"
 
+namespace plumwick {
+
 void OverlayControllerComponent::OnCreate() { Owner().MarkPersistent(); }
 
 ConsoleController* OverlayControllerComponent::GetConsoleController() const {
@@ -68,3 +70,5 @@ ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleTouches", &OverlayC
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleFps", &OverlayControllerComponent::ToggleFps)
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleSpeed", &OverlayControllerComponent::ToggleSpeed)
 ENGINE_REGISTER_UI_METHOD(OverlayControllerComponent, "ToggleGizmos", &OverlayControllerComponent::ToggleGizmos)
+
+}  // namespace plumwick

@@ -17,6 +17,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 class ConsoleController;
 
 class OverlayControllerComponent : public engine::Component {
@@ -64,3 +66,5 @@ class OverlayControllerComponent : public engine::Component {
   bool _hold = false;
   float _holdTime = 0;
 };
+
+}  // namespace plumwick

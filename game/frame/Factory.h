@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+namespace plumwick {
+
 template <class T>
 class Factory {
  public:
@@ -33,3 +35,5 @@ class Factory {
 
   std::map<std::string, Creator> map;
 };
+
+}  // namespace plumwick

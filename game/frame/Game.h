@@ -13,7 +13,9 @@
 namespace engine {
 class SceneObject;
 }
+namespace plumwick {
 class ConsoleController;
+}  // namespace plumwick
 
 namespace plumwick {
 
@@ -62,7 +64,7 @@ class Game {
   static MusicManager* Music();
   static SoundManager* Sound();
   // The developer console, when the start scene has the debug overlay.
-  static ::ConsoleController* Console();
+  static plumwick::ConsoleController* Console();
 
   // The only write path for the scene-bound slots.
   struct Set {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace plumwick {
+
 template <typename K, typename V>
 class SerializableDictionary {
  public:
@@ -123,3 +125,5 @@ class SerializableDictionary {
     values.clear();
   }
 };
+
+}  // namespace plumwick

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 // T names itself with a static FullTypeName() ("plumwick.GiftManager").
 template <class T>
 class Singleton : public engine::Component {
@@ -55,3 +57,5 @@ class Singleton : public engine::Component {
   static inline engine::Ref<T> _instance;
   static inline bool applicationIsQuitting = false;
 };
+
+}  // namespace plumwick

@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
 
+namespace plumwick {
+
 void TouchComponent::OnTouch(engine::Vector3 position) {
   if (!Owner().ActiveSelf()) Owner().SetActive(true);
   StopAllRoutines();
@@ -46,3 +48,5 @@ void TouchesComponent::UpdateTouch(int i, engine::Vector3 screenPosition) {
 
 ENGINE_REGISTER_COMPONENT(TouchComponent, "TouchComponent")
 ENGINE_REGISTER_COMPONENT(TouchesComponent, "TouchesComponent")
+
+}  // namespace plumwick

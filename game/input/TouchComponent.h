@@ -8,6 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 
+namespace plumwick {
+
 class TouchComponent : public engine::Component {
  public:
   static constexpr float TOUCH_DISAPPEAR_DELAY = 0.3f;
@@ -33,3 +35,5 @@ class TouchesComponent : public engine::Component {
  private:
   std::vector<engine::Ref<TouchComponent>> _touches;
 };
+
+}  // namespace plumwick

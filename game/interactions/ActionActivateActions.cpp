@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/interactions/ActionControllerBase.h"
 
+namespace plumwick {
+
 void ActionActivateActions::DoAction() {
   for (plumwick::ActionControllerBase* controller :
        _holder->Owner().GetComponentsInChildren<plumwick::ActionControllerBase>(true))
@@ -11,3 +13,5 @@ void ActionActivateActions::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionActivateActions, "ActionActivateActions")
+
+}  // namespace plumwick

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionActivateActions : public ActionBase {
  public:
   static void Describe(engine::TypeDescription<ActionActivateActions>& t) {
@@ -23,3 +25,5 @@ class ActionActivateActions : public ActionBase {
   bool _activate = true;
   engine::Ref<engine::Transform> _holder;
 };
+
+}  // namespace plumwick

@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionActivateObject : public ActionBase {
  public:
   bool activate = true;
@@ -18,3 +20,5 @@ class ActionActivateObject : public ActionBase {
  protected:
   void DoAction() override;
 };
+
+}  // namespace plumwick

@@ -1,5 +1,7 @@
 #include "game/interactions/ActionActivateParticle.h"
 
+namespace plumwick {
+
 void ActionActivateParticle::DoAction() {
   if (target) {
     if (activate) target->Play();
@@ -9,3 +11,5 @@ void ActionActivateParticle::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionActivateParticle, "ActionActivateParticle")
+
+}  // namespace plumwick

@@ -7,6 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionActivateParticle : public ActionBase {
  public:
   bool activate = true;
@@ -21,3 +23,5 @@ class ActionActivateParticle : public ActionBase {
  protected:
   void DoAction() override;
 };
+
+}  // namespace plumwick

@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 void ActionAttachObject::DoAction() {
   engine::Transform& moved = attachedObject->GetTransform();
   engine::Vector3 position = moved.Position();
@@ -11,3 +13,5 @@ void ActionAttachObject::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionAttachObject, "ActionAttachObject")
+
+}  // namespace plumwick

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionAttachObject : public ActionBase {
  public:
   engine::Ref<engine::SceneObject> attachedObject;
@@ -21,3 +23,5 @@ class ActionAttachObject : public ActionBase {
  protected:
   void DoAction() override;
 };
+
+}  // namespace plumwick

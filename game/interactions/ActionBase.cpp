@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 void ActionBase::Action(OnFinish onFinish) {
   SetEnabled(true);
   _started = false;
@@ -44,3 +46,5 @@ engine::Routine ActionBase::DelayedFinish(float time) {
   co_await engine::WaitSeconds(time);
   Finish(0);
 }
+
+}  // namespace plumwick

@@ -21,6 +21,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Routine.h"
 
+namespace plumwick {
+
 class ActionBase : public engine::Component {
  public:
   // The finish callback of a run; its argument is the action that has finished.
@@ -61,3 +63,5 @@ class ActionBase : public engine::Component {
   bool _started = false;
   OnFinish _onFinish;
 };
+
+}  // namespace plumwick

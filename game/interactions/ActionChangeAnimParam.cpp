@@ -1,5 +1,7 @@
 #include "game/interactions/ActionChangeAnimParam.h"
 
+namespace plumwick {
+
 void ActionChangeAnimParam::DoAction() {
   if (_paramType == ParamType::Bool) _animator->SetBool(_paramName, _boolParam);
   else if (_paramType == ParamType::Float) _animator->SetFloat(_paramName, _floatParam);
@@ -9,3 +11,5 @@ void ActionChangeAnimParam::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionChangeAnimParam, "ActionChangeAnimParam")
+
+}  // namespace plumwick

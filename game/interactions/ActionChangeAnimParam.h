@@ -12,6 +12,8 @@
 #include "engine/core/Object.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionChangeAnimParam : public ActionBase {
  public:
   using ParamType = engine::AnimatorParameterType;
@@ -37,3 +39,5 @@ class ActionChangeAnimParam : public ActionBase {
   float _floatParam = 0;
   int32_t _intParam = 0;
 };
+
+}  // namespace plumwick

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionChangeCamera : public ActionBase {
  public:
   static void Describe(engine::TypeDescription<ActionChangeCamera>& t) {
@@ -22,3 +24,5 @@ class ActionChangeCamera : public ActionBase {
   engine::Ref<engine::Camera> _camera;
   bool _disablePrev = false;
 };
+
+}  // namespace plumwick

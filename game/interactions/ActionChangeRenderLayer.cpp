@@ -1,5 +1,7 @@
 #include "game/interactions/ActionChangeRenderLayer.h"
 
+namespace plumwick {
+
 void ActionChangeRenderLayer::DoAction() {
   if (_renderer) {
     _renderer->SetSortingLayerID(_layer);
@@ -9,3 +11,5 @@ void ActionChangeRenderLayer::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionChangeRenderLayer, "ActionChangeRenderLayer")
+
+}  // namespace plumwick

@@ -9,6 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionChangeRenderLayer : public ActionBase {
  public:
   static void Describe(engine::TypeDescription<ActionChangeRenderLayer>& t) {
@@ -26,3 +28,5 @@ class ActionChangeRenderLayer : public ActionBase {
   int32_t _layer = 0;
   int32_t _order = 0;
 };
+
+}  // namespace plumwick

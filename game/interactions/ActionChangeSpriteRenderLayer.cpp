@@ -1,5 +1,7 @@
 #include "game/interactions/ActionChangeSpriteRenderLayer.h"
 
+namespace plumwick {
+
 void ActionChangeSpriteRenderLayer::DoAction() {
   if (dstSprite && srcLayer) {
     dstSprite->SetSortingLayerName(srcLayer->SortingLayerName());
@@ -9,3 +11,5 @@ void ActionChangeSpriteRenderLayer::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionChangeSpriteRenderLayer, "ActionChangeSpriteRenderLayer")
+
+}  // namespace plumwick

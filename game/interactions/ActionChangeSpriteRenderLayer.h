@@ -7,6 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionChangeSpriteRenderLayer : public ActionBase {
  public:
   engine::Ref<engine::SpriteRenderer> dstSprite;
@@ -21,3 +23,5 @@ class ActionChangeSpriteRenderLayer : public ActionBase {
  protected:
   void DoAction() override;
 };
+
+}  // namespace plumwick

@@ -8,6 +8,8 @@
 #include "game/level/IngameUI.h"
 #include "game/level/SpaceRoot.h"
 
+namespace plumwick {
+
 using plumwick::OffsetType;
 using plumwick::TweenParam;
 using plumwick::TweenType;
@@ -36,3 +38,5 @@ void ActionChooseAnimal::DoAction() {
 void ActionChooseAnimal::DoUpdate() { _tween.update(engine::Time::DeltaTime()); }
 
 ENGINE_REGISTER_COMPONENT(ActionChooseAnimal, "ActionChooseAnimal")
+
+}  // namespace plumwick

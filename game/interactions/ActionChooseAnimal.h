@@ -13,6 +13,8 @@
 #include "game/interactions/ActionBase.h"
 #include "game/tween/Tween.h"
 
+namespace plumwick {
+
 class ActionChooseAnimal : public ActionBase {
  public:
   // The localization key of the animal's name.
@@ -40,3 +42,5 @@ class ActionChooseAnimal : public ActionBase {
   engine::Ref<engine::AudioClip> _animalSound;
   plumwick::Tween _tween;
 };
+
+}  // namespace plumwick

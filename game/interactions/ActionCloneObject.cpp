@@ -3,6 +3,8 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 void ActionCloneObject::DoAction() {
   if (_clone) {
     engine::SceneObject* copy = engine::Instantiate(_clone->Owner());
@@ -14,3 +16,5 @@ void ActionCloneObject::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionCloneObject, "ActionCloneObject")
+
+}  // namespace plumwick

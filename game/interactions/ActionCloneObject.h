@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionCloneObject : public ActionBase {
  public:
   static void Describe(engine::TypeDescription<ActionCloneObject>& t) {
@@ -22,3 +24,5 @@ class ActionCloneObject : public ActionBase {
   engine::Ref<engine::Transform> _clone;
   engine::Ref<engine::Transform> _targetPosition;
 };
+
+}  // namespace plumwick

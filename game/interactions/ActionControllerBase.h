@@ -31,7 +31,9 @@
 #include "engine/core/Object.h"
 #include "game/input/InputHit.h"
 
+namespace plumwick {
 class ActionBase;
+}  // namespace plumwick
 
 namespace plumwick {
 

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/interactions/SineInTrack.h"
 
+namespace plumwick {
+
 using plumwick::SineInTrack;
 using plumwick::TweenType;
 
@@ -18,3 +20,5 @@ void ActionMoveObject::DoAction() {
 void ActionMoveObject::DoUpdate() { _tween.update(engine::Time::DeltaTime()); }
 
 ENGINE_REGISTER_COMPONENT(ActionMoveObject, "ActionMoveObject")
+
+}  // namespace plumwick

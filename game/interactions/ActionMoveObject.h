@@ -8,6 +8,8 @@
 #include "game/interactions/ActionBase.h"
 #include "game/tween/Tween.h"
 
+namespace plumwick {
+
 class ActionMoveObject : public ActionBase {
  public:
   static void Describe(engine::TypeDescription<ActionMoveObject>& t) {
@@ -28,3 +30,5 @@ class ActionMoveObject : public ActionBase {
   float _moveTime = 1;
   plumwick::Tween _tween;
 };
+
+}  // namespace plumwick

@@ -1,5 +1,7 @@
 #include "game/interactions/ActionPlayAnim.h"
 
+namespace plumwick {
+
 void ActionPlayAnim::DoAction() { animator->Play(stateName, -1, 0); }
 
 void ActionPlayAnim::DoUpdate() {
@@ -7,3 +9,5 @@ void ActionPlayAnim::DoUpdate() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionPlayAnim, "ActionPlayAnim")
+
+}  // namespace plumwick

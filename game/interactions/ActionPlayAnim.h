@@ -10,6 +10,8 @@
 #include "engine/core/Object.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionPlayAnim : public ActionBase {
  public:
   engine::Ref<engine::Animator> animator;
@@ -28,3 +30,5 @@ class ActionPlayAnim : public ActionBase {
   float GetPlayTimeInternal() override { return lengthTime; }
   void DoAction() override;
 };
+
+}  // namespace plumwick

@@ -3,6 +3,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/frame/Game.h"
 
+namespace plumwick {
+
 void ActionPlaySound::DoAction() {
   if (audioToPlay) {
     if (audioSource) {
@@ -18,3 +20,5 @@ void ActionPlaySound::DoAction() {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionPlaySound, "ActionPlaySound")
+
+}  // namespace plumwick

@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionPlaySound : public ActionBase {
  public:
   engine::Ref<engine::AudioSource> audioSource;
@@ -28,3 +30,5 @@ class ActionPlaySound : public ActionBase {
   float GetPlayTimeInternal() override { return audioToPlay ? audioToPlay->Length() : 0; }
   void DoAction() override;
 };
+
+}  // namespace plumwick

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 
+namespace plumwick {
+
 void ActionStopSound::DoAction() {
   if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
   StartRoutine("FadeOutSound", FadeOutSound(fadeTime));
@@ -35,3 +37,5 @@ engine::Routine ActionStopSound::FadeOutSound(float time) {
 }
 
 ENGINE_REGISTER_COMPONENT(ActionStopSound, "ActionStopSound")
+
+}  // namespace plumwick

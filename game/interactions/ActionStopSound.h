@@ -9,6 +9,8 @@
 #include "engine/core/Routine.h"
 #include "game/interactions/ActionBase.h"
 
+namespace plumwick {
+
 class ActionStopSound : public ActionBase {
  public:
   engine::Ref<engine::AudioSource> audioSource;
@@ -27,3 +29,5 @@ class ActionStopSound : public ActionBase {
  private:
   engine::Routine FadeOutSound(float time);
 };
+
+}  // namespace plumwick

@@ -8,6 +8,8 @@
 #include "game/frame/Game.h"
 #include "game/input/InputHit.h"
 
+namespace plumwick {
+
 void Baloon::OnCreate() {
   ListenMessage(plumwick::kOnInputClick, [this](const std::any&) { Pop(); });
 }
@@ -36,3 +38,5 @@ void Baloon::Pop() {
 }
 
 ENGINE_REGISTER_COMPONENT(Baloon, "Baloon")
+
+}  // namespace plumwick

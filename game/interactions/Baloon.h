@@ -10,6 +10,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 class Baloon : public engine::Component {
  public:
   static constexpr float kMinSpeed = 0.3f;   // world units per second
@@ -36,3 +38,5 @@ class Baloon : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
 };
+
+}  // namespace plumwick

@@ -2,6 +2,8 @@
 
 #include "game/input/InputHit.h"
 
+namespace plumwick {
+
 void InputClickEvent::OnCreate() {
   ListenMessage(plumwick::kOnInputClick, [this](const std::any&) {
     if (Enabled()) onClick.Invoke();
@@ -9,3 +11,5 @@ void InputClickEvent::OnCreate() {
 }
 
 ENGINE_REGISTER_COMPONENT(InputClickEvent, "InputClickEvent")
+
+}  // namespace plumwick

@@ -15,6 +15,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/UiEvent.h"
 
+namespace plumwick {
+
 class InputClickEvent : public engine::Component {
  public:
   engine::UiEvent<> onClick;
@@ -24,3 +26,5 @@ class InputClickEvent : public engine::Component {
  protected:
   void OnCreate() override;
 };
+
+}  // namespace plumwick

@@ -4,6 +4,8 @@
 
 #include "engine/ui/UiMethods.h"
 
+namespace plumwick {
+
 PlaySkeltaAnimEvent::Request PlaySkeltaAnimEvent::Parse(const std::string& animParams) {
   // Any run of non-digits, one space, one digit. The search takes the first place where that
   // matches, so "Run2 1" matches at " 1" with an empty name.
@@ -21,3 +23,5 @@ void PlaySkeltaAnimEvent::Play(const std::string& animParams) {
 
 ENGINE_REGISTER_COMPONENT(PlaySkeltaAnimEvent, "PlaySkeltaAnimEvent")
 ENGINE_REGISTER_UI_METHOD(PlaySkeltaAnimEvent, "Play", &PlaySkeltaAnimEvent::Play)
+
+}  // namespace plumwick

@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class PlaySkeltaAnimEvent : public engine::Component {
  public:
   // The animation name and loop flag that `animParams` asks for: the first match of
@@ -29,3 +31,5 @@ class PlaySkeltaAnimEvent : public engine::Component {
   engine::Ref<engine::SkeletonAnimation> _skeleton;
   float _speed = 1;
 };
+
+}  // namespace plumwick

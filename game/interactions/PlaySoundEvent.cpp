@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiMethods.h"
 
+namespace plumwick {
+
 void PlaySoundEvent::OnStart() { audioSource = GetComponent<engine::AudioSource>(); }
 
 void PlaySoundEvent::PlaySound() {
@@ -13,3 +15,5 @@ void PlaySoundEvent::PlaySound() {
 
 ENGINE_REGISTER_COMPONENT(PlaySoundEvent, "PlaySoundEvent")
 ENGINE_REGISTER_UI_METHOD(PlaySoundEvent, "PlaySound", &PlaySoundEvent::PlaySound)
+
+}  // namespace plumwick

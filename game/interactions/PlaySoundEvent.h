@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class PlaySoundEvent : public engine::Component {
  public:
   engine::Ref<engine::AudioClip> audioToPlay;
@@ -22,3 +24,5 @@ class PlaySoundEvent : public engine::Component {
  protected:
   void OnStart() override;
 };
+
+}  // namespace plumwick

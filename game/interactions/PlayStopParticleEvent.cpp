@@ -2,6 +2,8 @@
 
 #include "engine/ui/UiMethods.h"
 
+namespace plumwick {
+
 void PlayStopParticleEvent::Play() {
   for (const auto& system : _systems)
     if (system) system->Play();
@@ -15,3 +17,5 @@ void PlayStopParticleEvent::Stop() {
 ENGINE_REGISTER_COMPONENT(PlayStopParticleEvent, "PlayStopParticleEvent")
 ENGINE_REGISTER_UI_METHOD(PlayStopParticleEvent, "Play", &PlayStopParticleEvent::Play)
 ENGINE_REGISTER_UI_METHOD(PlayStopParticleEvent, "Stop", &PlayStopParticleEvent::Stop)
+
+}  // namespace plumwick

@@ -8,6 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
 
+namespace plumwick {
+
 class PlayStopParticleEvent : public engine::Component {
  public:
   // Every system in order; an empty entry is skipped.
@@ -21,3 +23,5 @@ class PlayStopParticleEvent : public engine::Component {
  private:
   std::vector<engine::Ref<engine::ParticleSystem>> _systems;
 };
+
+}  // namespace plumwick

@@ -2,6 +2,8 @@
 
 #include "engine/ui/UiMethods.h"
 
+namespace plumwick {
+
 void RaceUI::Forward() {
   _isForward = true;
   Call(_onForward);
@@ -32,3 +34,5 @@ ENGINE_REGISTER_UI_METHOD(RaceUI, "Forward", &RaceUI::Forward)
 ENGINE_REGISTER_UI_METHOD(RaceUI, "Backward", &RaceUI::Backward)
 ENGINE_REGISTER_UI_METHOD(RaceUI, "StopForward", &RaceUI::StopForward)
 ENGINE_REGISTER_UI_METHOD(RaceUI, "StopBackward", &RaceUI::StopBackward)
+
+}  // namespace plumwick

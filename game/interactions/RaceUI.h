@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class RaceUI : public engine::Component {
  public:
   using OnForward = std::function<void()>;
@@ -30,3 +32,5 @@ class RaceUI : public engine::Component {
   bool _isForward = false;
   bool _isBackward = false;
 };
+
+}  // namespace plumwick

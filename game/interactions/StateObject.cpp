@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace plumwick {
+
 void StateObject::AddState(int32_t state, State::StateCallback callback) {
   auto entry = std::make_shared<State>();
   entry->stateCallback = std::move(callback);
@@ -22,3 +24,5 @@ void StateObject::OnUpdate() {
 }
 
 ENGINE_REGISTER_COMPONENT(StateObject, "StateObject")
+
+}  // namespace plumwick

@@ -10,6 +10,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class StateObject : public engine::Component {
  public:
   class State {
@@ -31,3 +33,5 @@ class StateObject : public engine::Component {
   std::shared_ptr<State> _state;
   std::map<int32_t, std::shared_ptr<State>> _states;
 };
+
+}  // namespace plumwick

@@ -2,4 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 ENGINE_REGISTER_COMPONENT(plumwick::GiftManager, "GiftManager")
+
+}  // namespace plumwick

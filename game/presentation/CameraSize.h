@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class CameraSize : public engine::Component {
  public:
   float size = 1.0f;
@@ -19,3 +21,5 @@ class CameraSize : public engine::Component {
  private:
   void Apply();
 };
+
+}  // namespace plumwick

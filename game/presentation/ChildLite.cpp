@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 void ChildLite::OnEnable() {
   if (child) child->Owner().SetActive(true);
 }
@@ -11,3 +13,5 @@ void ChildLite::OnDisable() {
 }
 
 ENGINE_REGISTER_COMPONENT(ChildLite, "ChildLite")
+
+}  // namespace plumwick

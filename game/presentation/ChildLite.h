@@ -5,6 +5,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 class ChildLite : public engine::Component {
  public:
   engine::Ref<engine::Transform> child;
@@ -15,3 +17,5 @@ class ChildLite : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+}  // namespace plumwick

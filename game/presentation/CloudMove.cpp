@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 void CloudMove::OnUpdate() {
   engine::Vector3 p = GetTransform().LocalPosition();
   float x = p.x + _speed * engine::Time::DeltaTime();
@@ -13,3 +15,5 @@ void CloudMove::OnUpdate() {
 }
 
 ENGINE_REGISTER_COMPONENT(CloudMove, "CloudMove")
+
+}  // namespace plumwick

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class CloudMove : public engine::Component {
  public:
   static void Describe(engine::TypeDescription<CloudMove>& t) {
@@ -22,3 +24,5 @@ class CloudMove : public engine::Component {
   float _speed = -0.1f;
   bool _ambient = false;
 };
+
+}  // namespace plumwick

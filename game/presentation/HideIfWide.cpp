@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 
+namespace plumwick {
+
 void HideIfWide::OnEnable() {
   const int w = engine::Screen::Width(), h = engine::Screen::Height();
   const float ratio = w > 0 ? static_cast<float>(h) / static_cast<float>(w) : 0.0f;
@@ -11,3 +13,5 @@ void HideIfWide::OnEnable() {
 }
 
 ENGINE_REGISTER_COMPONENT(HideIfWide, "HideIfWide")
+
+}  // namespace plumwick

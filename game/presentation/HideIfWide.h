@@ -5,7 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class HideIfWide : public engine::Component {
  protected:
   void OnEnable() override;
 };
+
+}  // namespace plumwick

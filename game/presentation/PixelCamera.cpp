@@ -5,6 +5,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
+namespace plumwick {
+
 void PixelCamera::Apply() {
   engine::Camera* camera = GetComponent<engine::Camera>();
   if (!camera) return;
@@ -18,3 +20,5 @@ void PixelCamera::Apply() {
 }
 
 ENGINE_REGISTER_COMPONENT(PixelCamera, "PixelCamera")
+
+}  // namespace plumwick

@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 
+namespace plumwick {
+
 class PixelCamera : public engine::Component {
  protected:
   void OnCreate() override { Apply(); }
@@ -15,3 +17,5 @@ class PixelCamera : public engine::Component {
  private:
   void Apply();
 };
+
+}  // namespace plumwick

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 std::string RendererLayer::GatherRenderers() {
   _renderers.clear();
   for (engine::Renderer* r : Owner().GetComponents<engine::Renderer>()) _renderers.emplace_back(r);
@@ -28,3 +30,5 @@ void RendererLayer::OnEnable() {
 }
 
 ENGINE_REGISTER_COMPONENT(RendererLayer, "RendererLayer")
+
+}  // namespace plumwick

@@ -10,6 +10,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 
+namespace plumwick {
+
 class RendererLayer : public engine::Component {
  public:
   const std::vector<engine::Ref<engine::Renderer>>& Renderers() const { return _renderers; }
@@ -34,3 +36,5 @@ class RendererLayer : public engine::Component {
   std::string _curLayer;
   int _curOrder = 0;
 };
+
+}  // namespace plumwick

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 void SelfDestroy::OnStart() {
   if (withNotify) StartRoutine(NotifyThenDestroy());
   else engine::Destroy(&Owner(), timeToDestroy);
@@ -15,3 +17,5 @@ engine::Routine SelfDestroy::NotifyThenDestroy() {
 }
 
 ENGINE_REGISTER_COMPONENT(SelfDestroy, "SelfDestroy")
+
+}  // namespace plumwick

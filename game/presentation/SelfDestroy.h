@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
+namespace plumwick {
+
 class SelfDestroy : public engine::Component {
  public:
   inline static const std::string Message = "PreDestroy";
@@ -24,3 +26,5 @@ class SelfDestroy : public engine::Component {
  private:
   engine::Routine NotifyThenDestroy();
 };
+
+}  // namespace plumwick

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
+namespace plumwick {
+
 void SpriteResourcesRefs::AddSprite(engine::Sprite* sprite) { _resourcesList.emplace_back(sprite); }
 
 engine::Sprite* SpriteResourcesRefs::GetSprite(const std::string& key) const {
@@ -41,3 +43,5 @@ namespace {
   return true;
 }();
 }  // namespace
+
+}  // namespace plumwick

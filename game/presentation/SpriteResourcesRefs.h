@@ -13,6 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 
+namespace plumwick {
+
 class SpriteResourcesRefs : public engine::Object {
  public:
   // Appends; nullptr is kept as an empty entry, like any other.
@@ -26,3 +28,5 @@ class SpriteResourcesRefs : public engine::Object {
   friend struct SpriteResourcesRefsLoader;
   std::vector<engine::Ref<engine::Sprite>> _resourcesList;
 };
+
+}  // namespace plumwick

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 void TiledSprite::OnCreate() {
   if (!_renderer) _renderer = GetComponent<engine::Renderer>();
 }
@@ -18,3 +20,5 @@ void TiledSprite::OnUpdate() {
 }
 
 ENGINE_REGISTER_COMPONENT(TiledSprite, "TiledSprite")
+
+}  // namespace plumwick

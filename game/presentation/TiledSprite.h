@@ -8,6 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 
+namespace plumwick {
+
 class TiledSprite : public engine::Component {
  public:
   static void Describe(engine::TypeDescription<TiledSprite>& t) {
@@ -23,3 +25,5 @@ class TiledSprite : public engine::Component {
   bool _tileY = true;
   engine::Ref<engine::Renderer> _renderer;
 };
+
+}  // namespace plumwick

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/ShaderPropertyId.h"
 
+namespace plumwick {
+
 void TintColor::OnUpdate() {
   if (!_renderer) {
     _blackColorId = engine::PropertyToID("_Black");
@@ -15,3 +17,5 @@ void TintColor::OnUpdate() {
 }
 
 ENGINE_REGISTER_COMPONENT(TintColor, "TintColor")
+
+}  // namespace plumwick

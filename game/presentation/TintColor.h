@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
+namespace plumwick {
+
 class TintColor : public engine::Component {
  public:
   static void Describe(engine::TypeDescription<TintColor>& t) {
@@ -22,3 +24,5 @@ class TintColor : public engine::Component {
   engine::Ref<engine::Renderer> _renderer;
   int _blackColorId = 0;
 };
+
+}  // namespace plumwick

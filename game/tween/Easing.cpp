@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace plumwick {
+
 namespace {
 float Pow2(float exponent) { return std::pow(2.0f, exponent); }
 }  // namespace
@@ -73,3 +75,5 @@ float Easing::Expo::easeInOut(float t, float b, float c, float d) {
   if (v < 1) return c / 2 * Pow2(10 * (v - 1)) + b;
   return c / 2 * (2 - Pow2(-10 * (v - 1))) + b;
 }
+
+}  // namespace plumwick

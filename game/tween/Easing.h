@@ -11,6 +11,8 @@
 // - The engine never calls an easing with d = 0 (a zero-length segment jumps to its end value).
 #pragma once
 
+namespace plumwick {
+
 class Easing {
  public:
   // Half and whole turn, as the curves use them.
@@ -46,3 +48,5 @@ class Easing {
     static float easeInOut(float t, float b, float c, float d);
   };
 };
+
+}  // namespace plumwick

@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace plumwick {
+
 void SceneObjectExtensions::SetLayerRecursively(engine::SceneObject& selfObject, int layer) {
   selfObject.SetLayer(layer);
   for (engine::Transform* child : selfObject.GetTransform().Children()) SetLayerRecursively(child->Owner(), layer);
@@ -21,3 +23,5 @@ std::vector<engine::Component*>& SceneObjectExtensions::TempComponentsStorage() 
   }();
   return _tempComponentsStorage;
 }
+
+}  // namespace plumwick

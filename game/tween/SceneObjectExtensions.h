@@ -13,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
+namespace plumwick {
+
 class SceneObjectExtensions {
  public:
   // The render layer of the object and of all its descendants, depth first.
@@ -48,3 +50,5 @@ class SceneObjectExtensions {
   // _tempComponentsStorage: created with room for 20 on first use.
   static std::vector<engine::Component*>& TempComponentsStorage();
 };
+
+}  // namespace plumwick

@@ -36,7 +36,7 @@ struct Services {
   engine::Ref<plumwick::SpaceRoot> spaceRoot;
   engine::Ref<MusicManager> music;
   engine::Ref<SoundManager> sound;
-  engine::Ref<::ConsoleController> console;
+  engine::Ref<plumwick::ConsoleController> console;
   plumwick::States currentState = plumwick::States::Initializing;
   std::unique_ptr<EventSystem::EventManager> events;
   std::unique_ptr<StateManager> states;
@@ -76,7 +76,7 @@ plumwick::MenuRoot* Game::MenuRoot() { return S().menuRoot.Get(); }
 plumwick::SpaceRoot* Game::SpaceRoot() { return S().spaceRoot.Get(); }
 MusicManager* Game::Music() { return S().music.Get(); }
 SoundManager* Game::Sound() { return S().sound.Get(); }
-::ConsoleController* Game::Console() { return S().console.Get(); }
+plumwick::ConsoleController* Game::Console() { return S().console.Get(); }
 
 void Game::Set::Manager(GameManager* manager) { S().gameManager = manager; }
 void Game::Set::LogoRoot(plumwick::LogoRoot* root) { S().logoRoot = root; }

@@ -12,6 +12,8 @@
 #include "game/devtools/OverlayControllerComponent.h"
 #include "tests/game/frame/GameFixture.h"
 
+using namespace plumwick;
+
 using plumwick::Game;
 using LogType = ConsoleController::LogType;
 

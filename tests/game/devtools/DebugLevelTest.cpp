@@ -7,6 +7,8 @@
 #include "engine/render/gui/Gizmos.h"
 #include "game/devtools/DebugLevel.h"
 
+using namespace plumwick;
+
 using namespace engine;
 
 namespace {

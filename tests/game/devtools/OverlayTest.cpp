@@ -14,6 +14,8 @@
 #include "game/devtools/FrameTimeCounter.h"
 #include "game/devtools/OverlayControllerComponent.h"
 
+using namespace plumwick;
+
 using namespace engine;
 
 namespace {

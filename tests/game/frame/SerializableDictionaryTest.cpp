@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace plumwick;
+
 using Dict = SerializableDictionary<int, std::string>;
 
 namespace {

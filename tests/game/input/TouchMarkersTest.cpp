@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "game/input/TouchComponent.h"
 
+using namespace plumwick;
+
 using namespace engine;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "game/level/Logic.h"
 #include "tests/game/frame/GameFixture.h"
 
+using namespace plumwick;
+
 // A controller that offers a hint when told to and counts the hints it was shown.
 class HintProbe : public plumwick::ActionControllerBase {
  public:

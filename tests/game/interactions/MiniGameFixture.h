@@ -22,6 +22,8 @@
 #include "game/interactions/ActionBase.h"
 #include "tests/game/frame/GameFixture.h"
 
+using namespace plumwick;
+
 // An action that counts its runs and finishes at once (registered as "RecordAction").
 struct RecordAction : ActionBase {
   int runs = 0;

@@ -16,6 +16,8 @@
 #include "game/interactions/StateObject.h"
 #include "tests/game/interactions/MiniGameFixture.h"
 
+using namespace plumwick;
+
 namespace {
 
 TEST(PlaySkeltaAnimEvent, TheTextNamesTheAnimationAndWhetherItLoops) {

@@ -16,6 +16,8 @@
 #include "game/presentation/CameraSize.h"
 #include "tests/engine/render/SceneRenderSupport.h"
 
+using namespace plumwick;
+
 using namespace engine;
 using engine::test::Backend;
 using engine::test::BackendName;

@@ -6,6 +6,8 @@
 #include "game/presentation/CloudMove.h"
 #include "game/presentation/SelfDestroy.h"
 
+using namespace plumwick;
+
 using namespace engine;
 
 namespace {

@@ -19,6 +19,8 @@
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/engine/render/SceneRenderSupport.h"
 
+using namespace plumwick;
+
 using namespace engine;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace plumwick;
+
 namespace {
 
 using Curve = float (*)(float, float, float, float);

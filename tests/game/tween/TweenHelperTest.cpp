@@ -9,6 +9,8 @@
 #include "TweenTestSupport.h"
 #include "engine/core/Log.h"
 
+using namespace plumwick;
+
 using namespace tweentest;
 using engine::Vector2;
 using plumwick::EasingCallback;

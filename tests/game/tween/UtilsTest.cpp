@@ -14,6 +14,8 @@
 #include "game/tween/SceneObjectExtensions.h"
 #include "game/tween/Vector2Extension.h"
 
+using namespace plumwick;
+
 using engine::SceneObject;
 using engine::Transform;
 using engine::Vector2;
