@@ -15,6 +15,8 @@
 
 namespace plumwick {
 
+namespace plumwick {
+
 void Baloon::OnCreate() {
   ListenMessage(plumwick::kOnInputClick, [this](const std::any&) { Pop(); });
 }

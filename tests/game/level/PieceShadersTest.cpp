@@ -1,10 +1,10 @@
 // The puzzle piece shaders and the dirt shader, drawn on the GPU and read back pixel by pixel.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::test {
 namespace {
