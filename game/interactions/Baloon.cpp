@@ -15,8 +15,6 @@
 
 namespace plumwick {
 
-namespace plumwick {
-
 void Baloon::OnCreate() {
   ListenMessage(plumwick::kOnInputClick, [this](const std::any&) { Pop(); });
 }

@@ -23,8 +23,6 @@
 
 namespace plumwick {
 
-namespace plumwick {
-
 class Baloon : public engine::Component {
  public:
   static constexpr float kMinRise = 0.04f;  // shares of the picture's height a second
