@@ -53,18 +53,24 @@ std::vector<std::string> DecodeGroup(const std::vector<Texture*>& group) {
   return errors;
 }
 
-}  // namespace
-
-size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function<void(Texture&)>& decoded,
-                      size_t groupBytes) {
+// The distinct textures of the list that still wait for their pixels, the largest first.
+std::vector<Texture*> WaitingLargestFirst(const std::vector<Texture*>& textures) {
   std::vector<Texture*> waiting;
   for (Texture* t : textures)
     if (t && t->CpuCopyReleased()) waiting.push_back(t);
   std::sort(waiting.begin(), waiting.end());
   waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
-  // The largest first, each into the first group with room for it.
   std::stable_sort(waiting.begin(), waiting.end(),
                    [](const Texture* a, const Texture* b) { return PixelBytes(*a) > PixelBytes(*b); });
+  return waiting;
+}
+
+}  // namespace
+
+size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function<void(Texture&)>& decoded,
+                      size_t groupBytes) {
+  // The largest first, each into the first group with room for it.
+  const std::vector<Texture*> waiting = WaitingLargestFirst(textures);
   std::vector<std::vector<Texture*>> groups;
   std::vector<size_t> bytes;
   for (Texture* t : waiting) {
@@ -93,15 +99,8 @@ size_t DecodeTogether(const std::vector<Texture*>& textures, const std::function
 }
 
 BackgroundDecode::BackgroundDecode(const std::vector<Texture*>& textures, size_t groupBytes) : _groupBytes(groupBytes) {
-  std::vector<Texture*> waiting;
-  for (Texture* t : textures)
-    if (t && t->CpuCopyReleased()) waiting.push_back(t);
-  std::sort(waiting.begin(), waiting.end());
-  waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
   // The largest first: they take longest, and the small ones fill in behind them.
-  std::stable_sort(waiting.begin(), waiting.end(),
-                   [](const Texture* a, const Texture* b) { return PixelBytes(*a) > PixelBytes(*b); });
-  for (Texture* t : waiting) {
+  for (Texture* t : WaitingLargestFirst(textures)) {
     auto job = std::make_unique<Job>();
     job->texture = t;
     job->request = t->RequestDecode();

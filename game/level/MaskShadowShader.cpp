@@ -27,7 +27,6 @@ namespace {
 
 using namespace engine;
 
-
 ShaderProgramDesc MaskShadowShader() {
   ShaderProgramDesc d;
   d.name = "Custom/MaskShadowShader";
