@@ -68,6 +68,9 @@ target_link_libraries(plumwick_engine PUBLIC
   PNG::PNG plumwick_web_imgui)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*/*.cpp)
+# The desktop's --watch (content reloaded from the source folders, the rasteriser run as a
+# process): a page has neither, and only the desktop's main starts it.
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/game/devtools/ContentWatcher.cpp)
 add_library(plumwick_game OBJECT ${GAME_SOURCES} game/Plumwick.cpp)
 target_link_libraries(plumwick_game PUBLIC plumwick_engine)
 
