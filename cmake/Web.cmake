@@ -68,6 +68,9 @@ target_link_libraries(plumwick_engine PUBLIC
   PNG::PNG plumwick_web_imgui)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*/*.cpp)
+# The desktop's --watch (content reloaded from the source folders, the rasteriser run as a
+# process): a page has neither, and only the desktop's main starts it.
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/game/devtools/ContentWatcher.cpp)
 add_library(plumwick_game OBJECT ${GAME_SOURCES} game/Plumwick.cpp)
 target_link_libraries(plumwick_game PUBLIC plumwick_engine)
 
@@ -127,6 +130,16 @@ foreach(language IN LISTS PLUMWICK_WEB_VOICE_LANGUAGES)
     COMMENT "Packing the ${language} spoken names" VERBATIM)
   list(APPEND web_voice_files "${voices}.data" "${voices}.js")
 endforeach()
+# The levels' pictures, sounds and jigsaw packs (levels.data and its loader): the page loads them
+# once the menu is up; a level started before they are in waits behind its curtain.
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/levels.data" "${CMAKE_BINARY_DIR}/levels.js"
+  COMMAND ${PLUMWICK_WEB_PYTHON} ${web_file_packager} "${CMAKE_BINARY_DIR}/levels.data"
+    --preload "${web_pack}/levels@/content/build/resources"
+    --js-output=${CMAKE_BINARY_DIR}/levels.js --no-node
+  DEPENDS ${web_pack}.manifest
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the levels' pictures and sounds" VERBATIM)
+list(APPEND web_voice_files "${CMAKE_BINARY_DIR}/levels.data" "${CMAKE_BINARY_DIR}/levels.js")
 add_custom_target(plumwick_web_voices DEPENDS ${web_voice_files})
 add_dependencies(plumwick_web_voices plumwick_web_pack)
 add_dependencies(plumwick plumwick_web_voices)

@@ -79,7 +79,7 @@ ${translations}
 file(RENAME "${OUT}/manifest.webmanifest.part" "${OUT}/manifest.webmanifest")
 
 # What the worker keeps: the page and everything it loads.
-set(files plumwick.html plumwick.js plumwick.wasm plumwick.data plumwick-build.json manifest.webmanifest)
+set(files plumwick.html plumwick.js plumwick.wasm plumwick.data levels.js levels.data plumwick-build.json manifest.webmanifest)
 foreach(size IN LISTS ICON_SIZES)
   list(APPEND files icons/icon-${size}.png)
 endforeach()

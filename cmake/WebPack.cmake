@@ -2,6 +2,8 @@
 #   OUT/source  the content's checked-in files the game reads (JSON), without the SVG art sources
 #   OUT/build   the content the desktop build made (rasterised art, sounds, jigsaw packs), but the
 #               spoken names
+#   OUT/levels  the levels' own pictures, sounds and jigsaw packs (resources/LATE), packed apart,
+#               so that the page reaches the menu first and downloads these right after
 #   OUT/voices/<Language>  each language's spoken names (resources/Voices/<Language>), packed
 #               one file per language, so that the page loads the others after the game started
 #   OUT/fonts   the font files FONTS, under their own names; those named in SUBSET (file names) cut
@@ -20,6 +22,14 @@ if(NOT OUT)
 endif()
 if(NOT EXISTS "${BUILT}/resources")
   message(FATAL_ERROR "WebPack: ${BUILT} has no built content (build the desktop's plumwick_content first)")
+endif()
+
+# The levels' folders of the built content (LevelN, the jigsaw packs): only a level reads them.
+file(GLOB late_folders RELATIVE "${BUILT}/resources" "${BUILT}/resources/Level*" "${BUILT}/resources/Puzzles"
+  "${BUILT}/resources/SmallPuzzles")
+list(JOIN late_folders "|" late_pattern)
+if(NOT late_folders)
+  message(FATAL_ERROR "WebPack: ${BUILT}/resources has no level folders")
 endif()
 
 file(GLOB_RECURSE source_files RELATIVE "${SOURCE}" "${SOURCE}/*.json")
@@ -53,7 +63,10 @@ foreach(f IN LISTS source_files)
 endforeach()
 
 file(COPY "${BUILT}/" DESTINATION "${OUT}/build" PATTERN "CMakeFiles" EXCLUDE PATTERN "*.cmake" EXCLUDE
-  PATTERN "*.part" EXCLUDE PATTERN "Voices" EXCLUDE)
+  PATTERN "*.part" EXCLUDE PATTERN "Voices" EXCLUDE REGEX "/resources/(${late_pattern})$" EXCLUDE)
+foreach(folder IN LISTS late_folders)
+  file(COPY "${BUILT}/resources/${folder}" DESTINATION "${OUT}/levels" PATTERN "*.part" EXCLUDE)
+endforeach()
 file(GLOB voice_languages RELATIVE "${BUILT}/resources/Voices" "${BUILT}/resources/Voices/*")
 foreach(language IN LISTS voice_languages)
   file(COPY "${BUILT}/resources/Voices/${language}/" DESTINATION "${OUT}/voices/${language}" PATTERN "*.part" EXCLUDE)

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/LateContent.h"
 #include "game/frame/BrokenSceneScreen.h"
 #include "game/frame/Game.h"
 
@@ -66,6 +67,13 @@ engine::Routine GameManager::LoadingRoutine(std::string level, PreloaderType pre
   _behindCurtain = preloader != PreloaderType::None;
   _longestFrameBehindCurtain = {};
   _framesBehindCurtain = 0;
+  // A level's pictures and sounds may still be downloading (the browser's first visit): the child
+  // waits behind the curtain, never in a level with pieces missing.
+  if (level == StateName(States::Game) && !engine::LateContent::Arrived()) {
+    engine::Log::Info("Waiting behind the curtain for the levels' files");
+    engine::WaitUntil arrived([] { return engine::LateContent::Arrived(); });
+    co_await arrived;
+  }
   _asyncOperation = engine::Engine::Current().Scenes().LoadSceneAsync(level, engine::LoadSceneMode::Single);
   _asyncOperation->SetAllowSceneActivation(false);
   std::shared_ptr<engine::AsyncOperation> operation = _asyncOperation;

@@ -2,6 +2,8 @@
 // with a phone's screen and touch, as a family would meet it:
 //   1. A first visit whose download stalls, then fails, shows the grown-up a message in the
 //      browser's language with a retry button, and the retry starts the game.
+//   1b. With the levels' files held back, the menu is touchable after at most 5 MB, and a level
+//      tapped at once waits behind its curtain and plays once they came.
 //   2. A first visit boots to the menu and leaves the game's files in the page's offline copy; a
 //      hidden tab makes no sound at all (no audio callbacks) and gets it back when seen; a phone
 //      turned upright gets the "turn me" picture.
@@ -166,6 +168,29 @@ try {
     await context.close();
   }
 
+  // 1b. The levels' files come after the menu: with them held back, the menu is touchable after
+  // what it needs alone, and a level tapped at once waits behind its curtain, then plays.
+  {
+    const context = await browser.newContext({...phone, locale: "en-US"});
+    await context.addInitScript(() => { window.plumwickStallSeconds = 2; });
+    const page = await context.newPage();
+    const log = new Console(page);
+    stall.files.add("levels.data");
+    sent.bytes = 0;
+    await bootToMenu(page, log, url + "?autoplay=platform");
+    const bytesToMenu = sent.bytes;
+    console.log(`web: a first visit's bytes (compressed) until the menu is touchable: ${(bytesToMenu / 1e6).toFixed(2)} MB`);
+    check(bytesToMenu <= 5e6, "a first visit's menu is touchable after at most 5 MB", `${bytesToMenu} bytes`);
+    await page.waitForTimeout(1500);  // the strip settles
+    await page.touchscreen.tap(422, 187);
+    await log.waitFor(/Waiting behind the curtain for the levels' files/, BOOT, "the level waiting for its files");
+    stall.files.delete("levels.data");
+    await log.waitFor(/\[LateContent\] the levels' files arrived/, BOOT, "the levels' files after the retry");
+    await log.waitFor(/\[Autoplayer\] level 1: the puzzle is dealt/, LEVEL, "the waiting level's puzzle dealt");
+    check(!log.errors().length, "a level tapped before its files came plays once they are in", log.errors().join("; "));
+    await context.close();
+  }
+
   const context = await browser.newContext({...phone, locale: "en-US"});
   const page = await context.newPage();
   const log = new Console(page);
@@ -187,7 +212,7 @@ try {
   await offlineCopyReady(page);
   check(true, "the first visit leaves the game's files in the offline copy");
   console.log(`web: a first visit's bytes (compressed): ${(bytesToFirstFrame / 1e6).toFixed(2)} MB until the first frame, ` +
-              `${(bytesToMenu / 1e6).toFixed(2)} MB until the menu (the other voices come meanwhile), ` +
+              `${(bytesToMenu / 1e6).toFixed(2)} MB until the menu (on this fast line the levels' files and the other voices come meanwhile), ` +
               `${(sent.bytes / 1e6).toFixed(2)} MB with the rest and the offline copy`);
   // The device language's spoken names came with the game, the others after it started.
   await page.waitForFunction(() => document.documentElement.dataset.plumwickVoices === "all", null, {timeout: BOOT});
