@@ -1,10 +1,8 @@
 #include "game/devtools/ContentWatcher.h"
 
 #include <fcntl.h>
-#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -128,11 +126,6 @@ std::string ContentWatcher::Check(const fs::path& file) {
 }
 
 std::string ContentWatcher::Rasterise(const fs::path& svg, const fs::path& png) const {
-#ifdef __EMSCRIPTEN__
-  // A page starts no programs: watching is for the desktop's developer builds.
-  (void)png;
-  return svg.string() + ": the browser page runs no rasteriser";
-#else
   std::error_code error;
   fs::create_directories(png.parent_path(), error);
   const std::string part = png.string() + ".part";
@@ -166,7 +159,6 @@ std::string ContentWatcher::Rasterise(const fs::path& svg, const fs::path& png) 
   fs::rename(part, png, error);
   if (error) return png.string() + ": " + error.message();
   return {};
-#endif
 }
 
 bool ContentWatcher::ScanNow() {
