@@ -30,18 +30,8 @@ constexpr int kTestLevel = 90;  // the small test level: two stages, no puzzle
 
 class HiddenPauseTest : public GameFixture {
  protected:
-  HiddenPauseTest() : _roots(engine::Application::ContentRoots()) {
-    engine::Screen::SetSize(1280, 720);
-    std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT)};
-    roots.insert(roots.end(), _roots.begin(), _roots.end());
-    engine::Application::SetContentRoots(roots);
-    engine.Scenes().LoadSceneNow("Initializing");
-    for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
-  }
-  ~HiddenPauseTest() override {
-    engine.Shutdown();
-    engine::Application::SetContentRoots(_roots);
-  }
+  HiddenPauseTest() { BootWithTestContent(); }
+  ~HiddenPauseTest() override { engine.Shutdown(); }
 
   // Enters the test level the way the level chooser does and waits for its loading screen to go.
   void Enter() {
@@ -61,7 +51,6 @@ class HiddenPauseTest : public GameFixture {
   app::HiddenPause hidden;
 
  private:
-  std::vector<std::filesystem::path> _roots;
 };
 
 TEST_F(HiddenPauseTest, ALevelHiddenPausesAndShowsItsPauseScreenWhenSeenAgain) {

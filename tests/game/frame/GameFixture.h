@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Screen.h"
 #include "tests/engine/services/TempFolder.h"
 #include "game/frame/Game.h"
 
@@ -43,6 +45,17 @@ class GameFixture : public ::testing::Test {
     return -1;
   }
   std::string ActiveScene() { return engine.Scenes().GetActiveScene()->Name(); }
+  // Boots at 1280x720 with the tests' own content searched first, up to the logo. The content
+  // folders set here are this engine's and go with it.
+  void BootWithTestContent() {
+    engine::Screen::SetSize(1280, 720);
+    std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT)};
+    const auto& current = engine::Application::ContentRoots();
+    roots.insert(roots.end(), current.begin(), current.end());
+    engine::Application::SetContentRoots(roots);
+    engine.Scenes().LoadSceneNow("Initializing");
+    for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
+  }
 
   testing_support::TempFolder data;
   engine::Engine engine;

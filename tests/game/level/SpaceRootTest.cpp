@@ -49,18 +49,8 @@ using Status = SaveData::LevelStatus::State;
 
 class LevelHost : public GameFixture {
  protected:
-  LevelHost() : _roots(engine::Application::ContentRoots()) {
-    engine::Screen::SetSize(1280, 720);
-    std::vector<std::filesystem::path> roots{std::filesystem::path(PLUMWICK_TEST_CONTENT)};
-    roots.insert(roots.end(), _roots.begin(), _roots.end());
-    engine::Application::SetContentRoots(roots);
-        engine.Scenes().LoadSceneNow("Initializing");
-    for (int i = 0; i < 100 && ActiveScene() != "Logo"; ++i) Frames(1);
-  }
-  ~LevelHost() override {
-    engine.Shutdown();
-    engine::Application::SetContentRoots(_roots);
-  }
+  LevelHost() { BootWithTestContent(); }
+  ~LevelHost() override { engine.Shutdown(); }
 
   // Enters the game state for the test level and waits until the loading screen is gone.
   void Enter(bool skipPuzzle = true) {
@@ -82,7 +72,6 @@ class LevelHost : public GameFixture {
   IngameUI* ui = nullptr;
 
  private:
-  std::vector<std::filesystem::path> _roots;
 };
 
 TEST_F(LevelHost, TheGameStateLoadsTheSceneBehindTheLoadingScreenAndSetsTheLevelUp) {
